@@ -1,0 +1,40 @@
+// Time of one whole model calculation (partitioning, Levels I, II and III).
+#include <benchmark/benchmark.h>
+
+#include "Engine.h"
+
+namespace {
+
+quarn::Model Benzene() {
+    quarn::Model m;
+    quarn::Chemical& c = m.Chemical;
+    c.ChemName = "Benzene";
+    c.ChemType = 1;
+    c.MolMass = 78.11f;
+    c.DataTempC = 25;
+    c.DataTempK = 298.15f;
+    c.WatSol_g = 1780;
+    c.VapPress = 12700;
+    c.LogKow = 2.13f;
+    c.MeltPtC = 5.5f;
+    c.HalfLifeH = {170, 550, 550, 1700};
+    quarn::SetStandardEnvironment(m);
+    m.Emissions.AmountL1Kg = 100000;
+    m.Emissions.RateL2KgH = 1000;
+    m.Emissions.RateL3KgH = {1000, 1000, 1000, 0};
+    return m;
+}
+
+void BM_ComputeModelType1(benchmark::State& state) {
+    quarn::Model m = Benzene();
+    for (auto _ : state) {
+        const quarn::ComputeOutcome out = quarn::ComputeModel(m);
+        benchmark::DoNotOptimize(out);
+        benchmark::DoNotOptimize(m.LevelIIIResult.Fugacity);
+    }
+}
+BENCHMARK(BM_ComputeModelType1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
