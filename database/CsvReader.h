@@ -1,0 +1,52 @@
+// A reader for comma-separated text as RFC 4180 writes it: fields separated by
+// commas, records ended by CRLF or LF, fields in double quotes may hold commas,
+// line ends and doubled quotes. Standard library only.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarn {
+
+// Reads one record at a time from a text held in memory (the reader keeps a
+// view of it: the text must outlive the reader).
+//
+// - A UTF-8 byte order mark at the very start is skipped.
+// - CRLF, LF and a lone CR all end a record outside quotes; inside quotes they
+//   are kept as they are.
+// - An empty line is skipped rather than read as a record with one empty field,
+//   so a stray blank line in a hand-edited file does no harm.
+// - A quote inside an unquoted field is kept as an ordinary character.
+// - Malformed: a quoted field without its closing quote, or characters between
+//   a closing quote and the next comma or line end. Reading then stops with an
+//   error naming the line.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string_view text);
+
+  // Reads the next record into `fields`. False at the end of the text or when
+  // the record is malformed; error() tells which.
+  bool Next(std::vector<std::string>& fields);
+
+  // Empty unless reading stopped on a malformed record.
+  const std::string& error() const { return error_; }
+
+  // Line (from 1) on which the record last returned by Next() starts.
+  std::size_t line() const { return recordLine_; }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t currentLine_ = 1;
+  std::size_t recordLine_ = 0;
+  std::string error_;
+};
+
+// Every record of `text`. On a malformed record returns the records before it
+// and sets `*error` (when given) to a message naming the line; otherwise
+// clears it.
+std::vector<std::vector<std::string>> ReadCsv(std::string_view text, std::string* error);
+
+}  // namespace quarn
