@@ -1,0 +1,273 @@
+#include "BatchRun.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "ChemicalColumns.h"
+#include "FieldRules.h"
+#include "FormatNumber.h"
+#include "ModelFields.h"
+
+namespace quarn::batch {
+namespace {
+
+// Single-precision numbers are written in their shortest form that reads
+// back as the same float.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t,
+                                  float>;
+
+enum Col : int {
+    cName = 0, cType, cMolMass, cDataTemp, cWatSol, cVapPress, cLogKow, cMeltPt,
+    cType2First = 8, cType3First = 14, cHalfLifeFirst = 20
+};
+
+ChemicalTexts TextsOf(const ChemicalRow& row) {
+    const auto& c = row.cells;
+    ChemicalTexts t;
+    t.name = c[cName];
+    t.molMass = c[cMolMass];
+    t.dataTemp = c[cDataTemp];
+    t.waterSolubility = c[cWatSol];
+    t.vapourPressure = c[cVapPress];
+    t.logKow = c[cLogKow];
+    t.meltingPoint = c[cMeltPt];
+    for (int i = 0; i < 6; ++i) {
+        t.type2Coeff[i] = c[cType2First + i];
+        t.type3Coeff[i] = c[cType3First + i];
+    }
+    for (int i = 0; i < 4; ++i) t.halfLives[i] = c[cHalfLifeFirst + i];
+    return t;
+}
+
+// The table column behind a box of the chemical properties screen.
+std::string ColumnOfBox(const std::string& box) {
+    auto indexed = [&](std::string_view prefix) -> int {
+        if (box.size() <= prefix.size() || box.compare(0, prefix.size(), prefix) != 0) return -1;
+        return std::atoi(box.c_str() + prefix.size());
+    };
+    if (box == "cboChemName") return "ChemName";
+    if (box == "txtMolMass") return "MolMass";
+    if (box == "txtDataTempC") return "DataTempC";
+    if (box == "txtwatsol") return "WatSol_g";
+    if (box == "txtVapPress") return "VapPress";
+    if (box == "txtLogKow") return "LogKow";
+    if (box == "txtMeltPtC") return "MeltPtC";
+    if (int i = indexed("txt2PartCoeff_"); i >= 0 && i < 6) return std::string(kChemicalColumns[cType2First + i]);
+    if (int i = indexed("txt3PartCoeff_"); i >= 0 && i < 6) return std::string(kChemicalColumns[cType3First + i]);
+    if (int i = indexed("txtHLh_"); i >= 0 && i < 4) return std::string(kChemicalColumns[cHalfLifeFirst + i]);
+    return box;
+}
+
+std::string OneLine(std::string text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += ' ';
+            ++i;
+        } else if (text[i] == '\r' || text[i] == '\n') {
+            out += ' ';
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+float FloatOf(const std::string& text) { return ParseFieldValue(text).value; }
+
+// Copies the checked texts into the chemical, as the chemical properties
+// screen's OK does: common fields, then those of the chemical's type.
+void AssignChemical(const ChemicalRow& row, int type, Chemical& ch) {
+    const auto& c = row.cells;
+    ch.ChemName = c[cName];
+    ch.ChemType = static_cast<std::int16_t>(type);
+    ch.MolMass = FloatOf(c[cMolMass]);
+    ch.DataTempC = FloatOf(c[cDataTemp]);
+    for (int i = 0; i < 4; ++i) ch.HalfLifeH[i] = FloatOf(c[cHalfLifeFirst + i]);
+    ch.DataTempK = static_cast<float>(static_cast<double>(ch.DataTempC) + 273.15);
+    if (type == 1) {
+        ch.WatSol_g = FloatOf(c[cWatSol]);
+        ch.VapPress = FloatOf(c[cVapPress]);
+        ch.LogKow = FloatOf(c[cLogKow]);
+        ch.MeltPtC = FloatOf(c[cMeltPt]);
+    } else if (type == 2) {
+        float* k[6] = {&ch.K_Air_Water,        &ch.K_Soil_Water_Lkg, &ch.K_Sed_Water_Lkg,
+                       &ch.K_SusSed_Water_Lkg, &ch.K_Fish_Water_Lkg, &ch.K_Aerosol_Water};
+        for (int i = 0; i < 6; ++i) *k[i] = FloatOf(c[cType2First + i]);
+    } else {
+        float* k[6] = {&ch.K_Water_Air, &ch.K_Soil_Air, &ch.K_Sed_Air,
+                       &ch.K_SusSed_Air, &ch.K_Fish_Air, &ch.K_Aerosol_Air};
+        for (int i = 0; i < 6; ++i) *k[i] = FloatOf(c[cType3First + i]);
+    }
+}
+
+void AppendFloat(std::string& out, float v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, res.ptr);
+}
+
+void AppendCsvText(std::string& out, const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char ch : text) {
+        if (ch == '"') out += '"';
+        out += ch;
+    }
+    out += '"';
+}
+
+template <class Record>
+Json RecordJson(const Record& r) {
+    Json obj = Json::object();
+    VisitFields(r, [&](const char* name, const auto& value) { obj[name] = value; });
+    return obj;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckEmissionTexts(const std::array<std::string, 4>& texts, EmissionRates& rates) {
+    Validation v;
+    BuildValidationMessages(v);
+    const CheckVerdict verdict = CheckErrEmis(texts, v);
+    if (verdict.failed) {
+        static const char* names[4] = {"air", "water", "soil", "sediment"};
+        std::string which = "emissions";
+        const std::string prefix = "txtEmisL3_kg_";
+        if (verdict.field.compare(0, prefix.size(), prefix) == 0) {
+            const int i = std::atoi(verdict.field.c_str() + prefix.size());
+            if (i >= 0 && i < 4) which = std::string("emission into ") + names[i];
+        }
+        return which + ": " + verdict.title + ": " + OneLine(verdict.prompt);
+    }
+    for (int i = 0; i < 4; ++i) rates[i] = ParseFieldValue(texts[i]).value;
+    return std::nullopt;
+}
+
+BatchRun::BatchRun(OutputFormat format, EmissionRates emissions, std::FILE* out, std::FILE* err)
+    : format_(format), emissions_(emissions), out_(out), err_(err) {
+    BuildValidationMessages(validation_);
+}
+
+void BatchRun::Begin() {
+    if (format_ != OutputFormat::Csv) return;
+    static const char* header =
+        "ChemName,ChemType,"
+        "L1_Fugacity_Pa,L2_Fugacity_Pa,"
+        "L3_Fugacity_Air_Pa,L3_Fugacity_Water_Pa,L3_Fugacity_Soil_Pa,L3_Fugacity_Sediment_Pa,"
+        "L1_Percent_Air,L1_Percent_Water,L1_Percent_Soil,L1_Percent_Sediment,"
+        "L1_Percent_SuspendedParticles,L1_Percent_Fish,"
+        "L2_Percent_Air,L2_Percent_Water,L2_Percent_Soil,L2_Percent_Sediment,"
+        "L2_Percent_SuspendedParticles,L2_Percent_Fish,"
+        "L3_Percent_Air,L3_Percent_Water,L3_Percent_Soil,L3_Percent_Sediment,"
+        "L3_Amount_Air_kg,L3_Amount_Water_kg,L3_Amount_Soil_kg,L3_Amount_Sediment_kg,L3_TotalAmount_kg,"
+        "L2_ResTimeReaction_h,L2_ResTimeAdvection_h,L2_ResTimeOverall_h,"
+        "L3_ResTimeReaction_h,L3_ResTimeAdvection_h,L3_ResTimeOverall_h\n";
+    std::fputs(header, out_);
+}
+
+void BatchRun::ReportRow(long rowNumber, const std::string& name, const std::string& field,
+                         const std::string& title, const std::string& prompt) {
+    std::fprintf(err_, "row %ld (\"%s\"): %s: %s: %s\n", rowNumber, name.c_str(), field.c_str(), title.c_str(),
+                 OneLine(prompt).c_str());
+}
+
+bool BatchRun::Process(const ChemicalRow& row, long rowNumber) {
+    const ChemicalTexts texts = TextsOf(row);
+    const std::string& name = row.cells[cName];
+
+    // The type comes from a stored number, not a box: anything but 1, 2 or 3
+    // leaves the chemical without partitioning, so it is refused here.
+    const FieldValue typeValue = ParseFieldValue(row.cells[cType]);
+    const int type = typeValue.status == FieldParse::Ok ? static_cast<int>(std::lround(typeValue.value)) : 0;
+
+    validation_.ErrorFound = false;
+    CheckVerdict verdict = chemprop::CheckErrAll(texts, validation_);
+    if (!verdict.failed && (type < 1 || type > 3)) {
+        ReportRow(rowNumber, name, "ChemType", "Invalid Chemical Type", "The chemical type must be 1, 2 or 3.");
+        return false;
+    }
+    if (!verdict.failed) verdict = CheckChemProp(texts, type, validation_);
+    if (verdict.failed) {
+        ReportRow(rowNumber, name, ColumnOfBox(verdict.field), verdict.title, verdict.prompt);
+        return false;
+    }
+
+    Model m;
+    AssignChemical(row, type, m.Chemical);
+    ComputeOutcome outcome = SetStandardEnvironment(m);
+    if (outcome.ok) {
+        m.Emissions.AmountL1Kg = 100000;
+        m.Emissions.RateL2KgH = 1000;
+        m.Emissions.RateL3KgH = emissions_;
+        outcome = ComputeModel(m);
+    }
+    if (!outcome.ok) {
+        std::string field = outcome.fault.quantity ? outcome.fault.quantity : "model";
+        if (outcome.fault.index1 >= 0) field += "[" + std::to_string(outcome.fault.index1) + "]";
+        if (outcome.fault.index2 >= 0) field += "[" + std::to_string(outcome.fault.index2) + "]";
+        ReportRow(rowNumber, name, field, "Computation Fault", DescribeFault(outcome.fault));
+        return false;
+    }
+
+    if (format_ == OutputFormat::Csv) {
+        WriteCsv(m);
+    } else {
+        WriteJson(m);
+    }
+    return true;
+}
+
+void BatchRun::WriteJson(const Model& m) {
+    Json j = Json::object();
+    j["Environment"] = RecordJson(m.Environment);
+    j["Chemical"] = RecordJson(m.Chemical);
+    j["ZValues"] = RecordJson(m.ZValues);
+    j["Emissions"] = RecordJson(m.Emissions);
+    j["LevelIResult"] = RecordJson(m.LevelIResult);
+    j["LevelIIResult"] = RecordJson(m.LevelIIResult);
+    j["LevelIIIResult"] = RecordJson(m.LevelIIIResult);
+    j["TotalVZ"] = m.TotalVZ;
+    line_ = j.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+    line_ += '\n';
+    std::fwrite(line_.data(), 1, line_.size(), out_);
+}
+
+void BatchRun::WriteCsv(const Model& m) {
+    const LevelIResult& r1 = m.LevelIResult;
+    const LevelIIResult& r2 = m.LevelIIResult;
+    const LevelIIIResult& r3 = m.LevelIIIResult;
+    line_.clear();
+    AppendCsvText(line_, m.Chemical.ChemName);
+    line_ += ',';
+    line_ += std::to_string(m.Chemical.ChemType);
+    auto num = [&](float v) {
+        line_ += ',';
+        AppendFloat(line_, v);
+    };
+    num(r1.Fugacity);
+    num(r2.Fugacity);
+    for (float v : r3.Fugacity) num(v);
+    for (float v : r1.Percent) num(v);
+    for (float v : r2.Percent) num(v);
+    for (float v : r3.Percent) num(v);
+    for (float v : r3.AmountKg) num(v);
+    num(r3.TotalAmountKg);
+    num(r2.ResTimeReactH);
+    num(r2.ResTimeAdvH);
+    num(r2.ResTimeOverallH);
+    num(r3.ResTimeReactH);
+    num(r3.ResTimeAdvH);
+    num(r3.ResTimeOverallH);
+    line_ += '\n';
+    std::fwrite(line_.data(), 1, line_.size(), out_);
+}
+
+}  // namespace quarn::batch

@@ -1,0 +1,56 @@
+// The batch tool's work, apart from its command line: chemicals in as rows of
+// field texts, checked with the chemical properties screen's rules, computed,
+// and written as JSON lines or a CSV summary.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Engine.h"
+#include "Validation.h"
+
+namespace quarn::batch {
+
+enum class OutputFormat { Jsonl, Csv };
+
+// One chemical as the texts of its table columns, indexed like kChemicalColumns.
+struct ChemicalRow {
+    std::array<std::string, 24> cells;
+};
+
+// Level III emissions in kg/h, already checked.
+using EmissionRates = std::array<float, 4>;
+
+// Checks the emission texts with the emissions screen's rules; on failure
+// returns the message for the user.
+std::optional<std::string> CheckEmissionTexts(const std::array<std::string, 4>& texts, EmissionRates& rates);
+
+class BatchRun {
+public:
+    BatchRun(OutputFormat format, EmissionRates emissions, std::FILE* out, std::FILE* err);
+
+    // Checks and computes one row; writes its result or its error line.
+    // rowNumber counts data rows from 1. Returns false when the row failed.
+    bool Process(const ChemicalRow& row, long rowNumber);
+
+    // Writes what has to precede the first result (the CSV header).
+    void Begin();
+
+private:
+    void WriteJson(const Model& m);
+    void WriteCsv(const Model& m);
+    void ReportRow(long rowNumber, const std::string& name, const std::string& field, const std::string& title,
+                   const std::string& prompt);
+
+    OutputFormat format_;
+    EmissionRates emissions_;
+    std::FILE* out_;
+    std::FILE* err_;
+    Validation validation_;
+    std::string line_;  // reused output buffer
+};
+
+}  // namespace quarn::batch

@@ -1,0 +1,64 @@
+#include "DbSource.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include <QCoreApplication>
+
+#include "ChemicalStore.h"
+
+namespace quarn::batch {
+namespace {
+
+ChemicalRow RowOf(const ChemicalRecord& record) {
+    ChemicalRow row;
+    for (std::size_t c = 0; c < kChemicalColumns.size(); ++c) {
+        const QString column = QString::fromUtf8(kChemicalColumns[c].data(), qsizetype(kChemicalColumns[c].size()));
+        row.cells[c] = record.text(column).toStdString();
+    }
+    return row;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "quarn-batch: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+std::string DefaultDatabasePath(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    return (exe.parent_path() / "DataFile" / "dbQUARN.mdb").string();
+}
+
+int RunDatabase(const std::string& path, const std::string* chemical, BatchRun& run) {
+    // The database driver is a plugin, found through the application object.
+    int argc = 1;
+    char name[] = "quarn-batch";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+
+    const ChemicalStore store(QString::fromStdString(path));
+    std::vector<ChemicalRecord> rows;
+    if (chemical) {
+        std::optional<ChemicalRecord> row;
+        const StoreStatus status = store.FindByName(QString::fromStdString(*chemical), row);
+        if (!status.ok) return Fail(status.reason.toStdString());
+        if (!row) return Fail("no chemical named \"" + *chemical + "\" is stored in " + path);
+        rows.push_back(*row);
+    } else {
+        const StoreStatus status = store.AllRows(rows);
+        if (!status.ok) return Fail(status.reason.toStdString());
+    }
+
+    run.Begin();
+    bool allOk = true;
+    long rowNumber = 0;
+    for (const ChemicalRecord& record : rows) allOk = run.Process(RowOf(record), ++rowNumber) && allOk;
+    return allOk ? 0 : 1;
+}
+
+}  // namespace quarn::batch

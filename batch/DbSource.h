@@ -1,0 +1,18 @@
+// Chemicals for the batch tool from a chemical database file.
+#pragma once
+
+#include <string>
+
+#include "BatchRun.h"
+
+namespace quarn::batch {
+
+// The program's own database: DataFile/dbQUARN.mdb beside the executable.
+std::string DefaultDatabasePath(const char* argv0);
+
+// Computes every stored chemical in storage order, or only the one that
+// FindByName finds for *chemical. Returns the exit status: 0, 1 when a row
+// failed, 2 when the database cannot be read or the chemical is not stored.
+int RunDatabase(const std::string& path, const std::string* chemical, BatchRun& run);
+
+}  // namespace quarn::batch

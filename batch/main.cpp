@@ -1,0 +1,149 @@
+// quarn-batch: computes the fate of many chemicals at once, without a window.
+//
+//   quarn-batch --input FILE.csv [--emissions AIR,WATER,SOIL,SEDIMENT] [--format jsonl|csv]
+//   quarn-batch --db [PATH] [--chemical NAME] [--emissions ...] [--format ...]
+//
+// Exit status: 0 when every chemical was computed, 1 when any row failed its
+// checks or its computation, 2 for a usage error.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "BatchRun.h"
+#include "ChemicalColumns.h"
+#include "CsvReader.h"
+#include "DbSource.h"
+
+namespace {
+
+using quarn::batch::BatchRun;
+using quarn::batch::ChemicalRow;
+
+constexpr int kUsageError = 2;
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "quarn-batch: %s\n", message.c_str());
+    return kUsageError;
+}
+
+// Splits "1000,1000,1000,0" into the four emission texts.
+bool SplitEmissions(const std::string& text, std::array<std::string, 4>& parts) {
+    std::vector<std::string> items;
+    std::string item;
+    std::istringstream in(text);
+    while (std::getline(in, item, ',')) items.push_back(item);
+    if (!text.empty() && text.back() == ',') items.emplace_back();
+    if (items.size() != 4) return false;
+    for (int i = 0; i < 4; ++i) parts[i] = items[i];
+    return true;
+}
+
+int RunCsv(const std::string& path, BatchRun& run) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Usage("cannot read the input file \"" + path + "\"");
+    std::stringstream buffer;
+    buffer << file.rdbuf();
+    if (file.bad()) return Usage("cannot read the input file \"" + path + "\"");
+    const std::string text = buffer.str();
+
+    quarn::CsvReader reader(text);
+    std::vector<std::string> fields;
+    if (!reader.Next(fields)) {
+        if (!reader.error().empty()) return Usage(path + ": " + reader.error());
+        return Usage(path + ": the file is empty; it needs a header row with the column names");
+    }
+    // Where each table column sits in the file; other columns (a source note,
+    // for instance) are ignored.
+    std::array<int, quarn::kChemicalColumns.size()> where;
+    where.fill(-1);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        for (std::size_t c = 0; c < quarn::kChemicalColumns.size(); ++c) {
+            if (fields[i] == quarn::kChemicalColumns[c] && where[c] < 0) where[c] = static_cast<int>(i);
+        }
+    }
+    std::string missing;
+    for (std::size_t c = 0; c < where.size(); ++c) {
+        if (where[c] < 0) missing += (missing.empty() ? "\"" : ", \"") + std::string(quarn::kChemicalColumns[c]) + "\"";
+    }
+    if (!missing.empty()) return Usage(path + ": the header row lacks the column(s) " + missing);
+
+    run.Begin();
+    bool allOk = true;
+    long rowNumber = 0;
+    ChemicalRow row;
+    while (reader.Next(fields)) {
+        ++rowNumber;
+        for (std::size_t c = 0; c < where.size(); ++c) {
+            const std::size_t at = static_cast<std::size_t>(where[c]);
+            row.cells[c] = at < fields.size() ? fields[at] : std::string();
+        }
+        allOk = run.Process(row, rowNumber) && allOk;
+    }
+    if (!reader.error().empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "quarn-batch: %s: %s\n", path.c_str(), reader.error().c_str());
+        return kUsageError;
+    }
+    return allOk ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Computes the environmental fate of many chemicals (Levels I, II and III)", "quarn-batch"};
+    std::string input;
+    std::string db;
+    std::string chemical;
+    std::string emissions = "1000,1000,1000,0";
+    std::string format = "jsonl";
+
+    auto* inputOpt = app.add_option("--input", input, "CSV file whose header row names the table columns");
+    auto* dbOpt = app.add_option("--db", db, "chemical database (default: the program's own)")->expected(0, 1);
+    auto* chemOpt = app.add_option("--chemical", chemical, "with --db: compute only this chemical");
+    app.add_option("--emissions", emissions, "Level III emissions into air, water, soil, sediment in kg/h");
+    app.add_option("--format", format, "output: jsonl (default) or csv")->check(CLI::IsMember({"jsonl", "csv"}));
+    inputOpt->excludes(dbOpt);
+    chemOpt->needs(dbOpt);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return kUsageError;
+    }
+    if (inputOpt->count() == 0 && dbOpt->count() == 0) {
+        return Usage("say where the chemicals come from: --input FILE.csv or --db [PATH] (see --help)");
+    }
+
+    std::array<std::string, 4> emissionTexts;
+    if (!SplitEmissions(emissions, emissionTexts)) {
+        return Usage("--emissions needs four values separated by commas (air, water, soil, sediment in kg/h)");
+    }
+    quarn::batch::EmissionRates rates{};
+    if (auto problem = quarn::batch::CheckEmissionTexts(emissionTexts, rates)) {
+        return Usage("--emissions: " + *problem);
+    }
+
+    // Results go through one large buffer; errors stay unbuffered.
+    static char outBuffer[1 << 16];
+    std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
+
+    BatchRun run(format == "csv" ? quarn::batch::OutputFormat::Csv : quarn::batch::OutputFormat::Jsonl, rates,
+                 stdout, stderr);
+    int status = 0;
+    if (inputOpt->count() > 0) {
+        status = RunCsv(input, run);
+    } else {
+        const std::string path = db.empty() ? quarn::batch::DefaultDatabasePath(argv[0]) : db;
+        status = quarn::batch::RunDatabase(path, chemOpt->count() > 0 ? &chemical : nullptr, run);
+    }
+    std::fflush(stdout);
+    return status;
+}
