@@ -62,9 +62,9 @@ int RunCsv(const std::string& path, BatchRun& run) {
     std::array<int, quarn::kChemicalColumns.size()> where;
     where.fill(-1);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        for (std::size_t c = 0; c < quarn::kChemicalColumns.size(); ++c) {
-            if (fields[i] == quarn::kChemicalColumns[c] && where[c] < 0) where[c] = static_cast<int>(i);
-        }
+        // Column names are matched without regard to letter case, as the store does.
+        const auto c = quarn::FindChemicalColumn(fields[i]);
+        if (c && where[*c] < 0) where[*c] = static_cast<int>(i);
     }
     std::string missing;
     for (std::size_t c = 0; c < where.size(); ++c) {

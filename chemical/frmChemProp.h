@@ -9,7 +9,12 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "AppState.h"
+
+class QEvent;
+class QShowEvent;
 
 namespace quarn {
 
@@ -24,9 +29,34 @@ public:
     // the screen again after an accepted step.
     void SyncChemBackup();
 
+public slots:
+    // Esc and the window's own close run the Cancel logic, never a bare hide.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdHelp_Click();
+    // The database actions and the new chemical screen are wired here; the
+    // dialogs that carry them out plug into these slots.
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void cmdNewChem_Click();
+
 private:
     struct Impl;
-    Impl* d;
+    std::unique_ptr<Impl> d;
+
+    // True while the new chemical screen or a database confirmation dialog
+    // opened from this screen is showing: the Negligible boxes then move no
+    // focus, and a cleared tick keeps the text those dialogs wrote.
+    bool childDialogShowing = false;
+
+    friend struct Impl;
 };
 
 }  // namespace quarn

@@ -14,6 +14,9 @@ public:
     explicit frmEnvParam(AppState& state, QWidget* parent = nullptr);
     ~frmEnvParam() override;
 
+    // The screen has no Cancel button: Esc does not close it.
+    void reject() override;
+
 private:
     struct Impl;
     Impl* d;

@@ -15,6 +15,9 @@ public:
     explicit frmEnvProp(AppState& state, QWidget* parent = nullptr);
     ~frmEnvProp() override;
 
+    // The screen has no Cancel button: Esc does not close it.
+    void reject() override;
+
 private:
     struct Impl;
     Impl* d;
