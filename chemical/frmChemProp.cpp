@@ -1,0 +1,898 @@
+#include "frmChemProp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BusyCursor.h"
+#include "ChemicalColumns.h"
+#include "ChemicalRecord.h"
+#include "ChemicalStore.h"
+#include "FieldRules.h"
+#include "FormatNumber.h"
+#include "HelpViewer.h"
+#include "MessageBox.h"
+#include "TitleBand.h"
+
+namespace quarn {
+
+namespace {
+
+const QColor kHighlight(0, 192, 192);
+
+// The bounds the live Henry's law constant accepts for each of its three
+// inputs. The OK check bounds the water solubility more tightly (1E-11).
+constexpr float kHenryLow = 1E-12f;
+constexpr float kHenryHigh = 1E+12f;
+
+// What a Negligible tick writes into its half-life box: 1E+11 h in scientific
+// notation with two decimals.
+const QString kNegligibleText = QStringLiteral("1.00E+11");
+
+QString Col(std::string_view column) {
+    return QString::fromUtf8(column.data(), static_cast<qsizetype>(column.size()));
+}
+
+// A double narrowed to single precision; magnitudes beyond the float range
+// become infinities of their sign instead of an undefined conversion.
+float ToSingle(double x) {
+    if (std::isnan(x)) return std::numeric_limits<float>::quiet_NaN();
+    if (x > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (x < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(x);
+}
+
+// The number a text begins with (0 when none), in single precision: how the
+// screen reads a box that has not been checked.
+float LeadingSingle(const QString& text) { return ToSingle(LeadingNumber(text.toStdString())); }
+
+QString General(float value) { return QString::fromStdString(GeneralText(value)); }
+
+void SetHighlight(QWidget* box, bool on) {
+    if (on) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, kHighlight);
+        box->setPalette(p);
+    } else {
+        // An empty palette drops the widget's own colours: the box takes the
+        // system window background again.
+        box->setPalette(QPalette());
+    }
+}
+
+}  // namespace
+
+struct frmChemProp::Impl {
+    frmChemProp* q;
+    AppState& state;
+
+    TitleBand* lblTitle = nullptr;
+    QComboBox* cboChemName = nullptr;
+    QLabel* lblChemType = nullptr;
+    QLineEdit* txtMolMass = nullptr;
+    QLabel* lblTemperature = nullptr;
+    QLineEdit* txtDataTempC = nullptr;
+    std::array<QLineEdit*, 4> txtHLh{};
+    std::array<QCheckBox*, 4> chkHL{};
+
+    QGroupBox* FrameType1 = nullptr;
+    QLabel* lblHenry = nullptr;
+    QLabel* lblHenryconst = nullptr;
+    QLabel* lblWatSol = nullptr;
+    QLineEdit* txtwatsol = nullptr;
+    QLineEdit* txtVapPress = nullptr;
+    QLineEdit* txtLogKow = nullptr;
+    QLabel* lblMeltPt = nullptr;
+    QLineEdit* txtMeltPtC = nullptr;
+
+    QGroupBox* FrameType2 = nullptr;
+    std::array<QLineEdit*, 6> txt2PartCoeff{};
+    QLabel* lblL2Note = nullptr;
+
+    QGroupBox* FrameType3 = nullptr;
+    std::array<QLineEdit*, 6> txt3PartCoeff{};
+    QLabel* lblL3Note = nullptr;
+
+    QGroupBox* FrameDbOps = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdNewChem = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdHelp = nullptr;
+
+    // Half-life texts a cleared Negligible tick gives back.
+    std::array<QString, 4> PreviousHalfLifeText;
+    // The row of the last search: the chemical the screen was filled from.
+    std::optional<ChemicalRecord> row;
+    // A store that cannot be read is reported once; after that the screen
+    // simply works with typed values.
+    bool storeFaultTold = false;
+    bool centred = false;
+
+    Impl(frmChemProp* owner, AppState& s) : q(owner), state(s) {}
+
+    void BuildUi();
+    QLineEdit* NewBox(const QString& name, const QString& accessible);
+    QLabel* NewCaption(const QString& name, const QString& text, QWidget* buddy);
+
+    void Open();
+    void ReportStoreFault(const StoreStatus& status);
+    void FillNameList();
+    void SetFormValues();
+    void SetType1Labels();
+    void ShowFrame(int type);
+    int ShownFrame() const;
+    QString HenryText() const;
+    bool CalcHenry();
+    void RecordPreviousValues();
+    void NegligibleChanged(int i, bool ticked);
+    void NameChosen();
+    void NameTyped();
+    ChemicalTexts ReadTexts() const;
+    void ApplyFailure(QWidget* box, bool clear, bool highlight, const QString& prompt,
+                      const QString& title);
+    void ApplyVerdict(const CheckVerdict& verdict);
+    void AssignVar(int type);
+    void TakeBackup();
+    void RestoreBackup();
+};
+
+QLineEdit* frmChemProp::Impl::NewBox(const QString& name, const QString& accessible) {
+    auto* box = new QLineEdit(q);
+    box->setObjectName(name);
+    box->setAccessibleName(accessible);
+    box->setFixedWidth(110);
+    return box;
+}
+
+QLabel* frmChemProp::Impl::NewCaption(const QString& name, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, q);
+    label->setObjectName(name);
+    label->setAccessibleName(text.trimmed());
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+void frmChemProp::Impl::BuildUi() {
+    q->setObjectName(QStringLiteral("frmChemProp"));
+    q->setWindowTitle(QStringLiteral("Chemical Properties"));
+    q->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    q->setModal(true);
+
+    lblTitle = new TitleBand(QStringLiteral("Chemical Properties"), q);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setAccessibleName(QStringLiteral("Chemical Properties"));
+    lblTitle->setMinimumHeight(26);
+
+    // Name, type, molar mass and data temperature.
+    cboChemName = new QComboBox(q);
+    cboChemName->setObjectName(QStringLiteral("cboChemName"));
+    cboChemName->setAccessibleName(QStringLiteral("Chemical Name"));
+    cboChemName->setEditable(true);
+    // A typed name is the chemical's name for OK, Save and Delete; it must not
+    // join the list of stored names, nor be completed to a stored one.
+    cboChemName->setInsertPolicy(QComboBox::NoInsert);
+    cboChemName->setCompleter(nullptr);
+    cboChemName->setEditText(QStringLiteral("Formaldehyde"));
+    cboChemName->setMinimumWidth(280);
+    cboChemName->setMaxVisibleItems(16);
+    cboChemName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboChemName->setMinimumContentsLength(30);
+
+    lblChemType = new QLabel(q);
+    lblChemType->setObjectName(QStringLiteral("lblChemType"));
+    lblChemType->setAccessibleName(QStringLiteral("Type of Chemical"));
+    lblChemType->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblChemType->setAlignment(Qt::AlignCenter);
+    lblChemType->setFixedWidth(40);
+
+    txtMolMass = NewBox(QStringLiteral("txtMolMass"), QStringLiteral("Molar Mass (g/mol)"));
+    txtMolMass->installEventFilter(q);
+    const QString temperatureCaption =
+        QStringLiteral("Data Temperature (") + state.UnitSymbols.Degree + QStringLiteral("C)");
+    txtDataTempC = NewBox(QStringLiteral("txtDataTempC"), temperatureCaption);
+
+    auto* top = new QGridLayout;
+    top->setHorizontalSpacing(8);
+    top->addWidget(NewCaption(QStringLiteral("lblChemName"), QStringLiteral("Chemical Name"), cboChemName), 0, 0);
+    top->addWidget(cboChemName, 0, 1, 1, 3);
+    auto* typeCaption = NewCaption(QStringLiteral("lblChemTypeCaption"), QStringLiteral("Type of Chemical"), nullptr);
+    top->addWidget(typeCaption, 1, 0);
+    top->addWidget(lblChemType, 1, 1, Qt::AlignLeft);
+    top->addWidget(NewCaption(QStringLiteral("lblMolMass"), QStringLiteral("   Molar Mass (g/mol)"), txtMolMass), 2, 0);
+    top->addWidget(txtMolMass, 2, 1, Qt::AlignLeft);
+    lblTemperature = NewCaption(QStringLiteral("lblTemperature"), temperatureCaption, txtDataTempC);
+    top->addWidget(lblTemperature, 3, 0);
+    top->addWidget(txtDataTempC, 3, 1, Qt::AlignLeft);
+    top->setColumnStretch(3, 1);
+
+    // Half-lives with their Negligible ticks.
+    auto* frameHalfLives = new QGroupBox(QStringLiteral("Reaction Half-Lives (h)"), q);
+    frameHalfLives->setObjectName(QStringLiteral("FrameHalfLives"));
+    frameHalfLives->setAccessibleName(QStringLiteral("Reaction Half-Lives (h)"));
+    auto* hlGrid = new QGridLayout(frameHalfLives);
+    const std::array<QString, 4> hlCaptions = {QStringLiteral("Air "), QStringLiteral("Water "),
+                                               QStringLiteral("Soil"), QStringLiteral("Sediment")};
+    for (int i = 0; i < 4; ++i) {
+        const QString compartment = hlCaptions[static_cast<std::size_t>(i)].trimmed();
+        auto& box = txtHLh[static_cast<std::size_t>(i)];
+        box = NewBox(QStringLiteral("txtHLh_%1").arg(i), compartment + QStringLiteral(" half-life (h)"));
+        box->installEventFilter(q);
+        auto& tick = chkHL[static_cast<std::size_t>(i)];
+        tick = new QCheckBox(QStringLiteral("Negligible"), frameHalfLives);
+        tick->setObjectName(QStringLiteral("chkHL_%1").arg(i));
+        tick->setAccessibleName(QStringLiteral("Negligible ") + compartment + QStringLiteral(" half-life"));
+        hlGrid->addWidget(NewCaption(QStringLiteral("lblHL_%1").arg(i), hlCaptions[static_cast<std::size_t>(i)], box), i, 0);
+        hlGrid->addWidget(box, i, 1);
+        hlGrid->addWidget(tick, i, 2);
+    }
+    hlGrid->setColumnStretch(3, 1);
+
+    // Type 1.
+    FrameType1 = new QGroupBox(QStringLiteral("Data for Type 1"), q);
+    FrameType1->setObjectName(QStringLiteral("FrameType1"));
+    FrameType1->setAccessibleName(QStringLiteral("Data for Type 1"));
+    lblHenryconst = new QLabel(FrameType1);
+    lblHenryconst->setObjectName(QStringLiteral("lblHenryconst"));
+    lblHenryconst->setAccessibleName(QStringLiteral("Henry's Law Constant (Pa.m3/mol)"));
+    lblHenryconst->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblHenryconst->setFixedWidth(110);
+    lblHenryconst->setMinimumHeight(txtMolMass->sizeHint().height());
+    txtwatsol = NewBox(QStringLiteral("txtwatsol"), QStringLiteral("Water Solubility (g/m3)"));
+    txtVapPress = NewBox(QStringLiteral("txtVapPress"), QStringLiteral("Vapour Pressure (Pa)"));
+    txtLogKow = NewBox(QStringLiteral("txtLogKow"), QStringLiteral("Log Kow"));
+    txtMeltPtC = NewBox(QStringLiteral("txtMeltPtC"), QStringLiteral("Melting Point (C)"));
+    lblHenry = NewCaption(QStringLiteral("lblHenry"), QStringLiteral("Henry's Law Constant (Pa.m3/mol)"), nullptr);
+    lblWatSol = NewCaption(QStringLiteral("lblWatSol"), QStringLiteral("Water Solubility (g/m3)"), txtwatsol);
+    lblMeltPt = NewCaption(QStringLiteral("lblMeltPt"), QStringLiteral("Melting Point"), txtMeltPtC);
+    auto* t1 = new QGridLayout(FrameType1);
+    t1->addWidget(lblHenry, 0, 0);
+    t1->addWidget(lblHenryconst, 0, 1);
+    t1->addWidget(lblWatSol, 1, 0);
+    t1->addWidget(txtwatsol, 1, 1);
+    t1->addWidget(NewCaption(QStringLiteral("lblVapPress"), QStringLiteral("Vapour Pressure (Pa)"), txtVapPress), 2, 0);
+    t1->addWidget(txtVapPress, 2, 1);
+    t1->addWidget(NewCaption(QStringLiteral("lblLogKow"), QStringLiteral("Log Kow"), txtLogKow), 3, 0);
+    t1->addWidget(txtLogKow, 3, 1);
+    t1->addWidget(lblMeltPt, 4, 0);
+    t1->addWidget(txtMeltPtC, 4, 1);
+    t1->setRowStretch(5, 1);
+
+    // Types 2 and 3: six coefficients and a note.
+    const auto coefficientFrame = [this](QGroupBox*& frame, const QString& caption, int type,
+                                         std::array<QLineEdit*, 6>& boxes,
+                                         const std::array<QString, 6>& captions, QLabel*& note,
+                                         const QString& noteName) {
+        frame = new QGroupBox(caption, q);
+        frame->setObjectName(QStringLiteral("FrameType%1").arg(type));
+        frame->setAccessibleName(caption);
+        auto* grid = new QGridLayout(frame);
+        for (int i = 0; i < 6; ++i) {
+            const QString& text = captions[static_cast<std::size_t>(i)];
+            auto& box = boxes[static_cast<std::size_t>(i)];
+            box = NewBox(QStringLiteral("txt%1PartCoeff_%2").arg(type).arg(i), text);
+            grid->addWidget(NewCaption(QStringLiteral("lbl%1PartCoeff_%2").arg(type).arg(i), text, box), i, 0);
+            grid->addWidget(box, i, 1);
+        }
+        note = new QLabel(frame);
+        note->setObjectName(noteName);
+        note->setAccessibleName(QStringLiteral("Note"));
+        note->setWordWrap(true);
+        note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(note, 6, 0, 1, 2);
+        grid->setRowStretch(7, 1);
+    };
+    coefficientFrame(FrameType2, QStringLiteral("Partition Coefficients for Type 2"), 2, txt2PartCoeff,
+                     {QStringLiteral("Air-Water"), QStringLiteral("Soil-Water (L/kg)"),
+                      QStringLiteral("Sediment-Water (L/kg)"), QStringLiteral("Suspended Particles-Water (L/kg)"),
+                      QStringLiteral("Fish-Water (L/kg)"), QStringLiteral("Aerosol-Water")},
+                     lblL2Note, QStringLiteral("lblL2Note"));
+    coefficientFrame(FrameType3, QStringLiteral("Partition Coefficient for Type 3"), 3, txt3PartCoeff,
+                     {QStringLiteral("Water-Air"), QStringLiteral("Soil-Air"), QStringLiteral("Sediment-Air"),
+                      QStringLiteral("Suspended Particles-Air"), QStringLiteral("Fish-Air"),
+                      QStringLiteral("Aerosol-Air")},
+                     lblL3Note, QStringLiteral("lblL3Note"));
+
+    // The three type frames share one place; each is made as large as the
+    // largest so the screen keeps its size whichever type it shows.
+    auto* typeCell = new QGridLayout;
+    typeCell->setContentsMargins(0, 0, 0, 0);
+    QSize frameSize;
+    for (QGroupBox* frame : {FrameType1, FrameType2, FrameType3}) {
+        typeCell->addWidget(frame, 0, 0);
+        frameSize = frameSize.expandedTo(frame->sizeHint());
+    }
+    for (QGroupBox* frame : {FrameType1, FrameType2, FrameType3}) frame->setMinimumSize(frameSize);
+
+    // Database operations and the dialog buttons.
+    FrameDbOps = new QGroupBox(QStringLiteral("Database Operations"), q);
+    FrameDbOps->setObjectName(QStringLiteral("FrameDbOps"));
+    FrameDbOps->setAccessibleName(QStringLiteral("Database Operations"));
+    const auto button = [this](QWidget* parent, const QString& name, const QString& caption) {
+        auto* b = new QPushButton(caption, parent);
+        b->setObjectName(name);
+        b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+        b->setMinimumWidth(96);
+        return b;
+    };
+    cmdSave = button(FrameDbOps, QStringLiteral("cmdSave"), QStringLiteral("Save"));
+    cmdDelete = button(FrameDbOps, QStringLiteral("cmdDelete"), QStringLiteral("Delete"));
+    auto* dbRow = new QHBoxLayout(FrameDbOps);
+    dbRow->addWidget(cmdSave);
+    dbRow->addWidget(cmdDelete);
+
+    cmdNewChem = button(q, QStringLiteral("cmdNewChem"), QStringLiteral("&New Chemical"));
+    cmdOK = button(q, QStringLiteral("cmdOK"), QStringLiteral("O&K"));
+    cmdCancel = button(q, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    cmdHelp = button(q, QStringLiteral("cmdHelp"), QStringLiteral("&Help"));
+    cmdOK->setDefault(true);
+
+    // Arrangement: inputs on the left, the type data on the right, the
+    // buttons along the bottom.
+    auto* left = new QVBoxLayout;
+    left->addLayout(top);
+    left->addWidget(frameHalfLives);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addLayout(typeCell);
+    right->addStretch(1);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(16);
+    body->addLayout(left);
+    body->addLayout(right);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdNewChem, 0, Qt::AlignBottom);
+    buttons->addWidget(FrameDbOps);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK, 0, Qt::AlignBottom);
+    buttons->addWidget(cmdCancel, 0, Qt::AlignBottom);
+    buttons->addWidget(cmdHelp, 0, Qt::AlignBottom);
+
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(12, 10, 12, 12);
+    content->setSpacing(10);
+    content->addLayout(body);
+    content->addLayout(buttons);
+
+    auto* outer = new QVBoxLayout(q);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(lblTitle);
+    outer->addLayout(content);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Tab order: name, molar mass, temperature, half-lives, the type data,
+    // then the buttons.
+    QWidget* previous = cboChemName;
+    const auto chain = [&previous](QWidget* next) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    chain(txtMolMass);
+    chain(txtDataTempC);
+    for (std::size_t i = 0; i < 4; ++i) {
+        chain(txtHLh[i]);
+        chain(chkHL[i]);
+    }
+    for (QLineEdit* box : {txtwatsol, txtVapPress, txtLogKow, txtMeltPtC}) chain(box);
+    for (QLineEdit* box : txt2PartCoeff) chain(box);
+    for (QLineEdit* box : txt3PartCoeff) chain(box);
+    for (QPushButton* b : {cmdOK, cmdCancel, cmdHelp, cmdNewChem, cmdSave, cmdDelete}) chain(b);
+
+    ShowFrame(1);
+
+    // Edit handlers. Each runs on every change of its box's text, whether
+    // typed or written by the screen itself.
+    QObject::connect(txtMolMass, &QLineEdit::textChanged, q, [this] {
+        state.Validation.ErrorFound = false;
+        if (!CalcHenry()) SetHighlight(txtMolMass, false);
+    });
+    QObject::connect(txtwatsol, &QLineEdit::textChanged, q, [this] {
+        state.Validation.ErrorFound = false;
+        if (!CalcHenry()) SetHighlight(txtVapPress, false);
+    });
+    QObject::connect(txtVapPress, &QLineEdit::textChanged, q, [this] {
+        state.Validation.ErrorFound = false;
+        if (!CalcHenry()) {
+            for (QLineEdit* box : {txtwatsol, txtLogKow, txtMeltPtC}) SetHighlight(box, false);
+        }
+    });
+    std::vector<QLineEdit*> plain = {txtDataTempC, txtLogKow, txtMeltPtC};
+    plain.insert(plain.end(), txt2PartCoeff.begin(), txt2PartCoeff.end());
+    plain.insert(plain.end(), txt3PartCoeff.begin(), txt3PartCoeff.end());
+    plain.insert(plain.end(), txtHLh.begin(), txtHLh.end());
+    for (QLineEdit* box : plain) {
+        QObject::connect(box, &QLineEdit::textChanged, q, [box] { SetHighlight(box, false); });
+    }
+    for (int i = 0; i < 4; ++i) {
+        QObject::connect(chkHL[static_cast<std::size_t>(i)], &QCheckBox::toggled, q,
+                         [this, i](bool ticked) { NegligibleChanged(i, ticked); });
+    }
+    QObject::connect(cboChemName, &QComboBox::activated, q, [this] { NameChosen(); });
+    QObject::connect(cboChemName, &QComboBox::editTextChanged, q, [this] { NameTyped(); });
+
+    QObject::connect(cmdOK, &QPushButton::clicked, q, &frmChemProp::cmdOK_Click);
+    QObject::connect(cmdCancel, &QPushButton::clicked, q, &frmChemProp::cmdCancel_Click);
+    QObject::connect(cmdHelp, &QPushButton::clicked, q, &frmChemProp::cmdHelp_Click);
+    QObject::connect(cmdSave, &QPushButton::clicked, q, &frmChemProp::cmdSave_Click);
+    QObject::connect(cmdDelete, &QPushButton::clicked, q, &frmChemProp::cmdDelete_Click);
+    QObject::connect(cmdNewChem, &QPushButton::clicked, q, &frmChemProp::cmdNewChem_Click);
+}
+
+// First display: the stored names, the first stored chemical, the backup.
+void frmChemProp::Impl::Open() {
+    state.Session.DbAction.clear();
+    state.Validation.ErrorFound = false;
+    StoreStatus fault;
+    {
+        BusyCursor busy;
+        const ChemicalStore store(state.Session.DatabasePath);
+        QStringList names;
+        StoreStatus status = store.ListNames(names);
+        if (!status.ok) fault = status;
+        cboChemName->clear();
+        cboChemName->addItems(names);
+        status = store.FirstRow(row);
+        if (!status.ok && fault.ok) fault = status;
+        if (!status.ok) row.reset();
+        cboChemName->setEditText(row ? row->ChemName : QString());
+        SetFormValues();
+        state.Session.TakeBackup = true;
+        q->SyncChemBackup();
+    }
+    RecordPreviousValues();
+    lblL2Note->setText(QStringLiteral("   Note that all values are dimensionless, except") +
+                       QString(42, QLatin1Char(' ')) + QStringLiteral("where noted"));
+    lblL3Note->setText(QString(9, QLatin1Char(' ')) + QStringLiteral("Note that all values are dimensionless"));
+    cboChemName->setFocus();
+    // Told after the busy pointer is gone, so the box shows a normal pointer.
+    if (!fault.ok) ReportStoreFault(fault);
+}
+
+void frmChemProp::Impl::ReportStoreFault(const StoreStatus& status) {
+    if (status.ok || storeFaultTold) return;
+    storeFaultTold = true;
+    const QString text = status.reason + QStringLiteral("\r\n\r\n") +
+                         QStringLiteral("No stored chemical can be chosen. You can still type the values "
+                                        "of a chemical into this screen, or enter one with New Chemical.");
+    state.Validation.Answer =
+        std::to_string(ShowMessage(q, text, QStringLiteral("Chemical Database"), StyleWarning));
+}
+
+// The screen's fields from the row of the last search.
+void frmChemProp::Impl::SetFormValues() {
+    if (!row) return;
+    const ChemicalRecord& r = *row;
+    lblChemType->setText(r.text(u"ChemType"));
+    txtMolMass->setText(r.text(u"MolMass"));
+    lblTemperature->setText(QStringLiteral("Data Temperature (") + state.UnitSymbols.Degree + QStringLiteral("C)"));
+    txtDataTempC->setText(r.text(u"DataTempC"));
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::optional<double> stored = r.value(Col(kHalfLifeColumns[i]));
+        chkHL[i]->setChecked(stored && *stored == kNegligibleHalfLife);
+    }
+    for (std::size_t i = 0; i < 4; ++i) txtHLh[i]->setText(r.text(Col(kHalfLifeColumns[i])));
+
+    switch (r.type()) {
+        case 1:
+            ShowFrame(1);
+            SetType1Labels();
+            txtwatsol->setText(r.text(u"WatSol_g"));
+            txtVapPress->setText(r.text(u"VapPress"));
+            txtLogKow->setText(r.text(u"LogKow"));
+            txtMeltPtC->setText(r.text(u"MeltPtC"));
+            lblHenryconst->setText(HenryText());
+            break;
+        case 2:
+            ShowFrame(2);
+            // The type 2 columns after molar mass and data temperature, in box order.
+            for (std::size_t i = 0; i < 6; ++i) txt2PartCoeff[i]->setText(r.text(Col(kType2Columns[i + 2])));
+            break;
+        case 3:
+            ShowFrame(3);
+            for (std::size_t i = 0; i < 6; ++i) txt3PartCoeff[i]->setText(r.text(Col(kType3Columns[i + 2])));
+            break;
+        default:
+            break;
+    }
+}
+
+void frmChemProp::Impl::SetType1Labels() {
+    const UnitSymbols& u = state.UnitSymbols;
+    lblHenry->setText(QStringLiteral("Henry's Law Constant (Pa.m") + u.Cubed + QStringLiteral("/mol)"));
+    lblWatSol->setText(QStringLiteral("Water Solubility (g/m") + u.Cubed + QStringLiteral(")"));
+    lblMeltPt->setText(QStringLiteral("Melting Point  (") + u.Degree + QStringLiteral("C)"));
+}
+
+void frmChemProp::Impl::ShowFrame(int type) {
+    FrameType1->setVisible(type == 1);
+    FrameType2->setVisible(type == 2);
+    FrameType3->setVisible(type == 3);
+}
+
+int frmChemProp::Impl::ShownFrame() const {
+    if (!FrameType2->isHidden()) return 2;
+    if (!FrameType3->isHidden()) return 3;
+    return 1;
+}
+
+// H = vapour pressure / (water solubility / molar mass), Pa·m³/mol, from the
+// numbers the three boxes begin with; empty when one is empty or zero.
+QString frmChemProp::Impl::HenryText() const {
+    if (txtMolMass->text().isEmpty() || txtwatsol->text().isEmpty() || txtVapPress->text().isEmpty()) {
+        return {};
+    }
+    const float molMass = LeadingSingle(txtMolMass->text());
+    const float solubility = LeadingSingle(txtwatsol->text());
+    const float pressure = LeadingSingle(txtVapPress->text());
+    if (molMass == 0.0f || solubility == 0.0f || pressure == 0.0f) return {};
+    const float henry =
+        ToSingle(static_cast<double>(pressure) / (static_cast<double>(solubility) / static_cast<double>(molMass)));
+    return QString::fromStdString(FormatNumber(henry));
+}
+
+// The live Henry's law constant. True when one of the three inputs failed
+// its bounds; the failure has then been reported and the box cleared.
+bool frmChemProp::Impl::CalcHenry() {
+    if (txtMolMass->text().isEmpty() || txtwatsol->text().isEmpty() || txtVapPress->text().isEmpty()) {
+        lblHenryconst->clear();
+        return false;
+    }
+    const float molMass = LeadingSingle(txtMolMass->text());
+    const float solubility = LeadingSingle(txtwatsol->text());
+    const float pressure = LeadingSingle(txtVapPress->text());
+    for (QLineEdit* box : {txtMolMass, txtwatsol, txtVapPress}) SetHighlight(box, false);
+    if (molMass == 0.0f || solubility == 0.0f || pressure == 0.0f) {
+        lblHenryconst->clear();
+        return false;
+    }
+    const std::array<std::pair<QLineEdit*, float>, 3> inputs = {
+        std::pair{txtMolMass, molMass}, std::pair{txtwatsol, solubility}, std::pair{txtVapPress, pressure}};
+    for (const auto& [box, value] : inputs) {
+        if (!(value >= kHenryLow && value <= kHenryHigh)) {
+            // Clearing the box runs its edit handler again, which finds an
+            // empty text and empties the label without a second message.
+            ApplyFailure(box, true, true, QString::fromStdString(state.Validation.MsgOutsideBounds),
+                         QString::fromStdString(state.Validation.TitleOutsideBounds));
+            return true;
+        }
+    }
+    lblHenryconst->setText(HenryText());
+    return false;
+}
+
+void frmChemProp::Impl::RecordPreviousValues() {
+    for (std::size_t i = 0; i < 4; ++i) {
+        PreviousHalfLifeText[i] = chkHL[i]->isChecked() ? QString() : txtHLh[i]->text();
+    }
+}
+
+void frmChemProp::Impl::NegligibleChanged(int i, bool ticked) {
+    const auto k = static_cast<std::size_t>(i);
+    QLineEdit* box = txtHLh[k];
+    if (ticked) {
+        PreviousHalfLifeText[k] = box->text();
+        box->setText(kNegligibleText);
+        if (!q->childDialogShowing) txtHLh[(k + 1) % 4]->setFocus();
+    } else if (q->childDialogShowing) {
+        // The dialog has just written this box: keep its text.
+        PreviousHalfLifeText[k] = box->text();
+    } else {
+        box->setText(PreviousHalfLifeText[k]);
+        box->setFocus();
+    }
+}
+
+// A name picked from the list loads that chemical.
+void frmChemProp::Impl::NameChosen() {
+    SetHighlight(cboChemName, false);
+    const QString name = cboChemName->currentText();
+    if (name.isEmpty()) return;
+    StoreStatus status;
+    {
+        BusyCursor busy;
+        status = ChemicalStore(state.Session.DatabasePath).FindByExactName(name, row);
+        if (!status.ok) row.reset();
+        SetFormValues();
+        RecordPreviousValues();
+    }
+    ReportStoreFault(status);
+}
+
+// A typed name loads nothing: it is the name the chemical goes by.
+void frmChemProp::Impl::NameTyped() {
+    SetHighlight(cboChemName, false);
+    RecordPreviousValues();
+}
+
+ChemicalTexts frmChemProp::Impl::ReadTexts() const {
+    ChemicalTexts t;
+    t.name = cboChemName->currentText().toStdString();
+    t.molMass = txtMolMass->text().toStdString();
+    t.dataTemp = txtDataTempC->text().toStdString();
+    t.waterSolubility = txtwatsol->text().toStdString();
+    t.vapourPressure = txtVapPress->text().toStdString();
+    t.logKow = txtLogKow->text().toStdString();
+    t.meltingPoint = txtMeltPtC->text().toStdString();
+    for (std::size_t i = 0; i < 6; ++i) {
+        t.type2Coeff[i] = txt2PartCoeff[i]->text().toStdString();
+        t.type3Coeff[i] = txt3PartCoeff[i]->text().toStdString();
+    }
+    for (std::size_t i = 0; i < 4; ++i) t.halfLives[i] = txtHLh[i]->text().toStdString();
+    return t;
+}
+
+// The failure action of every input check: clear, highlight, tell, focus.
+void frmChemProp::Impl::ApplyFailure(QWidget* box, bool clear, bool highlight, const QString& prompt,
+                                     const QString& title) {
+    if (box && clear) {
+        if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->clear();
+        if (auto* combo = qobject_cast<QComboBox*>(box)) combo->setEditText(QString());
+    }
+    if (box && highlight) SetHighlight(box, true);
+    state.Validation.Answer = std::to_string(ShowMessage(q, prompt, title, state.Validation.MsgStyle));
+    if (box) box->setFocus();
+    state.Validation.ErrorFound = true;
+}
+
+void frmChemProp::Impl::ApplyVerdict(const CheckVerdict& verdict) {
+    QWidget* box = verdict.field.empty() ? nullptr
+                                         : q->findChild<QWidget*>(QString::fromStdString(verdict.field));
+    ApplyFailure(box, verdict.clear, verdict.highlight, QString::fromStdString(verdict.prompt),
+                 QString::fromStdString(verdict.title));
+}
+
+// Copies the checked screen into the chemical record, single precision.
+// Only the fields of the chemical's own type change.
+void frmChemProp::Impl::AssignVar(int type) {
+    const auto number = [](const QLineEdit* box) { return ParseFieldValue(box->text().toStdString()).value; };
+    Chemical& c = state.model.Chemical;
+    c.ChemName = cboChemName->currentText().toStdString();
+    c.MolMass = number(txtMolMass);
+    c.DataTempC = number(txtDataTempC);
+    c.ChemType = static_cast<std::int16_t>(type);
+    for (std::size_t i = 0; i < 4; ++i) c.HalfLifeH[i] = number(txtHLh[i]);
+    c.DataTempK = ToSingle(static_cast<double>(c.DataTempC) + 273.15);
+    switch (type) {
+        case 1:
+            c.WatSol_g = number(txtwatsol);
+            c.VapPress = number(txtVapPress);
+            c.LogKow = number(txtLogKow);
+            c.MeltPtC = number(txtMeltPtC);
+            break;
+        case 2:
+            c.K_Air_Water = number(txt2PartCoeff[0]);
+            c.K_Soil_Water_Lkg = number(txt2PartCoeff[1]);
+            c.K_Sed_Water_Lkg = number(txt2PartCoeff[2]);
+            c.K_SusSed_Water_Lkg = number(txt2PartCoeff[3]);
+            c.K_Fish_Water_Lkg = number(txt2PartCoeff[4]);
+            c.K_Aerosol_Water = number(txt2PartCoeff[5]);
+            break;
+        case 3:
+            c.K_Water_Air = number(txt3PartCoeff[0]);
+            c.K_Soil_Air = number(txt3PartCoeff[1]);
+            c.K_Sed_Air = number(txt3PartCoeff[2]);
+            c.K_SusSed_Air = number(txt3PartCoeff[3]);
+            c.K_Fish_Air = number(txt3PartCoeff[4]);
+            c.K_Aerosol_Air = number(txt3PartCoeff[5]);
+            break;
+        default:
+            break;
+    }
+}
+
+// The backup holds what the screen shows, read as numbers, for the fields
+// of the type shown; the other types' backup fields keep their values.
+void frmChemProp::Impl::TakeBackup() {
+    ChemBackup& b = state.Session.ChemBackup;
+    b.ChemName = cboChemName->currentText();
+    b.ChemType = LeadingSingle(lblChemType->text());
+    b.MolMass = LeadingSingle(txtMolMass->text());
+    b.DataTempC = LeadingSingle(txtDataTempC->text());
+    for (std::size_t i = 0; i < 4; ++i) {
+        b.HalfLives[i] = LeadingSingle(txtHLh[i]->text());
+        b.Negligible[i] = chkHL[i]->isChecked();
+    }
+    switch (static_cast<int>(std::lround(b.ChemType))) {
+        case 1:
+            b.HenryConst = LeadingSingle(lblHenryconst->text());
+            b.WatSol = LeadingSingle(txtwatsol->text());
+            b.VapPress = LeadingSingle(txtVapPress->text());
+            b.LogKow = LeadingSingle(txtLogKow->text());
+            b.MeltPtC = LeadingSingle(txtMeltPtC->text());
+            break;
+        case 2:
+            for (std::size_t i = 0; i < 6; ++i) b.Type2[i] = LeadingSingle(txt2PartCoeff[i]->text());
+            break;
+        case 3:
+            for (std::size_t i = 0; i < 6; ++i) b.Type3[i] = LeadingSingle(txt3PartCoeff[i]->text());
+            break;
+        default:
+            break;
+    }
+}
+
+// Writes the backup into the screen as the general text of each value.
+void frmChemProp::Impl::RestoreBackup() {
+    const ChemBackup& b = state.Session.ChemBackup;
+    StoreStatus status;
+    {
+        BusyCursor busy;
+        status = ChemicalStore(state.Session.DatabasePath).FindByExactName(b.ChemName, row);
+        if (!status.ok) row.reset();
+        const int type = static_cast<int>(std::lround(b.ChemType));
+        cboChemName->setEditText(b.ChemName);
+        // Type 0 means no chemical could be loaded: the label stays empty.
+        lblChemType->setText(type == 0 ? QString() : General(b.ChemType));
+        txtMolMass->setText(General(b.MolMass));
+        txtDataTempC->setText(General(b.DataTempC));
+        for (std::size_t i = 0; i < 4; ++i) chkHL[i]->setChecked(b.Negligible[i]);
+        for (std::size_t i = 0; i < 4; ++i) txtHLh[i]->setText(General(b.HalfLives[i]));
+        switch (type) {
+            case 1:
+                ShowFrame(1);
+                SetType1Labels();
+                txtwatsol->setText(General(b.WatSol));
+                txtVapPress->setText(General(b.VapPress));
+                txtLogKow->setText(General(b.LogKow));
+                txtMeltPtC->setText(General(b.MeltPtC));
+                // An empty constant was backed up as 0; H itself is never 0.
+                lblHenryconst->setText(b.HenryConst == 0.0f ? QString() : General(b.HenryConst));
+                break;
+            case 2:
+                ShowFrame(2);
+                for (std::size_t i = 0; i < 6; ++i) txt2PartCoeff[i]->setText(General(b.Type2[i]));
+                break;
+            case 3:
+                ShowFrame(3);
+                for (std::size_t i = 0; i < 6; ++i) txt3PartCoeff[i]->setText(General(b.Type3[i]));
+                break;
+            default:
+                break;
+        }
+    }
+    ReportStoreFault(status);
+}
+
+frmChemProp::frmChemProp(AppState& state, QWidget* parent)
+    : QDialog(parent), d(std::make_unique<Impl>(this, state)) {
+    d->BuildUi();
+    d->Open();
+}
+
+frmChemProp::~frmChemProp() {
+    // The base class deletes the children after the screen's own state is
+    // gone; they must not call back into it meanwhile.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->removeEventFilter(this);
+        QObject::disconnect(child, nullptr, this, nullptr);
+    }
+}
+
+void frmChemProp::SyncChemBackup() {
+    Session& session = d->state.Session;
+    if (session.TakeBackup) {
+        d->TakeBackup();
+        session.TakeBackup = false;
+    } else if (session.RestoreBackup) {
+        d->RestoreBackup();
+        session.RestoreBackup = false;
+    }
+}
+
+void frmChemProp::cmdOK_Click() {
+    AppState& state = d->state;
+    state.Validation.ErrorFound = false;
+    // Without a type (nothing could be read from the store) the chemical is
+    // taken to be of the type whose frame is showing, the type 1 frame unless
+    // another was shown: its boxes are the ones the user typed into, and they
+    // get that type's full check before anything is copied.
+    const double labelType = LeadingNumber(d->lblChemType->text().toStdString());
+    const bool labelNamesType = labelType == 1.0 || labelType == 2.0 || labelType == 3.0;
+    const int type = labelNamesType ? static_cast<int>(labelType) : d->ShownFrame();
+    const CheckVerdict verdict = CheckChemProp(d->ReadTexts(), type, state.Validation);
+    if (verdict.failed) {
+        d->ApplyVerdict(verdict);
+        return;
+    }
+    if (!labelNamesType) d->lblChemType->setText(QString::number(type));
+    d->AssignVar(type);
+    d->RecordPreviousValues();
+    accept();
+}
+
+void frmChemProp::cmdCancel_Click() {
+    AppState& state = d->state;
+    state.Session.RestoreBackup = true;
+    SyncChemBackup();
+    state.Session.DbAction.clear();
+    d->RecordPreviousValues();
+    QDialog::reject();
+}
+
+void frmChemProp::reject() { cmdCancel_Click(); }
+
+void frmChemProp::cmdHelp_Click() {
+    d->lblTitle->setGrey();
+    d->cmdOK->setFocus();
+    OpenHelpTopic(d->state, this, d->lblTitle, QStringLiteral("CHEMPROP"));
+}
+
+void frmChemProp::cmdSave_Click() {
+    // Save: the OK checks, then the store search and comparison that choose
+    // between adding, the "already stored" box and the database message dialog.
+}
+
+void frmChemProp::cmdDelete_Click() {
+    // Delete: the store search and comparison that open the database message
+    // dialog or the deletion confirmation.
+}
+
+void frmChemProp::cmdNewChem_Click() {
+    // New Chemical: grey band, then the new chemical screen, modal.
+}
+
+bool frmChemProp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == d->txtMolMass) {
+        if (key->key() == Qt::Key_Up) {
+            d->cmdOK->setFocus();
+            return true;
+        }
+        if (key->key() == Qt::Key_Down) {
+            d->txtDataTempC->setFocus();
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (watched != d->txtHLh[i]) continue;
+        // A character typed over a Negligible value ends the tick first; keys
+        // that only move the focus or end the dialog leave it alone.
+        const int k = key->key();
+        const bool navigation = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return ||
+                                k == Qt::Key_Enter || k == Qt::Key_Escape;
+        const bool typed = !key->text().isEmpty() && !navigation &&
+                           !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));
+        const bool edits = typed || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut);
+        if (edits) d->chkHL[i]->setChecked(false);
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmChemProp::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (d->centred) return;
+    d->centred = true;
+    // Centred on the display when it first appears; afterwards it keeps the
+    // place the user gave it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+}
+
+}  // namespace quarn
