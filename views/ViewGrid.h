@@ -1,0 +1,43 @@
+// Small helpers shared by the view screens: plain text grids sized in twips,
+// number text in the user's decimal separator, and centring a dialog.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+class QDialog;
+class QTableWidget;
+class QWidget;
+
+namespace quarn {
+
+// Display text of a number (FormatNumber) with the locale's decimal separator.
+QString FN(double value);
+// General text of a single-precision value (0.2, 0.05, 50000).
+QString G(float value);
+
+// The names of the twelve transport velocity parameters, in index order.
+const QStringList& TransportVelocityNames();
+
+// A grid of plain text cells: no headers, nothing editable or selectable.
+// Column widths are given in twips; a column whose text would not fit at the
+// desktop's font grows to fit it. Call FitGrid once the cells are filled.
+QTableWidget* MakeGrid(const QString& name, int rows, int columns, std::initializer_list<int> widthsTwips,
+                       QWidget* parent);
+
+// Text of a cell, with the alignment and weight of its column and row.
+void SetCell(QTableWidget* grid, int row, int column, const QString& text,
+             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false);
+
+// Grows columns to their text where needed and fixes the grid's size to
+// show every cell without scroll bars.
+void FitGrid(QTableWidget* grid);
+
+// The grid's background takes the colour of the screen's background.
+void PaintGridBackground(QTableWidget* grid, const QWidget* screen);
+
+// Places the dialog in the middle of its screen.
+void CentreOnScreen(QDialog* dialog);
+
+}  // namespace quarn

@@ -1,0 +1,258 @@
+#include "frmEnvParam.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "BusyCursor.h"
+#include "General.h"
+#include "HelpViewer.h"
+#include "TitleBand.h"
+#include "ViewGrid.h"
+
+namespace quarn {
+
+namespace {
+
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+constexpr Qt::Alignment kTop = Qt::AlignHCenter | Qt::AlignTop;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+}  // namespace
+
+struct frmEnvParam::Impl {
+    AppState& state;
+    TitleBand* band = nullptr;
+    QTableWidget* grdAreas = nullptr;
+    QTableWidget* grdEnvProp = nullptr;
+    QTableWidget* grdTransVel = nullptr;
+    QPushButton* ok = nullptr;
+
+    explicit Impl(AppState& s) : state(s) {}
+
+    void LoadGrdAreas();
+    void LoadGrdEnvProp();
+    void LoadGrdTransVel();
+};
+
+void frmEnvParam::Impl::LoadGrdAreas() {
+    const Environment& e = state.model.Environment;
+    QTableWidget* g = grdAreas;
+    const QString blank = QStringLiteral(" ");
+    const QString level12 = QStringLiteral("Level I & Level II");
+    const QString level3 = QStringLiteral("Level III");
+    const QStringList row0 = {QString(), QString(), level12, level12, level3, level3};
+    const QStringList row1 = {blank,
+                              QStringLiteral("Area"),
+                              QStringLiteral("Depth"),
+                              QStringLiteral("Volume"),
+                              QStringLiteral("Depth"),
+                              QStringLiteral("Volume")};
+    const QStringList row2 = {blank,
+                              QStringLiteral("m") + state.UnitSymbols.Squared,
+                              QStringLiteral("m"),
+                              QStringLiteral("m") + state.UnitSymbols.Cubed,
+                              QStringLiteral("m"),
+                              QStringLiteral("m") + state.UnitSymbols.Cubed};
+    const QStringList* heads[] = {&row0, &row1, &row2};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 6; ++c) SetCell(g, r, c, heads[r]->at(c), c == 0 ? kLeft : kCentre, r < 2);
+
+    const QStringList names = {QStringLiteral("Air"), QStringLiteral("Water"), QStringLiteral("Soil"),
+                               QStringLiteral("Sediment")};
+    for (int c = 0; c < 4; ++c) {
+        const int r = c + 3;
+        SetCell(g, r, 0, names[c], kLeft);
+        SetCell(g, r, 1, FN(e.Area[c]), kCentre);
+        SetCell(g, r, 2, FN(e.DepthL12[c]), kCentre);
+        SetCell(g, r, 3, FN(e.VolL12[c]), kCentre);
+        SetCell(g, r, 4, FN(e.DepthL3[c]), kCentre);
+        SetCell(g, r, 5, FN(e.VolL3[c]), kCentre);
+    }
+}
+
+void frmEnvParam::Impl::LoadGrdEnvProp() {
+    const Environment& e = state.model.Environment;
+    QTableWidget* g = grdEnvProp;
+    const QString blank = QStringLiteral(" ");
+    const QString dash = QStringLiteral("-");
+    const QString& cubed = state.UnitSymbols.Cubed;
+    // Residence time in hours and in days side by side; sub-phases show a
+    // dash pair where a residence time of their own has no meaning.
+    auto RT = [&e](int c) { return FN(e.AdvResTimeH[c]) + QStringLiteral("      ") + FN(e.AdvResTimeD[c]); };
+    const QString D = QStringLiteral("-        -");
+    const QString S = QStringLiteral("        ");
+
+    const QStringList rows[17] = {
+        {blank, blank, blank, blank, QStringLiteral("Org. Carbon"), QStringLiteral("Advect Res."),
+         QStringLiteral("Advect Flow"), QStringLiteral("Advect Flow")},
+        {blank, QStringLiteral(" Volume"), QStringLiteral("Volume"), QStringLiteral("Density"),
+         QStringLiteral("& Lipid"), QStringLiteral("Time"), QStringLiteral("Rate L II"), QStringLiteral("Rate L III")},
+        {QString(), QStringLiteral("Fractions"), QStringLiteral("   m") + cubed, QStringLiteral(" kg/m") + cubed,
+         QStringLiteral("g/g"), QStringLiteral("hours     days"), QStringLiteral("m") + cubed + QStringLiteral("/h"),
+         QStringLiteral("m") + cubed + QStringLiteral("/h")},
+        {QStringLiteral(" Air:  Bulk"), dash, dash, FN(e.BulkDensity[Air]), dash, RT(Air), FN(e.AdvFlowL12[Air]),
+         FN(e.AdvFlowL3[Air])},
+        {QStringLiteral("       Pure Air"), dash, FN(e.SubVolL3[Air][Gas]), FN(e.Density[Air][Gas]), dash, D, dash,
+         dash},
+        {QStringLiteral("       Aerosol"), FN(e.VolFrac[Air][Solids]), FN(e.SubVolL3[Air][Solids]),
+         FN(e.Density[Air][Solids]), dash, D, dash, dash},
+        {QStringLiteral(" Water: Bulk"), dash, dash, FN(e.BulkDensity[Water]), dash, RT(Water), FN(e.AdvFlowL12[Water]),
+         FN(e.AdvFlowL3[Water])},
+        {QStringLiteral("        Liquid"), dash, FN(e.SubVolL3[Water][Liquid]), FN(e.Density[Water][Liquid]), dash, D,
+         dash, dash},
+        {QStringLiteral("       Susp. Particles "), FN(e.VolFrac[Water][Solids]), FN(e.SubVolL3[Water][Solids]),
+         FN(e.Density[Water][Solids]), FN(e.OrgCarbonFrac[1]), D, dash, dash},
+        {QStringLiteral("       Fish"), FN(e.VolFrac[Water][Biota]), FN(e.SubVolL3[Water][Biota]),
+         FN(e.Density[Water][Biota]), FN(e.FishLipidFrac), D, dash, dash},
+        // The soil has no advective outflow: both flows show as a dash.
+        {QStringLiteral(" Soil: Bulk"), dash, dash, FN(e.BulkDensity[Soil]), dash, RT(Soil), dash, dash},
+        {QStringLiteral("       Air"), FN(e.VolFrac[Soil][Gas]), FN(e.SubVolL3[Soil][Gas]), FN(e.Density[Soil][Gas]),
+         dash, S, dash, dash},
+        {QStringLiteral("       Water"), FN(e.VolFrac[Soil][Liquid]), FN(e.SubVolL3[Soil][Liquid]),
+         FN(e.Density[Soil][Liquid]), dash, S, dash, dash},
+        {QStringLiteral("       Solid"), FN(e.VolFrac[Soil][Solids]), FN(e.SubVolL3[Soil][Solids]),
+         FN(e.Density[Soil][Solids]), FN(e.OrgCarbonFrac[2]), S, dash, dash},
+        {QStringLiteral(" Sediment: Bulk"), dash, dash, FN(e.BulkDensity[Sediment]), dash, RT(Sediment),
+         FN(e.AdvFlowL12[Sediment]), FN(e.AdvFlowL3[Sediment])},
+        {QStringLiteral("       Water"), FN(e.VolFrac[Sediment][Liquid]), FN(e.SubVolL3[Sediment][Liquid]),
+         FN(e.Density[Sediment][Liquid]), dash, S, dash, dash},
+        {QStringLiteral("       Solid"), FN(e.VolFrac[Sediment][Solids]), FN(e.SubVolL3[Sediment][Solids]),
+         FN(e.Density[Sediment][Solids]), FN(e.OrgCarbonFrac[3]), S, dash, dash},
+    };
+    for (int r = 0; r < 17; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            const Qt::Alignment a = c == 0 ? kLeft : (c <= 2 ? kLeft : kTop);
+            SetCell(g, r, c, rows[r].at(c), a, r < 3);
+        }
+    }
+}
+
+void frmEnvParam::Impl::LoadGrdTransVel() {
+    const Environment& e = state.model.Environment;
+    QTableWidget* g = grdTransVel;
+    SetCell(g, 0, 0, QStringLiteral("Transport Velocity Parameters"), kLeft, true);
+    SetCell(g, 0, 1, QStringLiteral("m/h"), kRight, true);
+    SetCell(g, 0, 2, QStringLiteral("m/y"), kRight, true);
+    const QStringList& names = TransportVelocityNames();
+    for (int i = 0; i < 12; ++i) {
+        SetCell(g, i + 1, 0, names[i], kLeft);
+        SetCell(g, i + 1, 1, FN(e.TransVelMH[i]), kRight);
+        SetCell(g, i + 1, 2, FN(e.TransVelMY[i]), kRight);
+    }
+}
+
+frmEnvParam::frmEnvParam(AppState& state, QWidget* parent) : QDialog(parent), d(new Impl(state)) {
+    BusyCursor busy;
+    setObjectName(QStringLiteral("frmEnvParam"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    const QString title = QStringLiteral("Environmental Parameters");
+    setWindowTitle(title);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 8);
+    outer->setSpacing(6);
+
+    d->band = new TitleBand(title, this);
+    d->band->setObjectName(QStringLiteral("lblTitle"));
+    d->band->setAccessibleName(title);
+    outer->addWidget(d->band);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 0, 8, 0);
+    body->setSpacing(6);
+    outer->addLayout(body);
+
+    auto* top = new QHBoxLayout;
+    auto* frameName = new QGroupBox(this);
+    frameName->setObjectName(QStringLiteral("FrameEnvName"));
+    frameName->setAccessibleName(QStringLiteral("Environment name"));
+    auto* nameLayout = new QHBoxLayout(frameName);
+    nameLayout->setContentsMargins(12, 4, 12, 4);
+    auto* lblEnvName = new QLabel(QString::fromStdString(state.model.Environment.EnvName), frameName);
+    lblEnvName->setObjectName(QStringLiteral("lblEnvName"));
+    lblEnvName->setAccessibleName(lblEnvName->text());
+    lblEnvName->setAlignment(Qt::AlignCenter);
+    QFont nameFont = lblEnvName->font();
+    nameFont.setBold(true);
+    nameFont.setPointSizeF(9.75);
+    lblEnvName->setFont(nameFont);
+    lblEnvName->setMinimumWidth(Twips(2800));
+    nameLayout->addWidget(lblEnvName);
+    top->addStretch(1);
+    top->addWidget(frameName);
+    body->addLayout(top);
+
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    tabs->setAccessibleName(QStringLiteral("Environment tables"));
+    body->addWidget(tabs);
+
+    auto addGridTab = [tabs](QTableWidget* grid, QWidget* page, const QString& caption) {
+        auto* l = new QVBoxLayout(page);
+        l->addWidget(grid, 0, Qt::AlignHCenter | Qt::AlignTop);
+        l->addStretch(1);
+        tabs->addTab(page, caption);
+    };
+    auto* pageAreas = new QWidget;
+    d->grdAreas = MakeGrid(QStringLiteral("grdAreas"), 7, 6, {1000, 800, 2000, 2000, 1500, 1500}, pageAreas);
+    addGridTab(d->grdAreas, pageAreas, QStringLiteral("&Areas and Depths"));
+    auto* pageProps = new QWidget;
+    d->grdEnvProp =
+        MakeGrid(QStringLiteral("grdEnvProp"), 17, 8, {1450, 950, 875, 700, 1200, 1250, 1200, 1250}, pageProps);
+    addGridTab(d->grdEnvProp, pageProps, QStringLiteral("Environmental Properties"));
+    auto* pageVel = new QWidget;
+    d->grdTransVel = MakeGrid(QStringLiteral("grdTransVel"), 13, 3, {2750, 1000, 1000}, pageVel);
+    addGridTab(d->grdTransVel, pageVel, QStringLiteral("Transport Velocities"));
+
+    auto* buttons = new QHBoxLayout;
+    d->ok = new QPushButton(QStringLiteral("O&K"), this);
+    d->ok->setObjectName(QStringLiteral("cmdEP_OK"));
+    d->ok->setAccessibleName(QStringLiteral("OK"));
+    d->ok->setDefault(true);
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("cmdEP_Help"));
+    help->setAccessibleName(QStringLiteral("Help"));
+    help->setAutoDefault(false);
+    buttons->addStretch(1);
+    buttons->addWidget(d->ok);
+    buttons->addSpacing(Twips(600));
+    buttons->addWidget(help);
+    buttons->addStretch(1);
+    body->addLayout(buttons);
+
+    connect(d->ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(help, &QPushButton::clicked, this, [this] {
+        d->band->setGrey();
+        d->ok->setFocus();
+        OpenHelpTopic(d->state, this, d->band, QStringLiteral("ENVPARA"));
+    });
+
+    d->LoadGrdAreas();
+    d->LoadGrdEnvProp();
+    d->LoadGrdTransVel();
+    for (QTableWidget* g : {d->grdAreas, d->grdEnvProp, d->grdTransVel}) {
+        FitGrid(g);
+        PaintGridBackground(g, this);
+    }
+    tabs->setCurrentIndex(0);
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    CentreOnScreen(this);
+    d->ok->setFocus();
+}
+
+frmEnvParam::~frmEnvParam() { delete d; }
+
+void frmEnvParam::reject() {
+    // The screen has no Cancel button: Esc leaves it open.
+}
+
+}  // namespace quarn
