@@ -142,6 +142,7 @@ struct frmChemProp::Impl {
     void SetFormValues();
     void SetType1Labels();
     void ShowFrame(int type);
+    void EqualiseTypeFrames();
     int ShownFrame() const;
     QString HenryText() const;
     bool CalcHenry();
@@ -162,7 +163,7 @@ QLineEdit* frmChemProp::Impl::NewBox(const QString& name, const QString& accessi
     auto* box = new QLineEdit(q);
     box->setObjectName(name);
     box->setAccessibleName(accessible);
-    box->setFixedWidth(110);
+    box->setFixedWidth(120);
     return box;
 }
 
@@ -257,7 +258,7 @@ void frmChemProp::Impl::BuildUi() {
     lblHenryconst->setObjectName(QStringLiteral("lblHenryconst"));
     lblHenryconst->setAccessibleName(QStringLiteral("Henry's Law Constant (Pa.m3/mol)"));
     lblHenryconst->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblHenryconst->setFixedWidth(110);
+    lblHenryconst->setFixedWidth(120);
     lblHenryconst->setMinimumHeight(txtMolMass->sizeHint().height());
     txtwatsol = NewBox(QStringLiteral("txtwatsol"), QStringLiteral("Water Solubility (g/m3)"));
     txtVapPress = NewBox(QStringLiteral("txtVapPress"), QStringLiteral("Vapour Pressure (Pa)"));
@@ -314,16 +315,10 @@ void frmChemProp::Impl::BuildUi() {
                       QStringLiteral("Aerosol-Air")},
                      lblL3Note, QStringLiteral("lblL3Note"));
 
-    // The three type frames share one place; each is made as large as the
-    // largest so the screen keeps its size whichever type it shows.
+    // The three type frames share one place (see EqualiseTypeFrames).
     auto* typeCell = new QGridLayout;
     typeCell->setContentsMargins(0, 0, 0, 0);
-    QSize frameSize;
-    for (QGroupBox* frame : {FrameType1, FrameType2, FrameType3}) {
-        typeCell->addWidget(frame, 0, 0);
-        frameSize = frameSize.expandedTo(frame->sizeHint());
-    }
-    for (QGroupBox* frame : {FrameType1, FrameType2, FrameType3}) frame->setMinimumSize(frameSize);
+    for (QGroupBox* frame : {FrameType1, FrameType2, FrameType3}) typeCell->addWidget(frame, 0, 0);
 
     // Database operations and the dialog buttons.
     FrameDbOps = new QGroupBox(QStringLiteral("Database Operations"), q);
@@ -466,6 +461,7 @@ void frmChemProp::Impl::Open() {
     lblL2Note->setText(QStringLiteral("   Note that all values are dimensionless, except") +
                        QString(42, QLatin1Char(' ')) + QStringLiteral("where noted"));
     lblL3Note->setText(QString(9, QLatin1Char(' ')) + QStringLiteral("Note that all values are dimensionless"));
+    EqualiseTypeFrames();
     cboChemName->setFocus();
     // Told after the busy pointer is gone, so the box shows a normal pointer.
     if (!fault.ok) ReportStoreFault(fault);
@@ -530,6 +526,14 @@ void frmChemProp::Impl::ShowFrame(int type) {
     FrameType1->setVisible(type == 1);
     FrameType2->setVisible(type == 2);
     FrameType3->setVisible(type == 3);
+}
+
+// Each type frame gets the size of the largest, so the screen keeps its size
+// whichever type it shows. Run once the notes hold their texts.
+void frmChemProp::Impl::EqualiseTypeFrames() {
+    QSize size;
+    for (QGroupBox* frame : {FrameType1, FrameType2, FrameType3}) size = size.expandedTo(frame->sizeHint());
+    for (QGroupBox* frame : {FrameType1, FrameType2, FrameType3}) frame->setFixedSize(size);
 }
 
 int frmChemProp::Impl::ShownFrame() const {

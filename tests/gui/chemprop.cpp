@@ -1,0 +1,812 @@
+// The chemical properties screen driven as a user would, against a real
+// chemical database made in a temporary folder for each test.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "AppState.h"
+#include "ChemicalStore.h"
+#include "Engine.h"
+#include "General.h"
+#include "MessageBox.h"
+#include "TitleBand.h"
+#include "frmChemProp.h"
+
+using namespace quarn;
+
+namespace {
+
+const QString kType1 = QStringLiteral("Benzene");
+const QString kType2 = QStringLiteral("Cadmium");  // every half-life negligible (1E+11 h)
+const QString kType3 = QStringLiteral("Octamethylcyclotetrasiloxane (D4)");
+const QColor kHighlight(0, 192, 192);
+const QString kCubed = QString(QChar(0xB3));
+const QString kDegree = QString(QChar(0xB0));
+
+ChemicalRecord Row(const QString& name, const std::vector<std::pair<QString, QString>>& columns) {
+    ChemicalRecord record;
+    record.ChemName = name;
+    for (const auto& [column, text] : columns) {
+        if (!record.setText(column, text)) qFatal("bad column %s", qPrintable(column));
+    }
+    return record;
+}
+
+// Three chemicals of the shipped data, one of each type, in this storage order.
+std::vector<ChemicalRecord> StoredChemicals() {
+    return {
+        Row(kType1, {{"ChemType", "1"}, {"MolMass", "78.11"}, {"DataTempC", "25"}, {"WatSol_g", "1780"},
+                     {"VapPress", "12700"}, {"LogKow", "2.13"}, {"MeltPtC", "5.5"}, {"HL_h Air", "170"},
+                     {"HL_h Water", "170"}, {"HL_h Soil", "550"}, {"HL_h Sed", "1700"}}),
+        Row(kType2, {{"ChemType", "2"}, {"MolMass", "112.41"}, {"DataTempC", "25"}, {"K_Air_Water", "0"},
+                     {"K_Soil_Water (L/kg)", "794"}, {"K_Sed_Water (L/kg)", "3980"},
+                     {"K_SusSed_Water (L/kg)", "50100"}, {"K_Fish_Water (L/kg)", "200"},
+                     {"K_Aerosol_Water", "1590"}, {"HL_h Air", "1E+11"}, {"HL_h Water", "1E+11"},
+                     {"HL_h Soil", "1E+11"}, {"HL_h Sed", "1E+11"}}),
+        Row(kType3, {{"ChemType", "3"}, {"MolMass", "296.62"}, {"DataTempC", "25"}, {"K_Water_Air", "0.00182"},
+                     {"K_Soil_Air", "10"}, {"K_Sed_Air", "20.1"}, {"K_SusSed_Air", "62.7"}, {"K_Fish_Air", "869"},
+                     {"K_Aerosol_Air", "45500"}, {"HL_h Air", "381"}, {"HL_h Water", "94"},
+                     {"HL_h Soil", "170"}, {"HL_h Sed", "5500"}}),
+    };
+}
+
+struct Shown {
+    QString text;
+    QString title;
+    int style;
+};
+
+// A program folder with its chemical database, the shared state, and every
+// message box captured and answered OK.
+struct Fixture {
+    QTemporaryDir dir;
+    AppState state;
+    std::vector<Shown> shown;
+
+    explicit Fixture(bool withDatabase = true) {
+        QDir(dir.path()).mkpath(QStringLiteral("DataFile"));
+        InitSession(state, dir.path());
+        if (withDatabase) {
+            const StoreStatus status = CreateChemicalDatabase(state.Session.DatabasePath, StoredChemicals());
+            if (!status.ok) qFatal("test database: %s", qPrintable(status.reason));
+        }
+        SetMessageHandler([this](const QString& text, const QString& title, int style) {
+            shown.push_back({text, title, style});
+            return int(AnswerOk);
+        });
+        // Values no screen action may write: only OK changes the chemical.
+        Chemical& c = state.model.Chemical;
+        c.ChemName = "untouched";
+        c.ChemType = 9;
+        c.MolMass = -1;
+        c.DataTempC = -2;
+        c.DataTempK = -3;
+        c.HalfLifeH = {-4, -4, -4, -4};
+        c.WatSol_g = -5;
+        c.VapPress = -5;
+        c.LogKow = -5;
+        c.MeltPtC = -5;
+        c.K_Air_Water = -6;
+        c.K_Soil_Water_Lkg = -6;
+        c.K_Aerosol_Water = -6;
+        c.K_Water_Air = -7;
+        c.K_Aerosol_Air = -7;
+    }
+    ~Fixture() { SetMessageHandler({}); }
+
+    bool ChemicalUntouched() const {
+        const Chemical& c = state.model.Chemical;
+        return c.ChemName == "untouched" && c.ChemType == 9 && c.MolMass == -1 && c.DataTempC == -2 &&
+               c.DataTempK == -3 && c.HalfLifeH[0] == -4 && c.WatSol_g == -5 && c.K_Air_Water == -6 &&
+               c.K_Water_Air == -7;
+    }
+};
+
+template <class T>
+T* Get(QWidget* screen, const QString& name) {
+    T* widget = screen->findChild<T*>(name);
+    if (!widget) qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+    return widget;
+}
+
+QLineEdit* Box(QWidget* s, const QString& name) { return Get<QLineEdit>(s, name); }
+QString Text(QWidget* s, const QString& name) { return Box(s, name)->text(); }
+QString Label(QWidget* s, const QString& name) { return Get<QLabel>(s, name)->text(); }
+QCheckBox* Tick(QWidget* s, int i) { return Get<QCheckBox>(s, QStringLiteral("chkHL_%1").arg(i)); }
+QComboBox* Names(QWidget* s) { return Get<QComboBox>(s, QStringLiteral("cboChemName")); }
+
+bool Highlighted(QWidget* w) { return w->palette().color(QPalette::Base) == kHighlight; }
+
+// Which of the three type frames shows: 1, 2 or 3, or 0 when not exactly one.
+int ShownFrame(QWidget* s) {
+    int shown = 0;
+    for (int type = 1; type <= 3; ++type) {
+        if (Get<QGroupBox>(s, QStringLiteral("FrameType%1").arg(type))->isVisibleTo(s)) {
+            if (shown != 0) return 0;
+            shown = type;
+        }
+    }
+    return shown;
+}
+
+// Picks a name from the list as a click in the drop-down does.
+bool Choose(QWidget* s, const QString& name) {
+    QComboBox* combo = Names(s);
+    const int index = combo->findText(name, Qt::MatchExactly);
+    if (index < 0) return false;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    return true;
+}
+
+std::unique_ptr<frmChemProp> OpenScreen(AppState& state) {
+    auto screen = std::make_unique<frmChemProp>(state);
+    screen->show();
+    if (!QTest::qWaitForWindowActive(screen.get())) qFatal("the screen did not become active");
+    return screen;
+}
+
+std::string Validation::*Prompt(const QString& key) {
+    if (key == "MsgZeroValue") return &Validation::MsgZeroValue;
+    if (key == "MsgNegativeValue") return &Validation::MsgNegativeValue;
+    if (key == "MsgOutsideBounds") return &Validation::MsgOutsideBounds;
+    if (key == "MsgOutsideRange") return &Validation::MsgOutsideRange;
+    if (key == "MsgIncompleteField") return &Validation::MsgIncompleteField;
+    if (key == "MsgLogKowBounds") return &Validation::MsgLogKowBounds;
+    if (key == "TitleZeroNotPermitted") return &Validation::TitleZeroNotPermitted;
+    if (key == "TitleNegativeValue") return &Validation::TitleNegativeValue;
+    if (key == "TitleOutsideBounds") return &Validation::TitleOutsideBounds;
+    if (key == "TitleIncompleteField") return &Validation::TitleIncompleteField;
+    qFatal("unknown catalogue entry %s", qPrintable(key));
+}
+
+QString Catalogue(const AppState& state, const QString& key) {
+    return QString::fromStdString(state.Validation.*Prompt(key));
+}
+
+}  // namespace
+
+class ChemPropTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensWithTheFirstStoredChemical();
+    void choosingANameLoadsThatChemicalOnly();
+    void okRefusesFaultyInput_data();
+    void okRefusesFaultyInput();
+    void okCopiesEachTypeIntoTheChemical();
+    void henrysLawConstantFollowsTheBoxes();
+    void negligibleTicks();
+    void cancelRestoresTheBackup();
+    void unreadableDatabaseIsToldOnce_data();
+    void unreadableDatabaseIsToldOnce();
+    void keysHelpAndDatabaseButtons();
+    void captionsAndAccessibility();
+    void acceptedChemicalOfEachTypeComputes();
+};
+
+void ChemPropTest::opensWithTheFirstStoredChemical() {
+    Fixture fx;
+    auto screen = OpenScreen(fx.state);
+    QWidget* s = screen.get();
+
+    QCOMPARE(fx.shown.size(), 0u);
+    QComboBox* names = Names(s);
+    QCOMPARE(names->count(), 3);
+    QCOMPARE(names->itemText(0), kType1);
+    QCOMPARE(names->itemText(1), kType2);
+    QCOMPARE(names->itemText(2), kType3);
+    QCOMPARE(names->currentText(), kType1);
+
+    QCOMPARE(Label(s, "lblChemType"), QStringLiteral("1"));
+    QCOMPARE(ShownFrame(s), 1);
+    QCOMPARE(Text(s, "txtMolMass"), QStringLiteral("78.11"));
+    QCOMPARE(Text(s, "txtDataTempC"), QStringLiteral("25"));
+    const QStringList halfLives = {"170", "170", "550", "1700"};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(Text(s, QStringLiteral("txtHLh_%1").arg(i)), halfLives[i]);
+        QVERIFY(!Tick(s, i)->isChecked());
+    }
+    QCOMPARE(Text(s, "txtwatsol"), QStringLiteral("1780"));
+    QCOMPARE(Text(s, "txtVapPress"), QStringLiteral("12700"));
+    QCOMPARE(Text(s, "txtLogKow"), QStringLiteral("2.13"));
+    QCOMPARE(Text(s, "txtMeltPtC"), QStringLiteral("5.5"));
+    // 12700 / (1780 / 78.11) = 557.3 Pa·m³/mol, shown without decimals.
+    QCOMPARE(Label(s, "lblHenryconst"), QStringLiteral("557"));
+
+    // The opening takes the backup the first Cancel returns to.
+    const ChemBackup& b = fx.state.Session.ChemBackup;
+    QVERIFY(!fx.state.Session.TakeBackup);
+    QCOMPARE(b.ChemName, kType1);
+    QCOMPARE(b.ChemType, 1.0f);
+    QCOMPARE(b.MolMass, 78.11f);
+    QCOMPARE(b.HenryConst, 557.0f);
+    QCOMPARE(b.HalfLives[3], 1700.0f);
+    QCOMPARE(fx.state.Session.DbAction, QString());
+    QVERIFY(fx.ChemicalUntouched());
+}
+
+void ChemPropTest::choosingANameLoadsThatChemicalOnly() {
+    Fixture fx;
+    auto screen = OpenScreen(fx.state);
+    QWidget* s = screen.get();
+
+    // The Down key in the name box moves to the next stored name and loads it.
+    Names(s)->setFocus();
+    QTest::keyClick(Names(s), Qt::Key_Down);
+    QCOMPARE(Names(s)->currentText(), kType2);
+    QCOMPARE(Label(s, "lblChemType"), QStringLiteral("2"));
+    QCOMPARE(ShownFrame(s), 2);
+    QCOMPARE(Text(s, "txtMolMass"), QStringLiteral("112.41"));
+    const QStringList coefficients = {"0", "794", "3980", "50100", "200", "1590"};
+    for (int i = 0; i < 6; ++i) QCOMPARE(Text(s, QStringLiteral("txt2PartCoeff_%1").arg(i)), coefficients[i]);
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(Tick(s, i)->isChecked());
+        QCOMPARE(Text(s, QStringLiteral("txtHLh_%1").arg(i)).toDouble(), 1E+11);
+    }
+    // The hidden type 1 boxes keep the first chemical's values.
+    QCOMPARE(Text(s, "txtwatsol"), QStringLiteral("1780"));
+    QCOMPARE(Text(s, "txtVapPress"), QStringLiteral("12700"));
+    QCOMPARE(Text(s, "txtLogKow"), QStringLiteral("2.13"));
+
+    QVERIFY(Choose(s, kType3));
+    QCOMPARE(ShownFrame(s), 3);
+    const QStringList type3 = {"0.00182", "10", "20.1", "62.7", "869", "45500"};
+    for (int i = 0; i < 6; ++i) QCOMPARE(Text(s, QStringLiteral("txt3PartCoeff_%1").arg(i)), type3[i]);
+    for (int i = 0; i < 4; ++i) QVERIFY(!Tick(s, i)->isChecked());
+    QCOMPARE(Text(s, "txtHLh_1"), QStringLiteral("94"));
+    QCOMPARE(Text(s, "txt2PartCoeff_1"), QStringLiteral("794"));
+
+    // Typing a name loads nothing.
+    Names(s)->lineEdit()->selectAll();
+    QTest::keyClicks(Names(s)->lineEdit(), QStringLiteral("Benz"));
+    QCOMPARE(Names(s)->currentText(), QStringLiteral("Benz"));
+    QCOMPARE(Label(s, "lblChemType"), QStringLiteral("3"));
+    QCOMPARE(Text(s, "txtMolMass"), QStringLiteral("296.62"));
+    QCOMPARE(Names(s)->count(), 3);
+    QCOMPARE(fx.shown.size(), 0u);
+    QVERIFY(fx.ChemicalUntouched());
+}
+
+void ChemPropTest::okRefusesFaultyInput_data() {
+    QTest::addColumn<QString>("chemical");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("title");
+
+    // The molar mass also feeds the live Henry's law constant, which has its
+    // own bounds check; with the solubility box empty that check stays quiet
+    // and the OK check is the one that speaks.
+    const QString t3 = kType3;
+    QTest::newRow("molar mass 0") << t3 << "txtMolMass" << "0" << "MsgZeroValue" << "TitleZeroNotPermitted";
+    QTest::newRow("molar mass -5") << t3 << "txtMolMass" << "-5" << "MsgNegativeValue" << "TitleNegativeValue";
+    QTest::newRow("molar mass 2E+12") << t3 << "txtMolMass" << "2E+12" << "MsgOutsideBounds"
+                                      << "TitleOutsideBounds";
+    QTest::newRow("molar mass 4E+38") << t3 << "txtMolMass" << "4E+38" << "MsgOutsideRange"
+                                      << "TitleOutsideBounds";
+    QTest::newRow("molar mass 1E-39") << t3 << "txtMolMass" << "1E-39" << "MsgOutsideBounds"
+                                      << "TitleOutsideBounds";
+    QTest::newRow("molar mass empty") << t3 << "txtMolMass" << "" << "MsgIncompleteField"
+                                      << "TitleIncompleteField";
+    QTest::newRow("name empty") << kType1 << "cboChemName" << "" << "MsgIncompleteField"
+                                << "TitleIncompleteField";
+    QTest::newRow("water solubility 5E-12") << kType1 << "txtwatsol" << "5E-12" << "MsgOutsideBounds"
+                                            << "TitleOutsideBounds";
+    QTest::newRow("Log Kow 12.5") << kType1 << "txtLogKow" << "12.5" << "MsgLogKowBounds"
+                                  << "TitleOutsideBounds";
+    QTest::newRow("type 2 Soil-Water 0") << kType2 << "txt2PartCoeff_1" << "0" << "MsgZeroValue"
+                                         << "TitleOutsideBounds";
+    QTest::newRow("half-life 0") << kType1 << "txtHLh_2" << "0" << "MsgZeroValue" << "TitleOutsideBounds";
+}
+
+void ChemPropTest::okRefusesFaultyInput() {
+    QFETCH(QString, chemical);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, prompt);
+    QFETCH(QString, title);
+
+    Fixture fx;
+    auto screen = OpenScreen(fx.state);
+    QWidget* s = screen.get();
+    QVERIFY(Choose(s, chemical));
+    if (box == "txtMolMass") Box(s, "txtwatsol")->clear();
+    QWidget* field = s->findChild<QWidget*>(box);
+    QVERIFY(field);
+    if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        combo->setEditText(text);
+    } else {
+        Box(s, box)->setText(text);
+    }
+    QCOMPARE(fx.shown.size(), 0u);
+
+    QTest::mouseClick(Get<QPushButton>(s, "cmdOK"), Qt::LeftButton);
+
+    QCOMPARE(fx.shown.size(), 1u);
+    QCOMPARE(fx.shown[0].text, Catalogue(fx.state, prompt));
+    QCOMPARE(fx.shown[0].title, Catalogue(fx.state, title));
+    QCOMPARE(fx.shown[0].style, 48);
+    QVERIFY(fx.state.Validation.ErrorFound);
+    QCOMPARE(fx.state.Validation.Answer, std::string("1"));
+    QVERIFY(field->hasFocus());
+    QVERIFY(Highlighted(field));
+    if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        QCOMPARE(combo->currentText(), QString());
+    } else {
+        QCOMPARE(Text(s, box), QString());
+    }
+    QVERIFY(screen->isVisible());
+    QVERIFY(screen->result() != QDialog::Accepted);
+    QVERIFY(fx.ChemicalUntouched());
+
+    // Editing the box takes the highlight away.
+    if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        combo->setEditText(QStringLiteral("x"));
+    } else {
+        Box(s, box)->setText(QStringLiteral("1"));
+    }
+    QVERIFY(!Highlighted(field));
+}
+
+void ChemPropTest::okCopiesEachTypeIntoTheChemical() {
+    Fixture fx;
+    auto screen = OpenScreen(fx.state);
+    QWidget* s = screen.get();
+    Chemical& c = fx.state.model.Chemical;
+
+    // Type 1, with an edited data temperature.
+    Box(s, "txtDataTempC")->setText(QStringLiteral("20.5"));
+    QTest::mouseClick(Get<QPushButton>(s, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(screen->result(), int(QDialog::Accepted));
+    QVERIFY(!screen->isVisible());
+    QCOMPARE(fx.shown.size(), 0u);
+    QCOMPARE(c.ChemName, std::string("Benzene"));
+    QCOMPARE(c.ChemType, std::int16_t(1));
+    QCOMPARE(c.MolMass, 78.11f);
+    QCOMPARE(c.DataTempC, 20.5f);
+    QCOMPARE(c.DataTempK, 293.65f);
+    QCOMPARE(c.HalfLifeH, (Vec4{170, 170, 550, 1700}));
+    QCOMPARE(c.WatSol_g, 1780.0f);
+    QCOMPARE(c.VapPress, 12700.0f);
+    QCOMPARE(c.LogKow, 2.13f);
+    QCOMPARE(c.MeltPtC, 5.5f);
+    QCOMPARE(c.K_Air_Water, -6.0f);  // other types' fields keep their values
+    QCOMPARE(c.K_Water_Air, -7.0f);
+
+    // Type 2.
+    screen->show();
+    QVERIFY(Choose(s, kType2));
+    QTest::mouseClick(Get<QPushButton>(s, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(screen->result(), int(QDialog::Accepted));
+    QCOMPARE(c.ChemName, std::string("Cadmium"));
+    QCOMPARE(c.ChemType, std::int16_t(2));
+    QCOMPARE(c.MolMass, 112.41f);
+    QCOMPARE(c.DataTempK, 298.15f);
+    QCOMPARE(c.HalfLifeH, (Vec4{1E+11f, 1E+11f, 1E+11f, 1E+11f}));
+    QCOMPARE(c.K_Air_Water, 0.0f);
+    QCOMPARE(c.K_Soil_Water_Lkg, 794.0f);
+    QCOMPARE(c.K_Sed_Water_Lkg, 3980.0f);
+    QCOMPARE(c.K_SusSed_Water_Lkg, 50100.0f);
+    QCOMPARE(c.K_Fish_Water_Lkg, 200.0f);
+    QCOMPARE(c.K_Aerosol_Water, 1590.0f);
+    QCOMPARE(c.WatSol_g, 1780.0f);  // still the type 1 chemical's
+    QCOMPARE(c.K_Water_Air, -7.0f);
+
+    // Type 3.
+    screen->show();
+    QVERIFY(Choose(s, kType3));
+    QTest::mouseClick(Get<QPushButton>(s, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(screen->result(), int(QDialog::Accepted));
+    QCOMPARE(c.ChemName, std::string("Octamethylcyclotetrasiloxane (D4)"));
+    QCOMPARE(c.ChemType, std::int16_t(3));
+    QCOMPARE(c.MolMass, 296.62f);
+    QCOMPARE(c.HalfLifeH, (Vec4{381, 94, 170, 5500}));
+    QCOMPARE(c.K_Water_Air, 0.00182f);
+    QCOMPARE(c.K_Soil_Air, 10.0f);
+    QCOMPARE(c.K_Sed_Air, 20.1f);
+    QCOMPARE(c.K_SusSed_Air, 62.7f);
+    QCOMPARE(c.K_Fish_Air, 869.0f);
+    QCOMPARE(c.K_Aerosol_Air, 45500.0f);
+    QCOMPARE(c.K_Soil_Water_Lkg, 794.0f);  // still the type 2 chemical's
+    QCOMPARE(fx.shown.size(), 0u);
+}
+
+void ChemPropTest::henrysLawConstantFollowsTheBoxes() {
+    Fixture fx;
+    auto screen = OpenScreen(fx.state);
+    QWidget* s = screen.get();
+    QLineEdit* molMass = Box(s, "txtMolMass");
+    QLineEdit* solubility = Box(s, "txtwatsol");
+    QLineEdit* pressure = Box(s, "txtVapPress");
+
+    molMass->setText(QStringLiteral("18"));
+    solubility->setText(QStringLiteral("1000"));
+    pressure->setText(QStringLiteral("100"));
+    // 100 / (1000 / 18) = 1.8 Pa·m³/mol.
+    QCOMPARE(Label(s, "lblHenryconst"), QStringLiteral("1.80"));
+
+    solubility->clear();
+    QCOMPARE(Label(s, "lblHenryconst"), QString());
+    QTest::keyClicks(solubility, QStringLiteral("1000"));
+    QCOMPARE(Label(s, "lblHenryconst"), QStringLiteral("1.80"));
+    molMass->setText(QStringLiteral("0"));
+    QCOMPARE(Label(s, "lblHenryconst"), QString());
+    molMass->setText(QStringLiteral("18"));
+    QCOMPARE(fx.shown.size(), 0u);
+
+    // Typed key by key, the vapour pressure fails as soon as it passes 1E+12.
+    pressure->clear();
+    QTest::keyClicks(pressure, QStringLiteral("5E+13"));
+    QCOMPARE(fx.shown.size(), 1u);
+    QCOMPARE(fx.shown[0].text, QString::fromStdString(fx.state.Validation.MsgOutsideBounds));
+    QCOMPARE(fx.shown[0].title, QString::fromStdString(fx.state.Validation.TitleOutsideBounds));
+    QCOMPARE(fx.shown[0].style, 48);
+    QCOMPARE(pressure->text(), QString());
+    QVERIFY(Highlighted(pressure));
+    QVERIFY(pressure->hasFocus());
+    QCOMPARE(Label(s, "lblHenryconst"), QString());
+    QVERIFY(fx.state.Validation.ErrorFound);
+
+    // A good value brings the constant back and the highlight goes.
+    QTest::keyClicks(pressure, QStringLiteral("100"));
+    QCOMPARE(Label(s, "lblHenryconst"), QStringLiteral("1.80"));
+    QVERIFY(!Highlighted(pressure));
+
+    // The molar mass is bounded too; the other two boxes keep their texts.
+    molMass->setText(QStringLiteral("2E+12"));
+    QCOMPARE(fx.shown.size(), 2u);
+    QCOMPARE(molMass->text(), QString());
+    QVERIFY(Highlighted(molMass));
+    QCOMPARE(Label(s, "lblHenryconst"), QString());
+    QCOMPARE(solubility->text(), QStringLiteral("1000"));
+    QVERIFY(fx.ChemicalUntouched());
+}
+
+void ChemPropTest::negligibleTicks() {
+    Fixture fx;
+    auto screen = OpenScreen(fx.state);
+    QWidget* s = screen.get();
+
+    Tick(s, 1)->click();
+    QCOMPARE(Text(s, "txtHLh_1"), QStringLiteral("1.00E+11"));
+    QVERIFY(Box(s, "txtHLh_2")->hasFocus());
+    Tick(s, 1)->click();
+    QCOMPARE(Text(s, "txtHLh_1"), QStringLiteral("170"));
+    QVERIFY(Box(s, "txtHLh_1")->hasFocus());
+
+    // Sediment wraps round to air.
+    Tick(s, 3)->click();
+    QVERIFY(Box(s, "txtHLh_0")->hasFocus());
+
+    // Typing into a ticked box ends the tick before the character lands.
+    QLineEdit* sediment = Box(s, "txtHLh_3");
+    sediment->setFocus();
+    QTest::keyClick(sediment, Qt::Key_9);
+    QVERIFY(!Tick(s, 3)->isChecked());
+    QVERIFY(!sediment->text().contains(QStringLiteral("E+11")));
+    QVERIFY(sediment->text().contains(QLatin1Char('9')));
+    // Leaving the box with Tab keeps a tick.
+    Tick(s, 0)->click();
+    Box(s, "txtHLh_0")->setFocus();
+    QTest::keyClick(Box(s, "txtHLh_0"), Qt::Key_Tab);
+    QVERIFY(Tick(s, 0)->isChecked());
+
+    // A stored 1E+11 loads ticked; its remembered text is empty, so clearing
+    // the tick empties the box.
+    QVERIFY(Choose(s, kType2));
+    for (int i = 0; i < 4; ++i) QVERIFY(Tick(s, i)->isChecked());
+    Tick(s, 2)->click();
+    QCOMPARE(Text(s, "txtHLh_2"), QString());
+    QVERIFY(Box(s, "txtHLh_2")->hasFocus());
+    QVERIFY(fx.ChemicalUntouched());
+}
+
+void ChemPropTest::cancelRestoresTheBackup() {
+    Fixture fx;
+    auto screen = OpenScreen(fx.state);
+    QWidget* s = screen.get();
+
+    const auto checkBenzene = [&] {
+        QCOMPARE(Names(s)->currentText(), kType1);
+        QCOMPARE(Label(s, "lblChemType"), QStringLiteral("1"));
+        QCOMPARE(ShownFrame(s), 1);
+        QCOMPARE(Text(s, "txtMolMass"), QStringLiteral("78.11"));
+        QCOMPARE(Text(s, "txtDataTempC"), QStringLiteral("25"));
+        const QStringList halfLives = {"170", "170", "550", "1700"};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(Text(s, QStringLiteral("txtHLh_%1").arg(i)), halfLives[i]);
+            QVERIFY(!Tick(s, i)->isChecked());
+        }
+        QCOMPARE(Text(s, "txtwatsol"), QStringLiteral("1780"));
+        QCOMPARE(Text(s, "txtVapPress"), QStringLiteral("12700"));
+        QCOMPARE(Text(s, "txtLogKow"), QStringLiteral("2.13"));
+        QCOMPARE(Text(s, "txtMeltPtC"), QStringLiteral("5.5"));
+        QCOMPARE(Label(s, "lblHenryconst"), QStringLiteral("557"));
+    };
+
+    // Cancel with the button.
+    Box(s, "txtMolMass")->setText(QStringLiteral("99"));
+    Box(s, "txtLogKow")->setText(QStringLiteral("4"));
+    Tick(s, 0)->click();
+    QVERIFY(Choose(s, kType3));
+    Names(s)->setEditText(QStringLiteral("Something else"));
+    fx.state.Session.DbAction = QStringLiteral("ADD");
+    QTest::mouseClick(Get<QPushButton>(s, "cmdCancel"), Qt::LeftButton);
+    QCOMPARE(screen->result(), int(QDialog::Rejected));
+    QVERIFY(!screen->isVisible());
+    checkBenzene();
+    QCOMPARE(fx.state.Session.DbAction, QString());
+    QVERIFY(!fx.state.Session.RestoreBackup);
+
+    // Esc runs the same Cancel.
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    Box(s, "txtVapPress")->setText(QStringLiteral("5"));
+    Box(s, "txtVapPress")->setFocus();
+    QTest::keyClick(Box(s, "txtVapPress"), Qt::Key_Escape);
+    QVERIFY(!screen->isVisible());
+    checkBenzene();
+    QVERIFY(fx.ChemicalUntouched());
+    QCOMPARE(fx.shown.size(), 0u);
+
+    // An accepted chemical is backed up when the step is opened again (as the
+    // main window does); Cancel then writes the general text of each value.
+    screen->show();
+    QVERIFY(Choose(s, kType2));
+    QTest::mouseClick(Get<QPushButton>(s, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(fx.state.model.Chemical.K_Soil_Water_Lkg, 794.0f);
+    fx.state.Session.TakeBackup = true;
+    screen->SyncChemBackup();
+    screen->show();
+    Box(s, "txt2PartCoeff_1")->setText(QStringLiteral("1"));
+    Tick(s, 3)->click();
+    Box(s, "txtHLh_3")->setText(QStringLiteral("12"));
+    QTest::mouseClick(Get<QPushButton>(s, "cmdCancel"), Qt::LeftButton);
+    QCOMPARE(Names(s)->currentText(), kType2);
+    QCOMPARE(ShownFrame(s), 2);
+    QCOMPARE(Text(s, "txtMolMass"), QStringLiteral("112.41"));
+    const QStringList coefficients = {"0", "794", "3980", "50100", "200", "1590"};
+    for (int i = 0; i < 6; ++i) QCOMPARE(Text(s, QStringLiteral("txt2PartCoeff_%1").arg(i)), coefficients[i]);
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(Tick(s, i)->isChecked());
+        QCOMPARE(Text(s, QStringLiteral("txtHLh_%1").arg(i)), QStringLiteral("1E+11"));
+    }
+    // The chemical keeps what OK copied.
+    QCOMPARE(fx.state.model.Chemical.K_Soil_Water_Lkg, 794.0f);
+    QCOMPARE(fx.state.model.Chemical.HalfLifeH[3], 1E+11f);
+}
+
+void ChemPropTest::unreadableDatabaseIsToldOnce_data() {
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("missing file") << false;
+    QTest::newRow("not a database") << true;
+}
+
+void ChemPropTest::unreadableDatabaseIsToldOnce() {
+    QFETCH(bool, fileExists);
+    Fixture fx(false);
+    if (fileExists) {
+        QFile file(fx.state.Session.DatabasePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ChemName,ChemType\nBenzene,1\n");
+    }
+    QStringList none;
+    const StoreStatus status = ChemicalStore(fx.state.Session.DatabasePath).ListNames(none);
+    QVERIFY(!status.ok);
+
+    auto screen = OpenScreen(fx.state);
+    QWidget* s = screen.get();
+    QCOMPARE(fx.shown.size(), 1u);
+    QCOMPARE(fx.shown[0].title, QStringLiteral("Chemical Database"));
+    QVERIFY(fx.shown[0].style == 48 || fx.shown[0].style == 64);
+    QVERIFY2(fx.shown[0].text.startsWith(status.reason), qPrintable(fx.shown[0].text));
+    QCOMPARE(Names(s)->count(), 0);
+    QCOMPARE(Names(s)->currentText(), QString());
+    QCOMPARE(Label(s, "lblChemType"), QString());
+    QCOMPARE(ShownFrame(s), 1);
+
+    // The user types a type 1 chemical and accepts it.
+    QTest::keyClicks(Names(s)->lineEdit(), QStringLiteral("Water-like"));
+    QTest::keyClicks(Box(s, "txtMolMass"), QStringLiteral("18"));
+    QTest::keyClicks(Box(s, "txtDataTempC"), QStringLiteral("25"));
+    QTest::keyClicks(Box(s, "txtwatsol"), QStringLiteral("1000"));
+    QTest::keyClicks(Box(s, "txtVapPress"), QStringLiteral("100"));
+    QTest::keyClicks(Box(s, "txtLogKow"), QStringLiteral("-1.38"));
+    QTest::keyClicks(Box(s, "txtMeltPtC"), QStringLiteral("0"));
+    for (int i = 0; i < 4; ++i) Tick(s, i)->click();
+    QCOMPARE(Label(s, "lblHenryconst"), QStringLiteral("1.80"));
+    QTest::mouseClick(Get<QPushButton>(s, "cmdOK"), Qt::LeftButton);
+
+    QCOMPARE(screen->result(), int(QDialog::Accepted));
+    QCOMPARE(fx.shown.size(), 1u);
+    const Chemical& c = fx.state.model.Chemical;
+    QCOMPARE(c.ChemName, std::string("Water-like"));
+    QCOMPARE(c.ChemType, std::int16_t(1));
+    QCOMPARE(c.MolMass, 18.0f);
+    QCOMPARE(c.WatSol_g, 1000.0f);
+    QCOMPARE(c.VapPress, 100.0f);
+    QCOMPARE(c.LogKow, -1.38f);
+    QCOMPARE(c.HalfLifeH, (Vec4{1E+11f, 1E+11f, 1E+11f, 1E+11f}));
+    QCOMPARE(Label(s, "lblChemType"), QStringLiteral("1"));
+
+    // Reopening and cancelling touches the store again without a second box.
+    fx.state.Session.TakeBackup = true;
+    screen->SyncChemBackup();
+    screen->show();
+    QTest::mouseClick(Get<QPushButton>(s, "cmdCancel"), Qt::LeftButton);
+    QCOMPARE(fx.shown.size(), 1u);
+    QCOMPARE(Names(s)->currentText(), QStringLiteral("Water-like"));
+    QCOMPARE(Text(s, "txtMolMass"), QStringLiteral("18"));
+}
+
+void ChemPropTest::keysHelpAndDatabaseButtons() {
+    Fixture fx;
+    auto screen = OpenScreen(fx.state);
+    QWidget* s = screen.get();
+
+    QLineEdit* molMass = Box(s, "txtMolMass");
+    molMass->setFocus();
+    QTest::keyClick(molMass, Qt::Key_Up);
+    QVERIFY(Get<QPushButton>(s, "cmdOK")->hasFocus());
+    molMass->setFocus();
+    QTest::keyClick(molMass, Qt::Key_Down);
+    QVERIFY(Box(s, "txtDataTempC")->hasFocus());
+
+    // Help: the band is grey while the topic shows and comes back after.
+    auto* band = Get<TitleBand>(s, "lblTitle");
+    QColor bandWhileOpen;
+    QString topicWhileOpen;
+    bool viewerShown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* viewer = QApplication::activeModalWidget();
+        if (!viewer || viewer == s) return;
+        viewerShown = true;
+        bandWhileOpen = band->colour();
+        topicWhileOpen = fx.state.Session.HelpTopic;
+        if (auto* dialog = qobject_cast<QDialog*>(viewer)) dialog->reject();
+        else viewer->close();
+    });
+    QTest::mouseClick(Get<QPushButton>(s, "cmdHelp"), Qt::LeftButton);
+    QVERIFY(viewerShown);
+    QCOMPARE(bandWhileOpen, TitleBand::GreyColour());
+    QCOMPARE(topicWhileOpen, QStringLiteral("CHEMPROP"));
+    QCOMPARE(band->colour(), TitleBand::ActiveColour());
+    // The screen's focus stays on OK (the offscreen platform does not make
+    // the screen active again by itself).
+    QCOMPARE(s->focusWidget(), Get<QPushButton>(s, "cmdOK"));
+
+    // The database buttons and New Chemical are there and harmless.
+    for (const char* name : {"cmdSave", "cmdDelete", "cmdNewChem"}) {
+        QTest::mouseClick(Get<QPushButton>(s, name), Qt::LeftButton);
+        QVERIFY(screen->isVisible());
+    }
+    QCOMPARE(fx.shown.size(), 0u);
+    QVERIFY(fx.ChemicalUntouched());
+}
+
+void ChemPropTest::captionsAndAccessibility() {
+    Fixture fx;
+    auto screen = OpenScreen(fx.state);
+    QWidget* s = screen.get();
+
+    QCOMPARE(screen->windowTitle(), QStringLiteral("Chemical Properties"));
+    QCOMPARE(Label(s, "lblTitle"), QStringLiteral("Chemical Properties"));
+    QVERIFY(Names(s)->isEditable());
+    QVERIFY(Get<QPushButton>(s, "cmdOK")->isDefault());
+
+    const std::vector<std::pair<QString, QString>> buttons = {
+        {"cmdSave", "Save"},   {"cmdDelete", "Delete"},   {"cmdNewChem", "&New Chemical"},
+        {"cmdOK", "O&K"},      {"cmdCancel", "&Cancel"}, {"cmdHelp", "&Help"},
+        {"chkHL_0", "Negligible"}, {"chkHL_3", "Negligible"},
+    };
+    for (const auto& [name, caption] : buttons) QCOMPARE(Get<QAbstractButton>(s, name)->text(), caption);
+
+    const std::vector<std::pair<QString, QString>> frames = {
+        {"FrameType1", "Data for Type 1"},
+        {"FrameType2", "Partition Coefficients for Type 2"},
+        {"FrameType3", "Partition Coefficient for Type 3"},
+        {"FrameDbOps", "Database Operations"},
+    };
+    for (const auto& [name, caption] : frames) QCOMPARE(Get<QGroupBox>(s, name)->title(), caption);
+
+    // Captions by the boxes they name (labels are the boxes' buddies).
+    std::vector<std::pair<QString, QString>> captions = {
+        {"cboChemName", "Chemical Name"},
+        {"txtMolMass", "   Molar Mass (g/mol)"},
+        {"txtDataTempC", "Data Temperature (" + kDegree + "C)"},
+        {"txtHLh_0", "Air "}, {"txtHLh_1", "Water "}, {"txtHLh_2", "Soil"}, {"txtHLh_3", "Sediment"},
+        {"txtwatsol", "Water Solubility (g/m" + kCubed + ")"},
+        {"txtVapPress", "Vapour Pressure (Pa)"},
+        {"txtLogKow", "Log Kow"},
+        {"txtMeltPtC", "Melting Point  (" + kDegree + "C)"},
+        {"txt2PartCoeff_0", "Air-Water"}, {"txt2PartCoeff_1", "Soil-Water (L/kg)"},
+        {"txt2PartCoeff_2", "Sediment-Water (L/kg)"}, {"txt2PartCoeff_3", "Suspended Particles-Water (L/kg)"},
+        {"txt2PartCoeff_4", "Fish-Water (L/kg)"}, {"txt2PartCoeff_5", "Aerosol-Water"},
+        {"txt3PartCoeff_0", "Water-Air"}, {"txt3PartCoeff_1", "Soil-Air"}, {"txt3PartCoeff_2", "Sediment-Air"},
+        {"txt3PartCoeff_3", "Suspended Particles-Air"}, {"txt3PartCoeff_4", "Fish-Air"},
+        {"txt3PartCoeff_5", "Aerosol-Air"},
+    };
+    const QList<QLabel*> labels = s->findChildren<QLabel*>();
+    for (const auto& [name, caption] : captions) {
+        QWidget* box = s->findChild<QWidget*>(name);
+        QVERIFY2(box, qPrintable(name));
+        bool found = false;
+        for (const QLabel* label : labels) found = found || (label->buddy() == box && label->text() == caption);
+        QVERIFY2(found, qPrintable(name + " has no caption \"" + caption + "\""));
+    }
+    bool henryCaption = false;
+    for (const QLabel* label : labels) {
+        henryCaption = henryCaption || label->text() == "Henry's Law Constant (Pa.m" + kCubed + "/mol)";
+    }
+    QVERIFY(henryCaption);
+    QCOMPARE(Label(s, "lblL2Note"), QStringLiteral("   Note that all values are dimensionless, except") +
+                                        QString(42, ' ') + QStringLiteral("where noted"));
+    QCOMPARE(Label(s, "lblL3Note"), QString(9, ' ') + QStringLiteral("Note that all values are dimensionless"));
+
+    // Every control a user reaches has a name for screen readers.
+    for (QWidget* w : s->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                             qobject_cast<QComboBox*>(w) || qobject_cast<QGroupBox*>(w);
+        if (!control || w->objectName().isEmpty()) continue;  // the combo's own line edit
+        QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    }
+    QVERIFY(!Get<QLabel>(s, "lblHenryconst")->accessibleName().isEmpty());
+    QVERIFY(!Get<QLabel>(s, "lblChemType")->accessibleName().isEmpty());
+
+    // The three type frames share one place, and the screen keeps its size
+    // whichever shows. Pictures of each, for a look by eye when asked for.
+    const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+    const QRect place = Get<QGroupBox>(s, "FrameType1")->geometry();
+    const QSize size = screen->size();
+    for (const QString& name : {kType1, kType2, kType3}) {
+        QVERIFY(Choose(s, name));
+        const int type = Label(s, "lblChemType").toInt();
+        QCOMPARE(Get<QGroupBox>(s, QStringLiteral("FrameType%1").arg(type))->geometry(), place);
+        QCOMPARE(screen->size(), size);
+        const QPixmap picture = screen->grab();
+        QVERIFY(!picture.isNull());
+        if (!shots.isEmpty()) {
+            picture.save(QStringLiteral("%1/shot-chemprop-type%2.png").arg(shots, Label(s, "lblChemType")));
+        }
+    }
+}
+
+// The accepted chemical of each type carries the model through the standard
+// environment and a full Compute with the default emissions.
+void ChemPropTest::acceptedChemicalOfEachTypeComputes() {
+    for (const QString& name : {kType1, kType2, kType3}) {
+        Fixture fx;
+        auto screen = OpenScreen(fx.state);
+        QVERIFY(Choose(screen.get(), name));
+        QTest::mouseClick(Get<QPushButton>(screen.get(), "cmdOK"), Qt::LeftButton);
+        QCOMPARE(screen->result(), int(QDialog::Accepted));
+
+        Model& model = fx.state.model;
+        QVERIFY(SetStandardEnvironment(model).ok);
+        model.Emissions.AmountL1Kg = 100000;
+        model.Emissions.RateL2KgH = 1000;
+        model.Emissions.RateL3KgH = {1000, 1000, 1000, 0};
+        const ComputeOutcome outcome = ComputeModel(model);
+        QVERIFY2(outcome.ok, DescribeFault(outcome.fault).c_str());
+        QVERIFY2(model.LevelIIIResult.TotalAmountMol > 0, qPrintable(name));
+    }
+}
+
+QTEST_MAIN(ChemPropTest)
+#include "chemprop.moc"
