@@ -1,0 +1,1 @@
+quarn_gui_test(gui_chemparam_test chemparam.cpp)
