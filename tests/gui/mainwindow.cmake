@@ -1,0 +1,1 @@
+quarn_gui_test(gui_mainwindow_test mainwindow.cpp mainwindow.h)
