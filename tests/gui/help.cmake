@@ -1,0 +1,1 @@
+quarn_gui_test(gui_help_test help.cpp)
