@@ -14,6 +14,7 @@
 #include "General.h"
 #include "HelpViewer.h"
 #include "MessageBox.h"
+#include "frmChemParam.h"
 #include "frmChemProp.h"
 #include "frmEmis.h"
 #include "frmEnvParam.h"
@@ -354,7 +355,12 @@ void frmMain::cmdRunsm_Click() {
 // ---- outputs -------------------------------------------------------------------
 
 void frmMain::cmdChemParam_Click() {
-    // The chemical parameters view opens here once it exists.
+    {
+        // Built per opening, so it always shows the chemical of the last Compute.
+        frmChemParam view(state_, this);
+        view.exec();
+    }
+    cmdEnvParam_->setFocus();
 }
 
 void frmMain::cmdEnvParam_Click() {

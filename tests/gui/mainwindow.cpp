@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "frmChemParam.h"
 #include "frmEmis.h"
+#include "frmEnvParam.h"
 #include "frmUseID.h"
 
 using namespace quarn;
@@ -73,6 +75,8 @@ private slots:
     void stepsEnableTheNextStep();
     void reopeningAStepDisablesOutputsNotCompute();
     void computationFaultIsToldAndOutputsStayDisabled();
+    void parameterViewsAreBuiltPerOpening();
+    void helpOpensTheGeneralTopic();
     void newSimulationCancelAndOk();
     void quitCancelKeepsEverythingOkCloses();
     void framesFollowTheResolutionTable_data();
@@ -218,6 +222,46 @@ void MainWindowTest::computationFaultIsToldAndOutputsStayDisabled() {
     QVERIFY(Button(&w, "cmdRunsm")->isEnabled());
     QCOMPARE(s.state.model.LevelIIIResult.TotalAmountMol, accepted);  // the last good results stay
     SetMessageHandler({});
+}
+
+void MainWindowTest::parameterViewsAreBuiltPerOpening() {
+    Started s;
+    const frmMain& w = *s.window;
+    AcceptAllSteps(w);
+    Click(&w, "cmdRunsm");
+
+    const struct {
+        const char* button;
+        const char* ok;
+        const char* nextFocus;
+    } views[] = {{"cmdChemParam", "cmdCP_OK", "cmdEnvParam"}, {"cmdEnvParam", "cmdEP_OK", "cmdResults"}};
+    for (const auto& v : views) {
+        QString opened;
+        WhenModal([&opened, &v](QWidget* view) {
+            opened = QString::fromLatin1(view->metaObject()->className());
+            Click(view, v.ok);
+        });
+        Click(&w, v.button);
+        QVERIFY2(opened == QStringLiteral("quarn::frmChemParam") || opened == QStringLiteral("quarn::frmEnvParam"),
+                 qPrintable(opened));
+        QCOMPARE(FocusName(w), QString::fromLatin1(v.nextFocus));
+        QVERIFY(!w.findChild<frmChemParam*>());  // gone after closing
+        QVERIFY(!w.findChild<frmEnvParam*>());
+    }
+}
+
+void MainWindowTest::helpOpensTheGeneralTopic() {
+    Started s;
+    const frmMain& w = *s.window;
+    QString topic;
+    WhenModal([&topic, &s](QWidget* viewer) {
+        topic = s.state.Session.HelpTopic;
+        for (QPushButton* b : viewer->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("C&lose")) b->click();
+    });
+    Click(&w, "cmdHelp");
+    QCOMPARE(topic, QStringLiteral("MAIN"));
+    QCOMPARE(s.state.Session.HelpTopic, QString());
 }
 
 void MainWindowTest::newSimulationCancelAndOk() {
