@@ -15,11 +15,10 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
 #include <array>
 #include <cmath>
-#include <limits>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,9 +48,7 @@ constexpr float kHenryHigh = 1E+12f;
 // notation with two decimals.
 const QString kNegligibleText = QStringLiteral("1.00E+11");
 
-QString Col(std::string_view column) {
-    return QString::fromUtf8(column.data(), static_cast<qsizetype>(column.size()));
-}
+QString Col(std::string_view column) { return QString::fromUtf8(column.data(), static_cast<qsizetype>(column.size())); }
 
 // A double narrowed to single precision; magnitudes beyond the float range
 // become infinities of their sign instead of an undefined conversion.
@@ -151,8 +148,7 @@ struct frmChemProp::Impl {
     void NameChosen();
     void NameTyped();
     ChemicalTexts ReadTexts() const;
-    void ApplyFailure(QWidget* box, bool clear, bool highlight, const QString& prompt,
-                      const QString& title);
+    void ApplyFailure(QWidget* box, bool clear, bool highlight, const QString& prompt, const QString& title);
     void ApplyVerdict(const CheckVerdict& verdict);
     void AssignVar(int type);
     void TakeBackup();
@@ -233,8 +229,8 @@ void frmChemProp::Impl::BuildUi() {
     frameHalfLives->setObjectName(QStringLiteral("FrameHalfLives"));
     frameHalfLives->setAccessibleName(QStringLiteral("Reaction Half-Lives (h)"));
     auto* hlGrid = new QGridLayout(frameHalfLives);
-    const std::array<QString, 4> hlCaptions = {QStringLiteral("Air "), QStringLiteral("Water "),
-                                               QStringLiteral("Soil"), QStringLiteral("Sediment")};
+    const std::array<QString, 4> hlCaptions = {QStringLiteral("Air "), QStringLiteral("Water "), QStringLiteral("Soil"),
+                                               QStringLiteral("Sediment")};
     for (int i = 0; i < 4; ++i) {
         const QString compartment = hlCaptions[static_cast<std::size_t>(i)].trimmed();
         auto& box = txtHLh[static_cast<std::size_t>(i)];
@@ -244,7 +240,8 @@ void frmChemProp::Impl::BuildUi() {
         tick = new QCheckBox(QStringLiteral("Negligible"), frameHalfLives);
         tick->setObjectName(QStringLiteral("chkHL_%1").arg(i));
         tick->setAccessibleName(QStringLiteral("Negligible ") + compartment + QStringLiteral(" half-life"));
-        hlGrid->addWidget(NewCaption(QStringLiteral("lblHL_%1").arg(i), hlCaptions[static_cast<std::size_t>(i)], box), i, 0);
+        hlGrid->addWidget(NewCaption(QStringLiteral("lblHL_%1").arg(i), hlCaptions[static_cast<std::size_t>(i)], box),
+                          i, 0);
         hlGrid->addWidget(box, i, 1);
         hlGrid->addWidget(tick, i, 2);
     }
@@ -282,9 +279,8 @@ void frmChemProp::Impl::BuildUi() {
 
     // Types 2 and 3: six coefficients and a note.
     const auto coefficientFrame = [this](QGroupBox*& frame, const QString& caption, int type,
-                                         std::array<QLineEdit*, 6>& boxes,
-                                         const std::array<QString, 6>& captions, QLabel*& note,
-                                         const QString& noteName) {
+                                         std::array<QLineEdit*, 6>& boxes, const std::array<QString, 6>& captions,
+                                         QLabel*& note, const QString& noteName) {
         frame = new QGroupBox(caption, q);
         frame->setObjectName(QStringLiteral("FrameType%1").arg(type));
         frame->setAccessibleName(caption);
@@ -309,11 +305,11 @@ void frmChemProp::Impl::BuildUi() {
                       QStringLiteral("Sediment-Water (L/kg)"), QStringLiteral("Suspended Particles-Water (L/kg)"),
                       QStringLiteral("Fish-Water (L/kg)"), QStringLiteral("Aerosol-Water")},
                      lblL2Note, QStringLiteral("lblL2Note"));
-    coefficientFrame(FrameType3, QStringLiteral("Partition Coefficient for Type 3"), 3, txt3PartCoeff,
-                     {QStringLiteral("Water-Air"), QStringLiteral("Soil-Air"), QStringLiteral("Sediment-Air"),
-                      QStringLiteral("Suspended Particles-Air"), QStringLiteral("Fish-Air"),
-                      QStringLiteral("Aerosol-Air")},
-                     lblL3Note, QStringLiteral("lblL3Note"));
+    coefficientFrame(
+        FrameType3, QStringLiteral("Partition Coefficient for Type 3"), 3, txt3PartCoeff,
+        {QStringLiteral("Water-Air"), QStringLiteral("Soil-Air"), QStringLiteral("Sediment-Air"),
+         QStringLiteral("Suspended Particles-Air"), QStringLiteral("Fish-Air"), QStringLiteral("Aerosol-Air")},
+        lblL3Note, QStringLiteral("lblL3Note"));
 
     // The three type frames share one place (see EqualiseTypeFrames).
     auto* typeCell = new QGridLayout;
@@ -471,10 +467,10 @@ void frmChemProp::Impl::ReportStoreFault(const StoreStatus& status) {
     if (status.ok || storeFaultTold) return;
     storeFaultTold = true;
     const QString text = status.reason + QStringLiteral("\r\n\r\n") +
-                         QStringLiteral("No stored chemical can be chosen. You can still type the values "
-                                        "of a chemical into this screen, or enter one with New Chemical.");
-    state.Validation.Answer =
-        std::to_string(ShowMessage(q, text, QStringLiteral("Chemical Database"), StyleWarning));
+                         QStringLiteral(
+                             "No stored chemical can be chosen. You can still type the values "
+                             "of a chemical into this screen, or enter one with New Chemical.");
+    state.Validation.Answer = std::to_string(ShowMessage(q, text, QStringLiteral("Chemical Database"), StyleWarning));
 }
 
 // The screen's fields from the row of the last search.
@@ -662,8 +658,7 @@ void frmChemProp::Impl::ApplyFailure(QWidget* box, bool clear, bool highlight, c
 }
 
 void frmChemProp::Impl::ApplyVerdict(const CheckVerdict& verdict) {
-    QWidget* box = verdict.field.empty() ? nullptr
-                                         : q->findChild<QWidget*>(QString::fromStdString(verdict.field));
+    QWidget* box = verdict.field.empty() ? nullptr : q->findChild<QWidget*>(QString::fromStdString(verdict.field));
     ApplyFailure(box, verdict.clear, verdict.highlight, QString::fromStdString(verdict.prompt),
                  QString::fromStdString(verdict.title));
 }
@@ -780,8 +775,7 @@ void frmChemProp::Impl::RestoreBackup() {
     ReportStoreFault(status);
 }
 
-frmChemProp::frmChemProp(AppState& state, QWidget* parent)
-    : QDialog(parent), d(std::make_unique<Impl>(this, state)) {
+frmChemProp::frmChemProp(AppState& state, QWidget* parent) : QDialog(parent), d(std::make_unique<Impl>(this, state)) {
     d->BuildUi();
     d->Open();
 }
@@ -876,8 +870,8 @@ bool frmChemProp::eventFilter(QObject* watched, QEvent* event) {
         // A character typed over a Negligible value ends the tick first; keys
         // that only move the focus or end the dialog leave it alone.
         const int k = key->key();
-        const bool navigation = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return ||
-                                k == Qt::Key_Enter || k == Qt::Key_Escape;
+        const bool navigation = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter ||
+                                k == Qt::Key_Escape;
         const bool typed = !key->text().isEmpty() && !navigation &&
                            !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));
         const bool edits = typed || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut);

@@ -9,11 +9,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -50,18 +50,43 @@ ChemicalRecord Row(const QString& name, const std::vector<std::pair<QString, QSt
 // Three chemicals of the shipped data, one of each type, in this storage order.
 std::vector<ChemicalRecord> StoredChemicals() {
     return {
-        Row(kType1, {{"ChemType", "1"}, {"MolMass", "78.11"}, {"DataTempC", "25"}, {"WatSol_g", "1780"},
-                     {"VapPress", "12700"}, {"LogKow", "2.13"}, {"MeltPtC", "5.5"}, {"HL_h Air", "170"},
-                     {"HL_h Water", "170"}, {"HL_h Soil", "550"}, {"HL_h Sed", "1700"}}),
-        Row(kType2, {{"ChemType", "2"}, {"MolMass", "112.41"}, {"DataTempC", "25"}, {"K_Air_Water", "0"},
-                     {"K_Soil_Water (L/kg)", "794"}, {"K_Sed_Water (L/kg)", "3980"},
-                     {"K_SusSed_Water (L/kg)", "50100"}, {"K_Fish_Water (L/kg)", "200"},
-                     {"K_Aerosol_Water", "1590"}, {"HL_h Air", "1E+11"}, {"HL_h Water", "1E+11"},
-                     {"HL_h Soil", "1E+11"}, {"HL_h Sed", "1E+11"}}),
-        Row(kType3, {{"ChemType", "3"}, {"MolMass", "296.62"}, {"DataTempC", "25"}, {"K_Water_Air", "0.00182"},
-                     {"K_Soil_Air", "10"}, {"K_Sed_Air", "20.1"}, {"K_SusSed_Air", "62.7"}, {"K_Fish_Air", "869"},
-                     {"K_Aerosol_Air", "45500"}, {"HL_h Air", "381"}, {"HL_h Water", "94"},
-                     {"HL_h Soil", "170"}, {"HL_h Sed", "5500"}}),
+        Row(kType1, {{"ChemType", "1"},
+                     {"MolMass", "78.11"},
+                     {"DataTempC", "25"},
+                     {"WatSol_g", "1780"},
+                     {"VapPress", "12700"},
+                     {"LogKow", "2.13"},
+                     {"MeltPtC", "5.5"},
+                     {"HL_h Air", "170"},
+                     {"HL_h Water", "170"},
+                     {"HL_h Soil", "550"},
+                     {"HL_h Sed", "1700"}}),
+        Row(kType2, {{"ChemType", "2"},
+                     {"MolMass", "112.41"},
+                     {"DataTempC", "25"},
+                     {"K_Air_Water", "0"},
+                     {"K_Soil_Water (L/kg)", "794"},
+                     {"K_Sed_Water (L/kg)", "3980"},
+                     {"K_SusSed_Water (L/kg)", "50100"},
+                     {"K_Fish_Water (L/kg)", "200"},
+                     {"K_Aerosol_Water", "1590"},
+                     {"HL_h Air", "1E+11"},
+                     {"HL_h Water", "1E+11"},
+                     {"HL_h Soil", "1E+11"},
+                     {"HL_h Sed", "1E+11"}}),
+        Row(kType3, {{"ChemType", "3"},
+                     {"MolMass", "296.62"},
+                     {"DataTempC", "25"},
+                     {"K_Water_Air", "0.00182"},
+                     {"K_Soil_Air", "10"},
+                     {"K_Sed_Air", "20.1"},
+                     {"K_SusSed_Air", "62.7"},
+                     {"K_Fish_Air", "869"},
+                     {"K_Aerosol_Air", "45500"},
+                     {"HL_h Air", "381"},
+                     {"HL_h Water", "94"},
+                     {"HL_h Soil", "170"},
+                     {"HL_h Sed", "5500"}}),
     };
 }
 
@@ -197,6 +222,7 @@ private slots:
     void unreadableDatabaseIsToldOnce();
     void keysHelpAndDatabaseButtons();
     void captionsAndAccessibility();
+    void enterAndAccessKeys();
     void acceptedChemicalOfEachTypeComputes();
 };
 
@@ -294,25 +320,50 @@ void ChemPropTest::okRefusesFaultyInput_data() {
     // own bounds check; with the solubility box empty that check stays quiet
     // and the OK check is the one that speaks.
     const QString t3 = kType3;
-    QTest::newRow("molar mass 0") << t3 << "txtMolMass" << "0" << "MsgZeroValue" << "TitleZeroNotPermitted";
-    QTest::newRow("molar mass -5") << t3 << "txtMolMass" << "-5" << "MsgNegativeValue" << "TitleNegativeValue";
-    QTest::newRow("molar mass 2E+12") << t3 << "txtMolMass" << "2E+12" << "MsgOutsideBounds"
+    QTest::newRow("molar mass 0") << t3 << "txtMolMass"
+                                  << "0"
+                                  << "MsgZeroValue"
+                                  << "TitleZeroNotPermitted";
+    QTest::newRow("molar mass -5") << t3 << "txtMolMass"
+                                   << "-5"
+                                   << "MsgNegativeValue"
+                                   << "TitleNegativeValue";
+    QTest::newRow("molar mass 2E+12") << t3 << "txtMolMass"
+                                      << "2E+12"
+                                      << "MsgOutsideBounds"
                                       << "TitleOutsideBounds";
-    QTest::newRow("molar mass 4E+38") << t3 << "txtMolMass" << "4E+38" << "MsgOutsideRange"
+    QTest::newRow("molar mass 4E+38") << t3 << "txtMolMass"
+                                      << "4E+38"
+                                      << "MsgOutsideRange"
                                       << "TitleOutsideBounds";
-    QTest::newRow("molar mass 1E-39") << t3 << "txtMolMass" << "1E-39" << "MsgOutsideBounds"
+    QTest::newRow("molar mass 1E-39") << t3 << "txtMolMass"
+                                      << "1E-39"
+                                      << "MsgOutsideBounds"
                                       << "TitleOutsideBounds";
-    QTest::newRow("molar mass empty") << t3 << "txtMolMass" << "" << "MsgIncompleteField"
+    QTest::newRow("molar mass empty") << t3 << "txtMolMass"
+                                      << ""
+                                      << "MsgIncompleteField"
                                       << "TitleIncompleteField";
-    QTest::newRow("name empty") << kType1 << "cboChemName" << "" << "MsgIncompleteField"
+    QTest::newRow("name empty") << kType1 << "cboChemName"
+                                << ""
+                                << "MsgIncompleteField"
                                 << "TitleIncompleteField";
-    QTest::newRow("water solubility 5E-12") << kType1 << "txtwatsol" << "5E-12" << "MsgOutsideBounds"
+    QTest::newRow("water solubility 5E-12") << kType1 << "txtwatsol"
+                                            << "5E-12"
+                                            << "MsgOutsideBounds"
                                             << "TitleOutsideBounds";
-    QTest::newRow("Log Kow 12.5") << kType1 << "txtLogKow" << "12.5" << "MsgLogKowBounds"
+    QTest::newRow("Log Kow 12.5") << kType1 << "txtLogKow"
+                                  << "12.5"
+                                  << "MsgLogKowBounds"
                                   << "TitleOutsideBounds";
-    QTest::newRow("type 2 Soil-Water 0") << kType2 << "txt2PartCoeff_1" << "0" << "MsgZeroValue"
+    QTest::newRow("type 2 Soil-Water 0") << kType2 << "txt2PartCoeff_1"
+                                         << "0"
+                                         << "MsgZeroValue"
                                          << "TitleOutsideBounds";
-    QTest::newRow("half-life 0") << kType1 << "txtHLh_2" << "0" << "MsgZeroValue" << "TitleOutsideBounds";
+    QTest::newRow("half-life 0") << kType1 << "txtHLh_2"
+                                 << "0"
+                                 << "MsgZeroValue"
+                                 << "TitleOutsideBounds";
 }
 
 void ChemPropTest::okRefusesFaultyInput() {
@@ -475,6 +526,26 @@ void ChemPropTest::henrysLawConstantFollowsTheBoxes() {
     QVERIFY(Highlighted(molMass));
     QCOMPARE(Label(s, "lblHenryconst"), QString());
     QCOMPARE(solubility->text(), QStringLiteral("1000"));
+
+    // The same failure with a real message box, whose event loop runs while
+    // the box's own key press is still being handled.
+    SetMessageHandler({});
+    molMass->setText(QStringLiteral("18"));
+    int realBoxes = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++realBoxes;
+            box->accept();
+        }
+    });
+    closer.start(10);
+    pressure->clear();
+    QTest::keyClicks(pressure, QStringLiteral("2E+12"));
+    closer.stop();
+    QCOMPARE(realBoxes, 1);
+    QCOMPARE(pressure->text(), QString());
+    QCOMPARE(Label(s, "lblHenryconst"), QString());
     QVERIFY(fx.ChemicalUntouched());
 }
 
@@ -679,8 +750,10 @@ void ChemPropTest::keysHelpAndDatabaseButtons() {
         viewerShown = true;
         bandWhileOpen = band->colour();
         topicWhileOpen = fx.state.Session.HelpTopic;
-        if (auto* dialog = qobject_cast<QDialog*>(viewer)) dialog->reject();
-        else viewer->close();
+        if (auto* dialog = qobject_cast<QDialog*>(viewer))
+            dialog->reject();
+        else
+            viewer->close();
     });
     QTest::mouseClick(Get<QPushButton>(s, "cmdHelp"), Qt::LeftButton);
     QVERIFY(viewerShown);
@@ -711,9 +784,8 @@ void ChemPropTest::captionsAndAccessibility() {
     QVERIFY(Get<QPushButton>(s, "cmdOK")->isDefault());
 
     const std::vector<std::pair<QString, QString>> buttons = {
-        {"cmdSave", "Save"},   {"cmdDelete", "Delete"},   {"cmdNewChem", "&New Chemical"},
-        {"cmdOK", "O&K"},      {"cmdCancel", "&Cancel"}, {"cmdHelp", "&Help"},
-        {"chkHL_0", "Negligible"}, {"chkHL_3", "Negligible"},
+        {"cmdSave", "Save"},      {"cmdDelete", "Delete"}, {"cmdNewChem", "&New Chemical"}, {"cmdOK", "O&K"},
+        {"cmdCancel", "&Cancel"}, {"cmdHelp", "&Help"},    {"chkHL_0", "Negligible"},       {"chkHL_3", "Negligible"},
     };
     for (const auto& [name, caption] : buttons) QCOMPARE(Get<QAbstractButton>(s, name)->text(), caption);
 
@@ -730,16 +802,25 @@ void ChemPropTest::captionsAndAccessibility() {
         {"cboChemName", "Chemical Name"},
         {"txtMolMass", "   Molar Mass (g/mol)"},
         {"txtDataTempC", "Data Temperature (" + kDegree + "C)"},
-        {"txtHLh_0", "Air "}, {"txtHLh_1", "Water "}, {"txtHLh_2", "Soil"}, {"txtHLh_3", "Sediment"},
+        {"txtHLh_0", "Air "},
+        {"txtHLh_1", "Water "},
+        {"txtHLh_2", "Soil"},
+        {"txtHLh_3", "Sediment"},
         {"txtwatsol", "Water Solubility (g/m" + kCubed + ")"},
         {"txtVapPress", "Vapour Pressure (Pa)"},
         {"txtLogKow", "Log Kow"},
         {"txtMeltPtC", "Melting Point  (" + kDegree + "C)"},
-        {"txt2PartCoeff_0", "Air-Water"}, {"txt2PartCoeff_1", "Soil-Water (L/kg)"},
-        {"txt2PartCoeff_2", "Sediment-Water (L/kg)"}, {"txt2PartCoeff_3", "Suspended Particles-Water (L/kg)"},
-        {"txt2PartCoeff_4", "Fish-Water (L/kg)"}, {"txt2PartCoeff_5", "Aerosol-Water"},
-        {"txt3PartCoeff_0", "Water-Air"}, {"txt3PartCoeff_1", "Soil-Air"}, {"txt3PartCoeff_2", "Sediment-Air"},
-        {"txt3PartCoeff_3", "Suspended Particles-Air"}, {"txt3PartCoeff_4", "Fish-Air"},
+        {"txt2PartCoeff_0", "Air-Water"},
+        {"txt2PartCoeff_1", "Soil-Water (L/kg)"},
+        {"txt2PartCoeff_2", "Sediment-Water (L/kg)"},
+        {"txt2PartCoeff_3", "Suspended Particles-Water (L/kg)"},
+        {"txt2PartCoeff_4", "Fish-Water (L/kg)"},
+        {"txt2PartCoeff_5", "Aerosol-Water"},
+        {"txt3PartCoeff_0", "Water-Air"},
+        {"txt3PartCoeff_1", "Soil-Air"},
+        {"txt3PartCoeff_2", "Sediment-Air"},
+        {"txt3PartCoeff_3", "Suspended Particles-Air"},
+        {"txt3PartCoeff_4", "Fish-Air"},
         {"txt3PartCoeff_5", "Aerosol-Air"},
     };
     const QList<QLabel*> labels = s->findChildren<QLabel*>();
@@ -785,6 +866,34 @@ void ChemPropTest::captionsAndAccessibility() {
             picture.save(QStringLiteral("%1/shot-chemprop-type%2.png").arg(shots, Label(s, "lblChemType")));
         }
     }
+}
+
+// Enter presses OK from any box, the name box included; the access keys
+// work (a button's access key clicks it a moment later).
+void ChemPropTest::enterAndAccessKeys() {
+    Fixture fx;
+    auto screen = OpenScreen(fx.state);
+    QWidget* s = screen.get();
+    Names(s)->setFocus();
+    QTest::keyClick(Names(s), Qt::Key_Return);
+    QCOMPARE(screen->result(), int(QDialog::Accepted));
+    QCOMPARE(fx.state.model.Chemical.ChemName, std::string("Benzene"));
+
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    Box(s, "txtLogKow")->setText(QStringLiteral("3"));
+    QTest::keyClick(screen->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!screen->isVisible());
+    QCOMPARE(screen->result(), int(QDialog::Rejected));
+    QCOMPARE(Text(s, "txtLogKow"), QStringLiteral("2.13"));
+
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    QVERIFY(Choose(s, kType3));
+    QTest::keyClick(screen->windowHandle(), Qt::Key_K, Qt::AltModifier);
+    QTRY_VERIFY(!screen->isVisible());
+    QCOMPARE(screen->result(), int(QDialog::Accepted));
+    QCOMPARE(fx.state.model.Chemical.ChemType, std::int16_t(3));
 }
 
 // The accepted chemical of each type carries the model through the standard
