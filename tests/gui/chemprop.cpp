@@ -21,11 +21,12 @@
 
 #include "AppState.h"
 #include "ChemicalStore.h"
-#include "Engine.h"
 #include "General.h"
 #include "MessageBox.h"
 #include "TitleBand.h"
 #include "frmChemProp.h"
+#include "frmMain.h"
+#include "mainwindow.h"
 
 using namespace quarn;
 
@@ -223,7 +224,7 @@ private slots:
     void keysHelpAndDatabaseButtons();
     void captionsAndAccessibility();
     void enterAndAccessKeys();
-    void acceptedChemicalOfEachTypeComputes();
+    void mainWindowWorkflowComputesEachType();
 };
 
 void ChemPropTest::opensWithTheFirstStoredChemical() {
@@ -896,25 +897,52 @@ void ChemPropTest::enterAndAccessKeys() {
     QCOMPARE(fx.state.model.Chemical.ChemType, std::int16_t(3));
 }
 
-// The accepted chemical of each type carries the model through the standard
-// environment and a full Compute with the default emissions.
-void ChemPropTest::acceptedChemicalOfEachTypeComputes() {
+// The whole workflow in the main window with a stored chemical of each
+// type: Simulation ID, Chemical Properties (choose + OK), Environmental
+// Properties, Emissions, Compute.
+void ChemPropTest::mainWindowWorkflowComputesEachType() {
     for (const QString& name : {kType1, kType2, kType3}) {
         Fixture fx;
-        auto screen = OpenScreen(fx.state);
-        QVERIFY(Choose(screen.get(), name));
-        QTest::mouseClick(Get<QPushButton>(screen.get(), "cmdOK"), Qt::LeftButton);
-        QCOMPARE(screen->result(), int(QDialog::Accepted));
+        frmMain window(fx.state);
+        window.show();
+        test::OpenAndPress(window, "cmdSimID", "cmdUseOK");
+        test::WhenModal([name](QWidget* screen) {
+            QVERIFY(Choose(screen, name));
+            test::Click(screen, "cmdOK");
+        });
+        test::Click(&window, "cmdChemProp");
+        QVERIFY(Get<QLabel>(&window, "ImgChemProp")->isVisibleTo(&window));
+        QVERIFY(test::Button(&window, "cmdEnvProp")->isEnabled());
+        test::OpenAndPress(window, "cmdEnvProp", "cmdEP_OK");
+        test::OpenAndPress(window, "cmdEmis", "cmdOK");
+        test::Click(&window, "cmdRunsm");
 
-        Model& model = fx.state.model;
-        QVERIFY(SetStandardEnvironment(model).ok);
-        model.Emissions.AmountL1Kg = 100000;
-        model.Emissions.RateL2KgH = 1000;
-        model.Emissions.RateL3KgH = {1000, 1000, 1000, 0};
-        const ComputeOutcome outcome = ComputeModel(model);
-        QVERIFY2(outcome.ok, DescribeFault(outcome.fault).c_str());
-        QVERIFY2(model.LevelIIIResult.TotalAmountMol > 0, qPrintable(name));
+        QCOMPARE(fx.shown.size(), 0u);
+        QCOMPARE(QString::fromStdString(fx.state.model.Chemical.ChemName), name);
+        for (const char* output :
+             {"cmdChemParam", "cmdEnvParam", "cmdResults", "cmdDiag", "cmdCharts", "cmdNewSm", "cmdPrint", "cmdFile"}) {
+            QVERIFY2(test::Button(&window, output)->isEnabled(), output);
+        }
+        QVERIFY2(fx.state.model.LevelIIIResult.TotalAmountMol > 0, qPrintable(name));
     }
+
+    // Reopening the accepted step and cancelling brings back the accepted
+    // values and leaves the chemical as it was.
+    Fixture fx;
+    frmMain window(fx.state);
+    window.show();
+    test::OpenAndPress(window, "cmdSimID", "cmdUseOK");
+    test::OpenAndPress(window, "cmdChemProp", "cmdOK");
+    QCOMPARE(fx.state.model.Chemical.MolMass, 78.11f);
+    QString shownAfterCancel;
+    test::WhenModal([&shownAfterCancel](QWidget* screen) {
+        Box(screen, "txtMolMass")->setText(QStringLiteral("99"));
+        test::Click(screen, "cmdCancel");
+        shownAfterCancel = Text(screen, "txtMolMass");
+    });
+    test::Click(&window, "cmdChemProp");
+    QCOMPARE(shownAfterCancel, QStringLiteral("78.11"));
+    QCOMPARE(fx.state.model.Chemical.MolMass, 78.11f);
 }
 
 QTEST_MAIN(ChemPropTest)
