@@ -101,6 +101,8 @@ QString frmCalcs::FallbackPdfPath() {
 }
 
 bool frmCalcs::PrintToPdf(const QString& path) {
+    // The PDF writer cannot make folders; a missing one is a file that cannot be written.
+    if (!QFileInfo(path).absoluteDir().exists()) return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
