@@ -14,6 +14,8 @@
 #include "General.h"
 #include "HelpViewer.h"
 #include "MessageBox.h"
+#include "frmAbout.h"
+#include "frmCalcs.h"
 #include "frmChemParam.h"
 #include "frmChemProp.h"
 #include "frmEmis.h"
@@ -386,7 +388,11 @@ void frmMain::cmdCharts_Click() {
 // ---- tools ---------------------------------------------------------------------
 
 void frmMain::cmdCalcs_Click() {
-    // The model calculations text opens here once it exists.
+    {
+        frmCalcs calcs(state_, this);
+        calcs.exec();
+    }
+    cmdCalcs_->setFocus();
 }
 
 void frmMain::cmdNewSm_Click() {
@@ -418,7 +424,15 @@ void frmMain::cmdFile_Click() {
 }
 
 void frmMain::cmdAbout_Click() {
-    // The about box opens here once it exists.
+    {
+        std::unique_ptr<frmAbout> about;
+        {
+            BusyCursor busy;
+            about = std::make_unique<frmAbout>(state_, this);
+        }
+        about->exec();
+    }
+    cmdAbout_->setFocus();
 }
 
 void frmMain::cmdHelp_Click() { OpenHelpTopic(state_, this, nullptr, QStringLiteral("MAIN")); }

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frmChemParam.h"
 #include "frmEmis.h"
-#include "frmEnvParam.h"
 #include "frmUseID.h"
 
 using namespace quarn;
@@ -75,7 +73,7 @@ private slots:
     void stepsEnableTheNextStep();
     void reopeningAStepDisablesOutputsNotCompute();
     void computationFaultIsToldAndOutputsStayDisabled();
-    void parameterViewsAreBuiltPerOpening();
+    void viewsAreBuiltPerOpening();
     void helpOpensTheGeneralTopic();
     void newSimulationCancelAndOk();
     void quitCancelKeepsEverythingOkCloses();
@@ -224,7 +222,7 @@ void MainWindowTest::computationFaultIsToldAndOutputsStayDisabled() {
     SetMessageHandler({});
 }
 
-void MainWindowTest::parameterViewsAreBuiltPerOpening() {
+void MainWindowTest::viewsAreBuiltPerOpening() {
     Started s;
     const frmMain& w = *s.window;
     AcceptAllSteps(w);
@@ -232,21 +230,23 @@ void MainWindowTest::parameterViewsAreBuiltPerOpening() {
 
     const struct {
         const char* button;
-        const char* ok;
+        const char* screen;
+        const char* close;
         const char* nextFocus;
-    } views[] = {{"cmdChemParam", "cmdCP_OK", "cmdEnvParam"}, {"cmdEnvParam", "cmdEP_OK", "cmdResults"}};
+    } views[] = {{"cmdChemParam", "quarn::frmChemParam", "cmdCP_OK", "cmdEnvParam"},
+                 {"cmdEnvParam", "quarn::frmEnvParam", "cmdEP_OK", "cmdResults"},
+                 {"cmdCalcs", "quarn::frmCalcs", "cmdClose", "cmdCalcs"},
+                 {"cmdAbout", "quarn::frmAbout", "cmdClose", "cmdAbout"}};
     for (const auto& v : views) {
         QString opened;
         WhenModal([&opened, &v](QWidget* view) {
             opened = QString::fromLatin1(view->metaObject()->className());
-            Click(view, v.ok);
+            Click(view, v.close);
         });
         Click(&w, v.button);
-        QVERIFY2(opened == QStringLiteral("quarn::frmChemParam") || opened == QStringLiteral("quarn::frmEnvParam"),
-                 qPrintable(opened));
+        QCOMPARE(opened, QString::fromLatin1(v.screen));
         QCOMPARE(FocusName(w), QString::fromLatin1(v.nextFocus));
-        QVERIFY(!w.findChild<frmChemParam*>());  // gone after closing
-        QVERIFY(!w.findChild<frmEnvParam*>());
+        QVERIFY(w.findChildren<QDialog*>().size() == 4);  // only the kept step screens remain
     }
 }
 
