@@ -41,7 +41,8 @@ protected:
         const QString caption = option.text;
         option.text.clear();
         painter.drawControl(QStyle::CE_PushButton, option);
-        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        // A little air at the sides, so a caption that only just fits breaks instead.
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(3, 0, -3, 0);
         style()->drawItemText(&painter, area, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, option.palette,
                               isEnabled(), caption, QPalette::ButtonText);
     }
@@ -114,6 +115,9 @@ frmMain::frmMain(AppState& state, QWidget* parent) : QWidget(parent), state_(sta
     BuildControls();
     ArrangeForScreen(ScreenResolutionText());
     ShowStartState();
+    // The window opens maximised; restored, it still shows every frame.
+    const QRect used = childrenRect();
+    resize(used.right() + Twips(195), used.bottom() + Twips(300));
 }
 
 frmMain::~frmMain() = default;
@@ -137,9 +141,12 @@ void frmMain::BuildControls() {
     const QPixmap pointer = Picture(state_.ProgramDir, "Point.ico");
     const QPixmap check = Picture(state_.ProgramDir, "Check.ico");
     ImgSimID_ = MakeMark(fmInputs_, "ImgSimID", pointer);
+    // Screen readers hear what the mark means, not a picture name.
+    ImgSimID_->setAccessibleName(QStringLiteral("Next step"));
     ImgChemProp_ = MakeMark(fmInputs_, "ImgChemProp", check);
     ImgEnvProp_ = MakeMark(fmInputs_, "ImgEnvProp", check);
     ImgEmis_ = MakeMark(fmInputs_, "ImgEmis", check);
+    for (QLabel* mark : {ImgChemProp_, ImgEnvProp_, ImgEmis_}) mark->setAccessibleName(QStringLiteral("Step accepted"));
     const int stepTops[4] = {1320, 2400, 3600, 4800};
     QPushButton* steps[4] = {cmdSimID_, cmdChemProp_, cmdEnvProp_, cmdEmis_};
     QLabel* marks[4] = {ImgSimID_, ImgChemProp_, ImgEnvProp_, ImgEmis_};
@@ -256,6 +263,7 @@ void frmMain::ShowStartState() {
     SetOutputsEnabled(false);
     cmdHelp_->setEnabled(true);
     ImgSimID_->setPixmap(ImgCheck_->pixmap());  // the pointer: start here
+    ImgSimID_->setAccessibleName(QStringLiteral("Next step"));
     ImgSimID_->show();
     ImgChemProp_->hide();
     ImgEnvProp_->hide();
@@ -282,6 +290,7 @@ void frmMain::cmdSimID_Click() {
     if (useID_->exec() == QDialog::Accepted) {
         cmdChemProp_->setEnabled(true);
         ImgSimID_->setPixmap(ImgHand_->pixmap());  // the check mark
+        ImgSimID_->setAccessibleName(QStringLiteral("Step accepted"));
         cmdChemProp_->setFocus();
     }
 }
