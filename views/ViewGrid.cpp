@@ -1,5 +1,7 @@
 #include "ViewGrid.h"
 
+#include "Model.h"
+
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -130,6 +132,48 @@ void CentreOnScreen(QDialog* dialog) {
     const QRect area = screen->availableGeometry();
     const QSize size = dialog->frameSize().isValid() ? dialog->frameSize() : dialog->size();
     dialog->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void FillAreasGrid(QTableWidget* g, const Environment& e, const QString& areaUnit, const QString& volumeUnit,
+                   bool boldHeading) {
+    constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    constexpr Qt::Alignment centre = Qt::AlignCenter;
+    const QString blank = QStringLiteral(" ");
+    const QString level12 = QStringLiteral("Level I & Level II");
+    const QString level3 = QStringLiteral("Level III");
+    const QString depth = QStringLiteral("Depth");
+    const QString volume = QStringLiteral("Volume");
+    const QString metre = QStringLiteral("m");
+    const QStringList heads[3] = {
+        {QString(), QString(), level12, level12, level3, level3},
+        {blank, QStringLiteral("Area"), depth, volume, depth, volume},
+        {blank, areaUnit, metre, volumeUnit, metre, volumeUnit},
+    };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 6; ++c) SetCell(g, r, c, heads[r].at(c), c == 0 ? left : centre, boldHeading && r < 2);
+
+    const QStringList names = {QStringLiteral("Air"), QStringLiteral("Water"), QStringLiteral("Soil"),
+                               QStringLiteral("Sediment")};
+    for (int c = 0; c < 4; ++c) {
+        const int r = c + 3;
+        SetCell(g, r, 0, names[c], left);
+        SetCell(g, r, 1, FN(e.Area[c]), centre);
+        SetCell(g, r, 2, FN(e.DepthL12[c]), centre);
+        SetCell(g, r, 3, FN(e.VolL12[c]), centre);
+        SetCell(g, r, 4, FN(e.DepthL3[c]), centre);
+        SetCell(g, r, 5, FN(e.VolL3[c]), centre);
+    }
+}
+
+void FillTransportVelocityRows(QTableWidget* g, const Environment& e) {
+    constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const QStringList& names = TransportVelocityNames();
+    for (int i = 0; i < 12; ++i) {
+        SetCell(g, i + 1, 0, names[i], left);
+        SetCell(g, i + 1, 1, FN(e.TransVelMH[i]), right);
+        SetCell(g, i + 1, 2, FN(e.TransVelMY[i]), right);
+    }
 }
 
 }  // namespace quarn

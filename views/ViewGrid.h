@@ -12,6 +12,8 @@ class QWidget;
 
 namespace quarn {
 
+struct Environment;
+
 // Display text of a number (FormatNumber) with the locale's decimal separator.
 QString FN(double value);
 // General text of a single-precision value (0.2, 0.05, 50000).
@@ -29,6 +31,15 @@ QTableWidget* MakeGrid(const QString& name, int rows, int columns, std::initiali
 // Text of a cell, with the alignment and weight of its column and row.
 void SetCell(QTableWidget* grid, int row, int column, const QString& text,
              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false);
+
+// The areas and depths grid of both environment screens: three heading rows
+// (the first two in bold when boldHeading) and a row per compartment.
+// The two screens write the area unit differently ("m " + ² and "m" + ²).
+void FillAreasGrid(QTableWidget* grid, const Environment& env, const QString& areaUnit, const QString& volumeUnit,
+                   bool boldHeading);
+
+// Rows 1 to 12 of a transport velocity grid: name, m/h and m/year.
+void FillTransportVelocityRows(QTableWidget* grid, const Environment& env);
 
 // Grows columns to their text where needed and fixes the grid's size to
 // show every cell without scroll bars.

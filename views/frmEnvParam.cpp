@@ -41,39 +41,8 @@ struct frmEnvParam::Impl {
 };
 
 void frmEnvParam::Impl::LoadGrdAreas() {
-    const Environment& e = state.model.Environment;
-    QTableWidget* g = grdAreas;
-    const QString blank = QStringLiteral(" ");
-    const QString level12 = QStringLiteral("Level I & Level II");
-    const QString level3 = QStringLiteral("Level III");
-    const QStringList row0 = {QString(), QString(), level12, level12, level3, level3};
-    const QStringList row1 = {blank,
-                              QStringLiteral("Area"),
-                              QStringLiteral("Depth"),
-                              QStringLiteral("Volume"),
-                              QStringLiteral("Depth"),
-                              QStringLiteral("Volume")};
-    const QStringList row2 = {blank,
-                              QStringLiteral("m") + state.UnitSymbols.Squared,
-                              QStringLiteral("m"),
-                              QStringLiteral("m") + state.UnitSymbols.Cubed,
-                              QStringLiteral("m"),
-                              QStringLiteral("m") + state.UnitSymbols.Cubed};
-    const QStringList* heads[] = {&row0, &row1, &row2};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 6; ++c) SetCell(g, r, c, heads[r]->at(c), c == 0 ? kLeft : kCentre, r < 2);
-
-    const QStringList names = {QStringLiteral("Air"), QStringLiteral("Water"), QStringLiteral("Soil"),
-                               QStringLiteral("Sediment")};
-    for (int c = 0; c < 4; ++c) {
-        const int r = c + 3;
-        SetCell(g, r, 0, names[c], kLeft);
-        SetCell(g, r, 1, FN(e.Area[c]), kCentre);
-        SetCell(g, r, 2, FN(e.DepthL12[c]), kCentre);
-        SetCell(g, r, 3, FN(e.VolL12[c]), kCentre);
-        SetCell(g, r, 4, FN(e.DepthL3[c]), kCentre);
-        SetCell(g, r, 5, FN(e.VolL3[c]), kCentre);
-    }
+    FillAreasGrid(grdAreas, state.model.Environment, QStringLiteral("m") + state.UnitSymbols.Squared,
+                  QStringLiteral("m") + state.UnitSymbols.Cubed, true);
 }
 
 void frmEnvParam::Impl::LoadGrdEnvProp() {
@@ -139,12 +108,7 @@ void frmEnvParam::Impl::LoadGrdTransVel() {
     SetCell(g, 0, 0, QStringLiteral("Transport Velocity Parameters"), kLeft, true);
     SetCell(g, 0, 1, QStringLiteral("m/h"), kRight, true);
     SetCell(g, 0, 2, QStringLiteral("m/y"), kRight, true);
-    const QStringList& names = TransportVelocityNames();
-    for (int i = 0; i < 12; ++i) {
-        SetCell(g, i + 1, 0, names[i], kLeft);
-        SetCell(g, i + 1, 1, FN(e.TransVelMH[i]), kRight);
-        SetCell(g, i + 1, 2, FN(e.TransVelMY[i]), kRight);
-    }
+    FillTransportVelocityRows(g, e);
 }
 
 frmEnvParam::frmEnvParam(AppState& state, QWidget* parent) : QDialog(parent), d(new Impl(state)) {

@@ -59,40 +59,9 @@ struct frmEnvProp::Impl {
 };
 
 void frmEnvProp::Impl::LoadGrdAreas() {
-    const Environment& e = state.model.Environment;
-    QTableWidget* g = grdAreas;
-    const QString blank = QStringLiteral(" ");
-    const QString level12 = QStringLiteral("Level I & Level II");
-    const QString level3 = QStringLiteral("Level III");
-    const QStringList row0 = {QString(), QString(), level12, level12, level3, level3};
-    const QStringList row1 = {blank,
-                              QStringLiteral("Area"),
-                              QStringLiteral("Depth"),
-                              QStringLiteral("Volume"),
-                              QStringLiteral("Depth"),
-                              QStringLiteral("Volume")};
     // This screen writes the area unit with a space before the square.
-    const QStringList row2 = {blank,
-                              QStringLiteral("m ") + state.UnitSymbols.Squared,
-                              QStringLiteral("m"),
-                              QStringLiteral("m") + state.UnitSymbols.Cubed,
-                              QStringLiteral("m"),
-                              QStringLiteral("m") + state.UnitSymbols.Cubed};
-    const QStringList* heads[] = {&row0, &row1, &row2};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 6; ++c) SetCell(g, r, c, heads[r]->at(c), c == 0 ? kLeft : kCentre);
-
-    const QStringList names = {QStringLiteral("Air"), QStringLiteral("Water"), QStringLiteral("Soil"),
-                               QStringLiteral("Sediment")};
-    for (int c = 0; c < 4; ++c) {
-        const int r = c + 3;
-        SetCell(g, r, 0, names[c], kLeft);
-        SetCell(g, r, 1, FN(e.Area[c]), kCentre);
-        SetCell(g, r, 2, FN(e.DepthL12[c]), kCentre);
-        SetCell(g, r, 3, FN(e.VolL12[c]), kCentre);
-        SetCell(g, r, 4, FN(e.DepthL3[c]), kCentre);
-        SetCell(g, r, 5, FN(e.VolL3[c]), kCentre);
-    }
+    FillAreasGrid(grdAreas, state.model.Environment, QStringLiteral("m ") + state.UnitSymbols.Squared,
+                  QStringLiteral("m") + state.UnitSymbols.Cubed, false);
 }
 
 void frmEnvProp::Impl::LoadGrdEnvProp() {
@@ -144,12 +113,7 @@ void frmEnvProp::Impl::LoadGrdTransVel() {
     SetCell(g, 0, 0, QString(), kLeft);
     SetCell(g, 0, 1, QStringLiteral("m/hour"), kRight);
     SetCell(g, 0, 2, QStringLiteral("m/year"), kRight);
-    const QStringList& names = TransportVelocityNames();
-    for (int i = 0; i < 12; ++i) {
-        SetCell(g, i + 1, 0, names[i], kLeft);
-        SetCell(g, i + 1, 1, FN(e.TransVelMH[i]), kRight);
-        SetCell(g, i + 1, 2, FN(e.TransVelMY[i]), kRight);
-    }
+    FillTransportVelocityRows(g, e);
 }
 
 frmEnvProp::frmEnvProp(AppState& state, QWidget* parent) : QDialog(parent), d(new Impl(state)) {
