@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 namespace quarn {
@@ -839,22 +840,52 @@ ComputeOutcome SolveLevelIII(Model& model) { return runStep<solveLevelIII>(model
 ComputeOutcome CalcDisplayConcentrations(Model& model) { return runStep<calcDisplayConcentrations>(model, ""); }
 
 std::string DescribeFault(const ComputationFault& fault) {
-    std::string what = fault.quantity ? fault.quantity : "a value";
+    // Plain names for the quantities a user is most likely to meet.
+    struct Name {
+        const char* field;
+        const char* words;
+    };
+    static constexpr Name names[] = {
+        {"ZValues.Sub", "a fugacity capacity (Z value)"},
+        {"ZValues.Bulk", "a compartment's bulk fugacity capacity"},
+        {"ZValues.Phase", "a phase's fugacity capacity"},
+        {"LevelIIIResult.EquivFlow", "the equivalent flow between two compartments"},
+        {"LevelIIIResult.Fugacity", "a Level III fugacity"},
+        {"LevelIResult.Fugacity", "the Level I fugacity"},
+        {"LevelIIResult.Fugacity", "the Level II fugacity"},
+        {"Chemical.HenryConst", "the Henry's law constant"},
+        {"Chemical.RateConst", "a reaction rate constant"},
+        {"Environment.Density", "the density of air"},
+    };
+    std::string field = fault.quantity ? fault.quantity : "a value";
     if (fault.index1 >= 0) {
-        what += "[" + std::to_string(fault.index1) + "]";
-        if (fault.index2 >= 0) what += "[" + std::to_string(fault.index2) + "]";
+        field += "[" + std::to_string(fault.index1) + "]";
+        if (fault.index2 >= 0) field += "[" + std::to_string(fault.index2) + "]";
     }
-    std::string why;
+    std::string what = field;
+    for (const Name& n : names) {
+        if (fault.quantity && std::string_view(fault.quantity) == n.field) {
+            what = std::string(n.words) + " (" + field + ")";
+            break;
+        }
+    }
+    const std::string step = fault.step && *fault.step ? fault.step : "the model";
+    std::string text = "The calculation stopped in the " + step + " step: " + what;
     switch (fault.kind) {
-        case FaultKind::DivisionByZero: why = "needed a division by zero"; break;
-        case FaultKind::Overflow: why = "is too large to be represented (beyond about 3.4E+38)"; break;
-        case FaultKind::Invalid: why = "is not a number"; break;
+        case FaultKind::DivisionByZero:
+            text += " would need a division by zero. This happens when a compartment or phase has no capacity "
+                    "for the chemical, for instance a type 3 chemical whose water-air, suspended particles-air "
+                    "and fish-air coefficients are all zero. Check the partition coefficients";
+            break;
+        case FaultKind::Overflow:
+            text += " would be larger than the largest number the model can hold (about 3.4E+38). Check the "
+                    "chemical's properties for extreme values";
+            break;
+        case FaultKind::Invalid:
+            text += " is not a number. Check the chemical's properties for extreme values";
+            break;
     }
-    std::string step = fault.step && *fault.step ? fault.step : "the model";
-    return "The calculation stopped in " + step + ": " + what + " " + why +
-           ". Check the chemical's properties and the emissions: a partition coefficient of zero "
-           "or an extreme value can leave a compartment without capacity for the chemical. "
-           "The previous results are unchanged.";
+    return text + ".";
 }
 
 }  // namespace quarn

@@ -35,7 +35,7 @@ struct ComputeOutcome {
     explicit operator bool() const { return ok; }
 };
 
-// A sentence in plain words for the user: what failed and what to check.
+// A few sentences in plain words for the user: what failed and what to check.
 std::string DescribeFault(const ComputationFault& fault);
 
 // Fills every constant of the standard environment and derives volumes, bulk

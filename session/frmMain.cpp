@@ -354,8 +354,10 @@ void frmMain::cmdRunsm_Click() {
         if (!outcome.ok) SetOutputsEnabled(false);
     }
     if (!outcome.ok) {
-        const int answer = ShowMessage(this, QString::fromStdString(DescribeFault(outcome.fault)),
-                                       QStringLiteral("Computation Failed"), StyleWarning);
+        const QString text = QString::fromStdString(DescribeFault(outcome.fault)) +
+                             QStringLiteral("\r\n\r\nThe results of the last successful Compute are kept, but the "
+                                            "outputs stay closed until Compute succeeds.");
+        const int answer = ShowMessage(this, text, QStringLiteral("Computation Failed"), StyleWarning);
         state_.Validation.Answer = std::to_string(answer);
         cmdRunsm_->setFocus();
         return;
