@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
@@ -32,6 +33,9 @@
 #include "HelpViewer.h"
 #include "MessageBox.h"
 #include "TitleBand.h"
+#include "frmDBMessage.h"
+#include "frmDatabaseOp.h"
+#include "frmNewChem.h"
 
 namespace quarn {
 
@@ -120,8 +124,12 @@ struct frmChemProp::Impl {
 
     // Half-life texts a cleared Negligible tick gives back.
     std::array<QString, 4> PreviousHalfLifeText;
-    // The row of the last search: the chemical the screen was filled from.
+    // The row of the last search: the chemical the screen was filled from,
+    // or the one Save and Delete found under the screen's name.
     std::optional<ChemicalRecord> row;
+    // Results of the last Search_DB and CompareFields.
+    bool Found = false;
+    bool Identical = false;
     // A store that cannot be read is reported once; after that the screen
     // simply works with typed values.
     bool storeFaultTold = false;
@@ -150,9 +158,15 @@ struct frmChemProp::Impl {
     ChemicalTexts ReadTexts() const;
     void ApplyFailure(QWidget* box, bool clear, bool highlight, const QString& prompt, const QString& title);
     void ApplyVerdict(const CheckVerdict& verdict);
+    bool RunOkChecks(int& type);
     void AssignVar(int type);
     void TakeBackup();
     void RestoreBackup();
+    void Search_DB();
+    void CompareFields();
+    void ShowDatabaseMessage();
+    void ShowConfirmation();
+    void WriteNameBox(const QString& name);
 };
 
 QLineEdit* frmChemProp::Impl::NewBox(const QString& name, const QString& accessible) {
@@ -800,22 +814,28 @@ void frmChemProp::SyncChemBackup() {
     }
 }
 
-void frmChemProp::cmdOK_Click() {
-    AppState& state = d->state;
+// The OK checks, shared by OK and Save. Without a type (nothing could be
+// read from the store) the chemical is taken to be of the type whose frame
+// is showing, the type 1 frame unless another was shown: its boxes are the
+// ones the user typed into, and they get that type's full check. Once the
+// checks pass, the type label names that type.
+bool frmChemProp::Impl::RunOkChecks(int& type) {
     state.Validation.ErrorFound = false;
-    // Without a type (nothing could be read from the store) the chemical is
-    // taken to be of the type whose frame is showing, the type 1 frame unless
-    // another was shown: its boxes are the ones the user typed into, and they
-    // get that type's full check before anything is copied.
-    const double labelType = LeadingNumber(d->lblChemType->text().toStdString());
+    const double labelType = LeadingNumber(lblChemType->text().toStdString());
     const bool labelNamesType = labelType == 1.0 || labelType == 2.0 || labelType == 3.0;
-    const int type = labelNamesType ? static_cast<int>(labelType) : d->ShownFrame();
-    const CheckVerdict verdict = CheckChemProp(d->ReadTexts(), type, state.Validation);
+    type = labelNamesType ? static_cast<int>(labelType) : ShownFrame();
+    const CheckVerdict verdict = CheckChemProp(ReadTexts(), type, state.Validation);
     if (verdict.failed) {
-        d->ApplyVerdict(verdict);
-        return;
+        ApplyVerdict(verdict);
+        return false;
     }
-    if (!labelNamesType) d->lblChemType->setText(QString::number(type));
+    if (!labelNamesType) lblChemType->setText(QString::number(type));
+    return true;
+}
+
+void frmChemProp::cmdOK_Click() {
+    int type = 0;
+    if (!d->RunOkChecks(type)) return;
     d->AssignVar(type);
     d->RecordPreviousValues();
     accept();
@@ -838,19 +858,293 @@ void frmChemProp::cmdHelp_Click() {
     OpenHelpTopic(d->state, this, d->lblTitle, QStringLiteral("CHEMPROP"));
 }
 
+// Save: the OK checks, then the store decides. A name not stored is added;
+// a stored chemical with the very same values cannot be saved again; a
+// stored chemical with other values goes to the database message dialog
+// (change it or save under a new name).
 void frmChemProp::cmdSave_Click() {
-    // Save: the OK checks, then the store search and comparison that choose
-    // between adding, the "already stored" box and the database message dialog.
+    AppState& state = d->state;
+    int type = 0;
+    if (!d->RunOkChecks(type)) return;
+    state.Session.DbAction.clear();
+    d->Search_DB();
+    if (!d->Found) {
+        state.Session.DbAction = QStringLiteral("ADD");
+        d->lblTitle->setGrey();
+        d->ShowConfirmation();
+        return;
+    }
+    d->CompareFields();
+    if (d->Identical) {
+        state.Validation.Answer = std::to_string(
+            ShowMessage(this, QStringLiteral("This chemical already exists\r\nin the Chemical Database."),
+                        QStringLiteral("Cannot Save Current Chemical"), state.Validation.MsgStyle));
+        state.Session.DbAction.clear();
+        return;
+    }
+    state.Session.DbAction = QStringLiteral("SAVE");
+    d->lblTitle->setGrey();
+    d->ShowDatabaseMessage();
 }
 
+// Delete, without input checks: a chemical stored with other values goes to
+// the database message dialog (delete the stored one or only this
+// simulation's); one stored with these values is deleted from the store; a
+// name not stored is taken out of the simulation only.
 void frmChemProp::cmdDelete_Click() {
-    // Delete: the store search and comparison that open the database message
-    // dialog or the deletion confirmation.
+    AppState& state = d->state;
+    state.Session.DbAction.clear();
+    d->Search_DB();
+    if (d->Found) {
+        d->CompareFields();
+        if (!d->Identical) {
+            state.Session.DbAction = QStringLiteral("DELETE");
+            d->lblTitle->setGrey();
+            d->ShowDatabaseMessage();
+            return;
+        }
+        state.Session.DbAction = QStringLiteral("DELETE_DB");
+    } else {
+        state.Session.DbAction = QStringLiteral("DELETE_SIM");
+    }
+    d->lblTitle->setGrey();
+    d->ShowConfirmation();
 }
 
 void frmChemProp::cmdNewChem_Click() {
-    // New Chemical: grey band, then the new chemical screen, modal.
+    d->lblTitle->setGrey();
+    childDialogShowing = true;
+    {
+        frmNewChem screen(d->state, this);
+        screen.exec();
+    }
+    childDialogShowing = false;
 }
+
+// The row of the screen's name, found whatever its letter case. A store that
+// cannot be read finds nothing here; the confirmation dialog, which works on
+// the store next, tells the user why.
+void frmChemProp::Impl::Search_DB() {
+    BusyCursor busy;
+    const StoreStatus status = ChemicalStore(state.Session.DatabasePath).FindByName(cboChemName->currentText(), row);
+    if (!status.ok) row.reset();
+    Found = row.has_value();
+}
+
+// Exact equality of each screen value, read as the number its text begins
+// with, and the stored value of the row Search_DB found. A box left empty
+// matches only a column left empty.
+void frmChemProp::Impl::CompareFields() {
+    BusyCursor busy;
+    Identical = true;
+    if (!row) {
+        Identical = false;
+        return;
+    }
+    const auto same = [this](const QString& text, std::string_view column) {
+        const std::optional<double> stored = row->value(Col(column));
+        if (text.trimmed().isEmpty()) return !stored.has_value();
+        return stored.has_value() && LeadingNumber(text.toStdString()) == *stored;
+    };
+    // The common values, up to the first difference.
+    const std::array<std::pair<QString, std::string_view>, 7> common = {
+        std::pair{lblChemType->text(), std::string_view("ChemType")},
+        std::pair{txtMolMass->text(), std::string_view("MolMass")},
+        std::pair{txtDataTempC->text(), std::string_view("DataTempC")},
+        std::pair{txtHLh[0]->text(), kHalfLifeColumns[0]},
+        std::pair{txtHLh[1]->text(), kHalfLifeColumns[1]},
+        std::pair{txtHLh[2]->text(), kHalfLifeColumns[2]},
+        std::pair{txtHLh[3]->text(), kHalfLifeColumns[3]},
+    };
+    for (const auto& [text, column] : common) {
+        if (!same(text, column)) {
+            Identical = false;
+            break;
+        }
+    }
+    switch (static_cast<int>(LeadingNumber(lblChemType->text().toStdString()))) {
+        case 1: {
+            const std::array<QLineEdit*, 4> boxes = {txtwatsol, txtVapPress, txtLogKow, txtMeltPtC};
+            for (std::size_t i = 0; i < 4; ++i) {
+                if (!same(boxes[i]->text(), kType1Columns[i + 2])) Identical = false;
+            }
+            break;
+        }
+        case 2:
+            for (std::size_t i = 0; i < 6; ++i) {
+                if (!same(txt2PartCoeff[i]->text(), kType2Columns[i + 2])) Identical = false;
+            }
+            break;
+        case 3:
+            for (std::size_t i = 0; i < 6; ++i) {
+                if (!same(txt3PartCoeff[i]->text(), kType3Columns[i + 2])) Identical = false;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// The message dialog settles which action follows; its OK hands over to the
+// confirmation, its Cancel ends the action.
+void frmChemProp::Impl::ShowDatabaseMessage() {
+    bool confirmed = false;
+    {
+        frmDBMessage message(state, q);
+        confirmed = message.exec() == QDialog::Accepted;
+    }
+    if (confirmed) ShowConfirmation();
+}
+
+void frmChemProp::Impl::ShowConfirmation() {
+    q->childDialogShowing = true;
+    {
+        frmDatabaseOp confirmation(state, q);
+        confirmation.exec();
+    }
+    q->childDialogShowing = false;
+}
+
+// The name box's text, written without running the typing handler: a
+// dialog's write is not the user naming a chemical, and the remembered
+// half-life texts stay as they were.
+void frmChemProp::Impl::WriteNameBox(const QString& name) {
+    const QSignalBlocker block(cboChemName);
+    cboChemName->setEditText(name);
+    SetHighlight(cboChemName, false);
+}
+
+ChemicalScreenTexts frmChemProp::ScreenTexts() const {
+    ChemicalScreenTexts t;
+    t.name = d->cboChemName->currentText();
+    t.type = d->lblChemType->text();
+    t.molMass = d->txtMolMass->text();
+    t.dataTemp = d->txtDataTempC->text();
+    for (std::size_t i = 0; i < 4; ++i) {
+        t.halfLives[i] = d->txtHLh[i]->text();
+        t.negligible[i] = d->chkHL[i]->isChecked();
+    }
+    t.waterSolubility = d->txtwatsol->text();
+    t.vapourPressure = d->txtVapPress->text();
+    t.logKow = d->txtLogKow->text();
+    t.meltingPoint = d->txtMeltPtC->text();
+    for (std::size_t i = 0; i < 6; ++i) {
+        t.type2Coeff[i] = d->txt2PartCoeff[i]->text();
+        t.type3Coeff[i] = d->txt3PartCoeff[i]->text();
+    }
+    return t;
+}
+
+int frmChemProp::ScreenType() const {
+    const double type = LeadingNumber(d->lblChemType->text().toStdString());
+    return (type == 1.0 || type == 2.0 || type == 3.0) ? static_cast<int>(type) : 0;
+}
+
+const std::optional<ChemicalRecord>& frmChemProp::SearchedRow() const { return d->row; }
+
+void frmChemProp::ApplyNewChemical(const ChemicalScreenTexts& v) {
+    // The writes below run the screen's own handlers; the Negligible ticks
+    // must not move the focus while the new chemical screen is up.
+    const bool wasShowing = childDialogShowing;
+    childDialogShowing = true;
+    d->WriteNameBox(v.name);
+    d->lblChemType->setText(v.type);
+    d->txtMolMass->setText(v.molMass);
+    d->txtDataTempC->setText(v.dataTemp);
+    for (std::size_t i = 0; i < 4; ++i) d->txtHLh[i]->setText(v.halfLives[i]);
+    for (std::size_t i = 0; i < 4; ++i) d->chkHL[i]->setChecked(v.negligible[i]);
+    const int type = static_cast<int>(LeadingNumber(v.type.toStdString()));
+    if (type == 1 || type == 2 || type == 3) {
+        d->ShowFrame(type);
+        d->txtMolMass->setText(v.molMass);
+        d->txtDataTempC->setText(v.dataTemp);
+    }
+    switch (type) {
+        case 1: {
+            d->SetType1Labels();
+            d->txtwatsol->setText(v.waterSolubility);
+            d->txtVapPress->setText(v.vapourPressure);
+            d->txtLogKow->setText(v.logKow);
+            d->txtMeltPtC->setText(v.meltingPoint);
+            // H = vapour pressure / (water solubility / molar mass), Pa·m³/mol.
+            const float molMass = LeadingSingle(v.molMass);
+            const float solubility = LeadingSingle(v.waterSolubility);
+            const float pressure = LeadingSingle(v.vapourPressure);
+            const float henry = ToSingle(static_cast<double>(pressure) /
+                                         (static_cast<double>(solubility) / static_cast<double>(molMass)));
+            d->lblHenryconst->setText(QString::fromStdString(FormatNumber(henry)));
+            break;
+        }
+        case 2:
+            for (std::size_t i = 0; i < 6; ++i) d->txt2PartCoeff[i]->setText(v.type2Coeff[i]);
+            break;
+        case 3:
+            for (std::size_t i = 0; i < 6; ++i) d->txt3PartCoeff[i]->setText(v.type3Coeff[i]);
+            break;
+        default:
+            break;
+    }
+    childDialogShowing = wasShowing;
+}
+
+void frmChemProp::ReplaceNameList(const QStringList& names) {
+    const QString name = d->cboChemName->currentText();
+    const QSignalBlocker block(d->cboChemName);
+    d->cboChemName->clear();
+    d->cboChemName->addItems(names);
+    d->cboChemName->setEditText(name);
+}
+
+// H here is shown in scientific notation with two decimals (1.80E+00), not in
+// the display format of the rest of the screen.
+void frmChemProp::ShowStoredChemical(const ChemicalRecord& r) {
+    const bool wasShowing = childDialogShowing;
+    childDialogShowing = true;
+    d->row = r;
+    d->WriteNameBox(r.ChemName);
+    d->lblChemType->setText(r.text(u"ChemType"));
+    d->txtMolMass->setText(r.text(u"MolMass"));
+    d->txtDataTempC->setText(r.text(u"DataTempC"));
+    switch (r.type()) {
+        case 3:
+            d->ShowFrame(3);
+            for (std::size_t i = 0; i < 6; ++i) d->txt3PartCoeff[i]->setText(r.text(Col(kType3Columns[i + 2])));
+            break;
+        case 2:
+            d->ShowFrame(2);
+            for (std::size_t i = 0; i < 6; ++i) d->txt2PartCoeff[i]->setText(r.text(Col(kType2Columns[i + 2])));
+            break;
+        case 1: {
+            d->ShowFrame(1);
+            d->txtwatsol->setText(r.text(u"WatSol_g"));
+            d->txtVapPress->setText(r.text(u"VapPress"));
+            d->txtLogKow->setText(r.text(u"LogKow"));
+            d->txtMeltPtC->setText(r.text(u"MeltPtC"));
+            const float molMass = LeadingSingle(d->txtMolMass->text());
+            const float solubility = LeadingSingle(d->txtwatsol->text());
+            const float pressure = LeadingSingle(d->txtVapPress->text());
+            const float henry = ToSingle(static_cast<double>(pressure) /
+                                         (static_cast<double>(solubility) / static_cast<double>(molMass)));
+            // A zero or missing input gives no constant rather than a division by zero.
+            d->lblHenryconst->setText(std::isfinite(henry) && solubility != 0.0f && molMass != 0.0f
+                                          ? QString::asprintf("%.2E", static_cast<double>(henry))
+                                          : QString());
+            break;
+        }
+        default:
+            break;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::optional<double> stored = r.value(Col(kHalfLifeColumns[i]));
+        d->chkHL[i]->setChecked(stored && *stored == kNegligibleHalfLife);
+    }
+    for (std::size_t i = 0; i < 4; ++i) d->txtHLh[i]->setText(r.text(Col(kHalfLifeColumns[i])));
+    childDialogShowing = wasShowing;
+}
+
+void frmChemProp::RestoreTitleBand() { d->lblTitle->restore(); }
+
+void frmChemProp::FocusOKButton() { d->cmdOK->setFocus(); }
 
 bool frmChemProp::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);

@@ -765,12 +765,14 @@ void ChemPropTest::keysHelpAndDatabaseButtons() {
     // the screen active again by itself).
     QCOMPARE(s->focusWidget(), Get<QPushButton>(s, "cmdOK"));
 
-    // The database buttons and New Chemical are there and harmless.
-    for (const char* name : {"cmdSave", "cmdDelete", "cmdNewChem"}) {
-        QTest::mouseClick(Get<QPushButton>(s, name), Qt::LeftButton);
-        QVERIFY(screen->isVisible());
-    }
-    QCOMPARE(fx.shown.size(), 0u);
+    // Save of a stored chemical left as it was only says so: no dialog, no
+    // change of the chemical. (The database dialogs have their own tests.)
+    QTest::mouseClick(Get<QPushButton>(s, "cmdSave"), Qt::LeftButton);
+    QVERIFY(screen->isVisible());
+    QCOMPARE(fx.shown.size(), 1u);
+    QCOMPARE(fx.shown[0].title, QStringLiteral("Cannot Save Current Chemical"));
+    QCOMPARE(fx.state.Session.DbAction, QString());
+    QCOMPARE(band->colour(), TitleBand::ActiveColour());
     QVERIFY(fx.ChemicalUntouched());
 }
 
