@@ -56,7 +56,18 @@ public:
 
     void SetCaption(const QString& text) {
         setText(text);
-        caption_->setText(text);
+        // The leading spaces of each line indented the caption past the
+        // indicator of a button that did not wrap; here the label sits beside
+        // the indicator already, so they are left out of what is drawn.
+        QString shown = text;
+        shown.replace(kLfCr, QStringLiteral("\n")).replace(kCrLf, QStringLiteral("\n"));
+        QStringList lines = shown.split(QLatin1Char('\n'));
+        for (QString& line : lines) {
+            qsizetype first = 0;
+            while (first < line.size() && line.at(first) == QLatin1Char(' ')) ++first;
+            line.remove(0, first);
+        }
+        caption_->setText(lines.join(QLatin1Char('\n')));
         updateGeometry();
         PlaceCaption();
     }

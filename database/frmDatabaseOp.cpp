@@ -38,7 +38,7 @@ QLabel* NewValue(QWidget* parent, const QString& name, const QString& accessible
     value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     value->setTextFormat(Qt::PlainText);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    value->setFixedWidth(Twips(1575));
+    value->setFixedWidth(Twips(1800));
     return value;
 }
 
