@@ -71,7 +71,9 @@ frmNewChem::frmNewChem(AppState& state, frmChemProp* chemProp, QWidget* parent)
     PreviousHalfLifeText = {};
 
     // The three property frames share one place and one size, so the screen
-    // keeps its size whichever type is chosen.
+    // keeps its size whichever type is chosen. Sizes are known only once the
+    // style has been applied to every box.
+    ensurePolished();
     QSize size;
     for (QGroupBox* frame : {Frame1Props_, Frame2Props_, Frame3Props_}) size = size.expandedTo(frame->sizeHint());
     for (QGroupBox* frame : {Frame1Props_, Frame2Props_, Frame3Props_}) frame->setFixedSize(size);
@@ -170,7 +172,6 @@ void frmNewChem::BuildUi() {
         left->addWidget(txt1HL_[k], 4 + i, 1);
         left->addWidget(chk1HL_[k], 4 + i, 2);
     }
-    left->setRowStretch(8, 1);
 
     // Type 1 data.
     Frame1Props_ = new QGroupBox(QStringLiteral("Data for Type 1"), this);
@@ -252,7 +253,10 @@ void frmNewChem::BuildUi() {
 
     auto* body = new QHBoxLayout;
     body->setSpacing(16);
-    body->addLayout(left);
+    auto* leftColumn = new QVBoxLayout;
+    leftColumn->addLayout(left);
+    leftColumn->addStretch(1);
+    body->addLayout(leftColumn);
     auto* right = new QVBoxLayout;
     right->addLayout(frames);
     right->addStretch(1);

@@ -189,6 +189,8 @@ void frmDatabaseOp::BuildUi() {
         valueCell->addWidget(BuildFrame(type, frames_[static_cast<std::size_t>(type - 1)]), 0, 0);
     }
     SetRunTimeCaptions();
+    // Sizes are known only once the style has been applied to every label.
+    ensurePolished();
     QSize size;
     for (const ValueFrame& f : frames_) size = size.expandedTo(f.frame->sizeHint());
     for (const ValueFrame& f : frames_) f.frame->setFixedSize(size);

@@ -857,6 +857,7 @@ void DbDialogsTest::pictureAndScreenshots() {
         auto screen = OpenChemProp(fx.state);
         QWidget* s = screen.get();
 
+        QSize size;  // the same whichever type shows
         for (const QString& chemical : {kType1, kType2, kType3}) {
             QVERIFY(Choose(s, chemical));
             fx.state.Session.DbAction = QStringLiteral("ADD");
@@ -865,6 +866,8 @@ void DbDialogsTest::pictureAndScreenshots() {
             QVERIFY(QTest::qWaitForWindowExposed(&op));
             auto* image = Get<QLabel>(&op, "Image1");
             QCOMPARE(image->pixmap().isNull(), !withPicture);
+            if (size.isValid()) QCOMPARE(op.size(), size);
+            size = op.size();
             // Every value and caption can be read: nothing is cut off.
             for (QLabel* label : op.findChildren<QLabel*>()) {
                 if (!label->isVisibleTo(&op) || label->text().isEmpty() || label->wordWrap()) continue;
