@@ -462,8 +462,10 @@ void frmDatabaseOp::cmdDB_OK_Click() {
     // Told once, over the chemical properties screen, after the dialog is gone.
     QString told;
     if (!written.ok) {
-        told = written.reason + QStringLiteral("\r\n\r\n") + notDone + QStringLiteral("\r\n") +
-               QStringLiteral("The values you entered are still on the Chemical Properties screen.");
+        told = written.reason + QStringLiteral("\r\n\r\n") + notDone;
+        if (!Is(action, "DELETE_DB")) {
+            told += QStringLiteral("\r\nThe values you entered are still on the Chemical Properties screen.");
+        }
     } else if (!refreshed.ok) {
         told = refreshed.reason + QStringLiteral("\r\n\r\n") +
                QStringLiteral("The list of stored chemicals could not be read again.");

@@ -570,8 +570,13 @@ void DbDialogsTest::deleteOfANameNotStored() {
     QVERIFY(Choose(s, kType2));
     TypeName(s, QStringLiteral("Cadmium "));  // a trailing space makes another name
 
+    // The access key of "D&elete" presses it.
     Confirmation c;
-    OnConfirmation(c, s, "cmdDB_OK");
+    WhenDialog(QStringLiteral("frmDatabaseOp"), [&c, s](QDialog* d) {
+        Read(d, c, s);
+        QVERIFY(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
+        QTest::keyClick(d, Qt::Key_E, Qt::AltModifier);
+    });
     Click(s, "cmdDelete");
     QVERIFY(c.shown);
     QCOMPARE(c.title, QStringLiteral("Simulation Deletion"));
