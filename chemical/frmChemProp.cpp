@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -28,6 +27,7 @@
 #include "ChemicalColumns.h"
 #include "ChemicalRecord.h"
 #include "ChemicalStore.h"
+#include "FailureAction.h"
 #include "FieldRules.h"
 #include "FormatNumber.h"
 #include "HelpViewer.h"
@@ -40,8 +40,6 @@
 namespace quarn {
 
 namespace {
-
-const QColor kHighlight(0, 192, 192);
 
 // The bounds the live Henry's law constant accepts for each of its three
 // inputs. The OK check bounds the water solubility more tightly (1E-11).
@@ -68,18 +66,6 @@ float ToSingle(double x) {
 float LeadingSingle(const QString& text) { return ToSingle(LeadingNumber(text.toStdString())); }
 
 QString General(float value) { return QString::fromStdString(GeneralText(value)); }
-
-void SetHighlight(QWidget* box, bool on) {
-    if (on) {
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, kHighlight);
-        box->setPalette(p);
-    } else {
-        // An empty palette drops the widget's own colours: the box takes the
-        // system window background again.
-        box->setPalette(QPalette());
-    }
-}
 
 }  // namespace
 
@@ -156,8 +142,6 @@ struct frmChemProp::Impl {
     void NameChosen();
     void NameTyped();
     ChemicalTexts ReadTexts() const;
-    void ApplyFailure(QWidget* box, bool clear, bool highlight, const QString& prompt, const QString& title);
-    void ApplyVerdict(const CheckVerdict& verdict);
     bool RunOkChecks(int& type);
     void AssignVar(int type);
     void TakeBackup();
@@ -588,8 +572,8 @@ bool frmChemProp::Impl::CalcHenry() {
         if (!(value >= kHenryLow && value <= kHenryHigh)) {
             // Clearing the box runs its edit handler again, which finds an
             // empty text and empties the label without a second message.
-            ApplyFailure(box, true, true, QString::fromStdString(state.Validation.MsgOutsideBounds),
-                         QString::fromStdString(state.Validation.TitleOutsideBounds));
+            ApplyFailure(q, box, true, true, QString::fromStdString(state.Validation.MsgOutsideBounds),
+                         QString::fromStdString(state.Validation.TitleOutsideBounds), state.Validation);
             return true;
         }
     }
@@ -656,25 +640,6 @@ ChemicalTexts frmChemProp::Impl::ReadTexts() const {
     }
     for (std::size_t i = 0; i < 4; ++i) t.halfLives[i] = txtHLh[i]->text().toStdString();
     return t;
-}
-
-// The failure action of every input check: clear, highlight, tell, focus.
-void frmChemProp::Impl::ApplyFailure(QWidget* box, bool clear, bool highlight, const QString& prompt,
-                                     const QString& title) {
-    if (box && clear) {
-        if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->clear();
-        if (auto* combo = qobject_cast<QComboBox*>(box)) combo->setEditText(QString());
-    }
-    if (box && highlight) SetHighlight(box, true);
-    state.Validation.Answer = std::to_string(ShowMessage(q, prompt, title, state.Validation.MsgStyle));
-    if (box) box->setFocus();
-    state.Validation.ErrorFound = true;
-}
-
-void frmChemProp::Impl::ApplyVerdict(const CheckVerdict& verdict) {
-    QWidget* box = verdict.field.empty() ? nullptr : q->findChild<QWidget*>(QString::fromStdString(verdict.field));
-    ApplyFailure(box, verdict.clear, verdict.highlight, QString::fromStdString(verdict.prompt),
-                 QString::fromStdString(verdict.title));
 }
 
 // Copies the checked screen into the chemical record, single precision.
@@ -826,7 +791,7 @@ bool frmChemProp::Impl::RunOkChecks(int& type) {
     type = labelNamesType ? static_cast<int>(labelType) : ShownFrame();
     const CheckVerdict verdict = CheckChemProp(ReadTexts(), type, state.Validation);
     if (verdict.failed) {
-        ApplyVerdict(verdict);
+        ApplyVerdict(q, verdict, state.Validation);
         return false;
     }
     if (!labelNamesType) lblChemType->setText(QString::number(type));

@@ -10,7 +10,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "BusyCursor.h"
+#include "FailureAction.h"
 #include "FieldRules.h"
 #include "FormatNumber.h"
 #include "HelpViewer.h"
@@ -30,24 +30,12 @@ namespace quarn {
 
 namespace {
 
-const QColor kHighlight(0, 192, 192);
 // The band of this screen is dark grey rather than teal.
 const QColor kBandColour(64, 64, 64);
 
 // What a Negligible tick writes: 1E+11 h in scientific notation with two decimals.
 const QString kNegligibleText = QStringLiteral("1.00E+11");
 constexpr double kNegligibleHours = 1E+11;
-
-void SetHighlight(QWidget* box, bool on) {
-    if (on) {
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, kHighlight);
-        box->setPalette(p);
-    } else {
-        // An empty palette gives the box the system window background again.
-        box->setPalette(QPalette());
-    }
-}
 
 }  // namespace
 
@@ -331,20 +319,6 @@ int frmNewChem::SelectedType() const {
     return 0;
 }
 
-// The failure action of the input checks: clear, highlight, tell, focus. The
-// missing chemical type belongs to no box and only tells.
-void frmNewChem::ApplyVerdict(const CheckVerdict& verdict) {
-    QWidget* box = verdict.field.empty() ? nullptr : findChild<QWidget*>(QString::fromStdString(verdict.field));
-    auto* edit = qobject_cast<QLineEdit*>(box);
-    if (edit && verdict.clear) edit->clear();
-    if (box && verdict.highlight) SetHighlight(box, true);
-    state_.Validation.Answer =
-        std::to_string(ShowMessage(this, QString::fromStdString(verdict.prompt), QString::fromStdString(verdict.title),
-                                   state_.Validation.MsgStyle));
-    if (box) box->setFocus();
-    state_.Validation.ErrorFound = true;
-}
-
 void frmNewChem::cmdOK_Click() {
     state_.Validation.ErrorFound = false;
     ChemicalTexts texts;
@@ -363,7 +337,8 @@ void frmNewChem::cmdOK_Click() {
     const int type = SelectedType();
     const CheckVerdict verdict = CheckNewChem(texts, type, state_.Validation);
     if (verdict.failed) {
-        ApplyVerdict(verdict);
+        // The missing chemical type belongs to no box and only tells.
+        ApplyVerdict(this, verdict, state_.Validation);
         return;
     }
 

@@ -25,7 +25,6 @@ namespace quarn {
 
 class TitleBand;
 class frmChemProp;
-struct CheckVerdict;
 
 class frmNewChem : public QDialog {
     Q_OBJECT
@@ -54,7 +53,6 @@ private:
     void NegligibleChanged(int i, bool ticked);
     void HalfLifeLeft(int i);
     int SelectedType() const;
-    void ApplyVerdict(const CheckVerdict& verdict);
 
     AppState& state_;
     frmChemProp* chemProp_;

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,9 +20,9 @@
 
 #include "BusyCursor.h"
 #include "ChemicalStore.h"
+#include "FailureAction.h"
 #include "FieldRules.h"
 #include "HelpViewer.h"
-#include "MessageBox.h"
 #include "TitleBand.h"
 #include "frmChemProp.h"
 #include "frmPlacement.h"
@@ -31,8 +30,6 @@
 namespace quarn {
 
 namespace {
-
-const QColor kHighlight(0, 192, 192);
 
 // Line breaks of the texts below: a line feed then a carriage return, or the
 // usual carriage return then line feed. Both end a line.
@@ -105,16 +102,6 @@ private:
     int textWidth_;
     QLabel* caption_ = nullptr;
 };
-
-void SetHighlight(QWidget* box, bool on) {
-    if (on) {
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, kHighlight);
-        box->setPalette(p);
-    } else {
-        box->setPalette(QPalette());
-    }
-}
 
 }  // namespace
 
@@ -311,12 +298,8 @@ void frmDBMessage::CheckNewName() {
     if (!name.isEmpty()) SearchDB();
     const CheckVerdict verdict = quarn::CheckNewName(name.toStdString(), Found, state_.Validation);
     if (verdict.failed) {
-        SetHighlight(txtNewNm_, true);
-        state_.Validation.Answer =
-            std::to_string(ShowMessage(this, QString::fromStdString(verdict.prompt),
-                                       QString::fromStdString(verdict.title), state_.Validation.MsgStyle));
-        txtNewNm_->setFocus();
-        state_.Validation.ErrorFound = true;
+        ApplyFailure(this, txtNewNm_, false, true, QString::fromStdString(verdict.prompt),
+                     QString::fromStdString(verdict.title), state_.Validation);
         state_.Session.DbAction = QStringLiteral("SAVE");
         return;
     }

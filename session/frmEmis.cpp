@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "BusyCursor.h"
+#include "FailureAction.h"
 #include "FieldRules.h"
 #include "FormatNumber.h"
 #include "HelpViewer.h"
-#include "MessageBox.h"
 #include "TitleBand.h"
 #include "frmPlacement.h"
 
@@ -52,8 +52,6 @@ private:
 };
 
 QString General(float value) { return QString::fromStdString(GeneralText(value)); }
-
-QColor HighlightColour() { return QColor(0, 192, 192); }
 
 }  // namespace
 
@@ -179,20 +177,7 @@ void frmEmis::CheckErrEmis() {
     std::array<std::string, 4> texts;
     for (size_t i = 0; i < 4; ++i) texts[i] = txtEmisL3_kg_[i]->text().toStdString();
     const CheckVerdict verdict = quarn::CheckErrEmis(texts, state_.Validation);
-    if (!verdict.failed) return;
-
-    QLineEdit* box = findChild<QLineEdit*>(QString::fromStdString(verdict.field));
-    if (box && verdict.clear) box->clear();
-    if (box && verdict.highlight) {
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, HighlightColour());
-        box->setPalette(p);
-    }
-    const int answer = ShowMessage(this, QString::fromStdString(verdict.prompt), QString::fromStdString(verdict.title),
-                                   state_.Validation.MsgStyle);
-    state_.Validation.Answer = std::to_string(answer);
-    if (box) box->setFocus();
-    state_.Validation.ErrorFound = true;
+    if (verdict.failed) ApplyVerdict(this, verdict, state_.Validation);
 }
 
 void frmEmis::cmdOK_Click() {
@@ -224,7 +209,7 @@ void frmEmis::cmdHelp_Click() {
 
 void frmEmis::EmisTextChanged() {
     // Any edit takes a highlight left by a failed check off all four boxes.
-    for (QLineEdit* box : txtEmisL3_kg_) box->setPalette(QPalette());
+    for (QLineEdit* box : txtEmisL3_kg_) SetHighlight(box, false);
 }
 
 }  // namespace quarn
