@@ -32,6 +32,7 @@
 #include "FormatNumber.h"
 #include "HelpViewer.h"
 #include "MessageBox.h"
+#include "ScreenParts.h"
 #include "TitleBand.h"
 #include "frmDBMessage.h"
 #include "frmDatabaseOp.h"
@@ -46,12 +47,6 @@ namespace {
 constexpr float kHenryLow = 1E-12f;
 constexpr float kHenryHigh = 1E+12f;
 
-// What a Negligible tick writes into its half-life box: 1E+11 h in scientific
-// notation with two decimals.
-const QString kNegligibleText = QStringLiteral("1.00E+11");
-
-QString Col(std::string_view column) { return QString::fromUtf8(column.data(), static_cast<qsizetype>(column.size())); }
-
 // A double narrowed to single precision; magnitudes beyond the float range
 // become infinities of their sign instead of an undefined conversion.
 float ToSingle(double x) {
@@ -65,7 +60,11 @@ float ToSingle(double x) {
 // screen reads a box that has not been checked.
 float LeadingSingle(const QString& text) { return ToSingle(LeadingNumber(text.toStdString())); }
 
-QString General(float value) { return QString::fromStdString(GeneralText(value)); }
+// H = vapour pressure / (water solubility / molar mass), Pa·m³/mol, worked
+// in double precision and kept in single.
+float HenryConstant(float molMass, float solubility, float pressure) {
+    return ToSingle(static_cast<double>(pressure) / (static_cast<double>(solubility) / static_cast<double>(molMass)));
+}
 
 }  // namespace
 
@@ -125,7 +124,6 @@ struct frmChemProp::Impl {
 
     void BuildUi();
     QLineEdit* NewBox(const QString& name, const QString& accessible);
-    QLabel* NewCaption(const QString& name, const QString& text, QWidget* buddy);
 
     void Open();
     void ReportStoreFault(const StoreStatus& status);
@@ -159,14 +157,6 @@ QLineEdit* frmChemProp::Impl::NewBox(const QString& name, const QString& accessi
     box->setAccessibleName(accessible);
     box->setFixedWidth(120);
     return box;
-}
-
-QLabel* frmChemProp::Impl::NewCaption(const QString& name, const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text, q);
-    label->setObjectName(name);
-    label->setAccessibleName(text.trimmed());
-    if (buddy) label->setBuddy(buddy);
-    return label;
 }
 
 void frmChemProp::Impl::BuildUi() {
@@ -204,20 +194,21 @@ void frmChemProp::Impl::BuildUi() {
 
     txtMolMass = NewBox(QStringLiteral("txtMolMass"), QStringLiteral("Molar Mass (g/mol)"));
     txtMolMass->installEventFilter(q);
-    const QString temperatureCaption =
-        QStringLiteral("Data Temperature (") + state.UnitSymbols.Degree + QStringLiteral("C)");
+    const QString temperatureCaption = DataTemperatureCaption(state.UnitSymbols);
     txtDataTempC = NewBox(QStringLiteral("txtDataTempC"), temperatureCaption);
 
     auto* top = new QGridLayout;
     top->setHorizontalSpacing(8);
-    top->addWidget(NewCaption(QStringLiteral("lblChemName"), QStringLiteral("Chemical Name"), cboChemName), 0, 0);
+    top->addWidget(NewCaption(q, QStringLiteral("lblChemName"), QStringLiteral("Chemical Name"), cboChemName), 0, 0);
     top->addWidget(cboChemName, 0, 1, 1, 3);
-    auto* typeCaption = NewCaption(QStringLiteral("lblChemTypeCaption"), QStringLiteral("Type of Chemical"), nullptr);
+    auto* typeCaption =
+        NewCaption(q, QStringLiteral("lblChemTypeCaption"), QStringLiteral("Type of Chemical"), nullptr);
     top->addWidget(typeCaption, 1, 0);
     top->addWidget(lblChemType, 1, 1, Qt::AlignLeft);
-    top->addWidget(NewCaption(QStringLiteral("lblMolMass"), QStringLiteral("   Molar Mass (g/mol)"), txtMolMass), 2, 0);
+    top->addWidget(NewCaption(q, QStringLiteral("lblMolMass"), QStringLiteral("   Molar Mass (g/mol)"), txtMolMass), 2,
+                   0);
     top->addWidget(txtMolMass, 2, 1, Qt::AlignLeft);
-    lblTemperature = NewCaption(QStringLiteral("lblTemperature"), temperatureCaption, txtDataTempC);
+    lblTemperature = NewCaption(q, QStringLiteral("lblTemperature"), temperatureCaption, txtDataTempC);
     top->addWidget(lblTemperature, 3, 0);
     top->addWidget(txtDataTempC, 3, 1, Qt::AlignLeft);
     top->setColumnStretch(3, 1);
@@ -238,8 +229,8 @@ void frmChemProp::Impl::BuildUi() {
         tick = new QCheckBox(QStringLiteral("Negligible"), frameHalfLives);
         tick->setObjectName(QStringLiteral("chkHL_%1").arg(i));
         tick->setAccessibleName(QStringLiteral("Negligible ") + compartment + QStringLiteral(" half-life"));
-        hlGrid->addWidget(NewCaption(QStringLiteral("lblHL_%1").arg(i), hlCaptions[static_cast<std::size_t>(i)], box),
-                          i, 0);
+        hlGrid->addWidget(
+            NewCaption(q, QStringLiteral("lblHL_%1").arg(i), hlCaptions[static_cast<std::size_t>(i)], box), i, 0);
         hlGrid->addWidget(box, i, 1);
         hlGrid->addWidget(tick, i, 2);
     }
@@ -259,17 +250,18 @@ void frmChemProp::Impl::BuildUi() {
     txtVapPress = NewBox(QStringLiteral("txtVapPress"), QStringLiteral("Vapour Pressure (Pa)"));
     txtLogKow = NewBox(QStringLiteral("txtLogKow"), QStringLiteral("Log Kow"));
     txtMeltPtC = NewBox(QStringLiteral("txtMeltPtC"), QStringLiteral("Melting Point (C)"));
-    lblHenry = NewCaption(QStringLiteral("lblHenry"), QStringLiteral("Henry's Law Constant (Pa.m3/mol)"), nullptr);
-    lblWatSol = NewCaption(QStringLiteral("lblWatSol"), QStringLiteral("Water Solubility (g/m3)"), txtwatsol);
-    lblMeltPt = NewCaption(QStringLiteral("lblMeltPt"), QStringLiteral("Melting Point"), txtMeltPtC);
+    lblHenry = NewCaption(q, QStringLiteral("lblHenry"), QStringLiteral("Henry's Law Constant (Pa.m3/mol)"), nullptr);
+    lblWatSol = NewCaption(q, QStringLiteral("lblWatSol"), QStringLiteral("Water Solubility (g/m3)"), txtwatsol);
+    lblMeltPt = NewCaption(q, QStringLiteral("lblMeltPt"), QStringLiteral("Melting Point"), txtMeltPtC);
     auto* t1 = new QGridLayout(FrameType1);
     t1->addWidget(lblHenry, 0, 0);
     t1->addWidget(lblHenryconst, 0, 1);
     t1->addWidget(lblWatSol, 1, 0);
     t1->addWidget(txtwatsol, 1, 1);
-    t1->addWidget(NewCaption(QStringLiteral("lblVapPress"), QStringLiteral("Vapour Pressure (Pa)"), txtVapPress), 2, 0);
+    t1->addWidget(NewCaption(q, QStringLiteral("lblVapPress"), QStringLiteral("Vapour Pressure (Pa)"), txtVapPress), 2,
+                  0);
     t1->addWidget(txtVapPress, 2, 1);
-    t1->addWidget(NewCaption(QStringLiteral("lblLogKow"), QStringLiteral("Log Kow"), txtLogKow), 3, 0);
+    t1->addWidget(NewCaption(q, QStringLiteral("lblLogKow"), QStringLiteral("Log Kow"), txtLogKow), 3, 0);
     t1->addWidget(txtLogKow, 3, 1);
     t1->addWidget(lblMeltPt, 4, 0);
     t1->addWidget(txtMeltPtC, 4, 1);
@@ -287,7 +279,7 @@ void frmChemProp::Impl::BuildUi() {
             const QString& text = captions[static_cast<std::size_t>(i)];
             auto& box = boxes[static_cast<std::size_t>(i)];
             box = NewBox(QStringLiteral("txt%1PartCoeff_%2").arg(type).arg(i), text);
-            grid->addWidget(NewCaption(QStringLiteral("lbl%1PartCoeff_%2").arg(type).arg(i), text, box), i, 0);
+            grid->addWidget(NewCaption(q, QStringLiteral("lbl%1PartCoeff_%2").arg(type).arg(i), text, box), i, 0);
             grid->addWidget(box, i, 1);
         }
         note = new QLabel(frame);
@@ -318,12 +310,8 @@ void frmChemProp::Impl::BuildUi() {
     FrameDbOps = new QGroupBox(QStringLiteral("Database Operations"), q);
     FrameDbOps->setObjectName(QStringLiteral("FrameDbOps"));
     FrameDbOps->setAccessibleName(QStringLiteral("Database Operations"));
-    const auto button = [this](QWidget* parent, const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, parent);
-        b->setObjectName(name);
-        b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-        b->setMinimumWidth(96);
-        return b;
+    const auto button = [](QWidget* parent, const QString& name, const QString& caption) {
+        return NewDialogButton(parent, name, caption, 96);
     };
     cmdSave = button(FrameDbOps, QStringLiteral("cmdSave"), QStringLiteral("Save"));
     cmdDelete = button(FrameDbOps, QStringLiteral("cmdDelete"), QStringLiteral("Delete"));
@@ -477,13 +465,13 @@ void frmChemProp::Impl::SetFormValues() {
     const ChemicalRecord& r = *row;
     lblChemType->setText(r.text(u"ChemType"));
     txtMolMass->setText(r.text(u"MolMass"));
-    lblTemperature->setText(QStringLiteral("Data Temperature (") + state.UnitSymbols.Degree + QStringLiteral("C)"));
+    lblTemperature->setText(DataTemperatureCaption(state.UnitSymbols));
     txtDataTempC->setText(r.text(u"DataTempC"));
     for (std::size_t i = 0; i < 4; ++i) {
-        const std::optional<double> stored = r.value(Col(kHalfLifeColumns[i]));
+        const std::optional<double> stored = r.value(ColumnName(kHalfLifeColumns[i]));
         chkHL[i]->setChecked(stored && *stored == kNegligibleHalfLife);
     }
-    for (std::size_t i = 0; i < 4; ++i) txtHLh[i]->setText(r.text(Col(kHalfLifeColumns[i])));
+    for (std::size_t i = 0; i < 4; ++i) txtHLh[i]->setText(r.text(ColumnName(kHalfLifeColumns[i])));
 
     switch (r.type()) {
         case 1:
@@ -498,11 +486,11 @@ void frmChemProp::Impl::SetFormValues() {
         case 2:
             ShowFrame(2);
             // The type 2 columns after molar mass and data temperature, in box order.
-            for (std::size_t i = 0; i < 6; ++i) txt2PartCoeff[i]->setText(r.text(Col(kType2Columns[i + 2])));
+            for (std::size_t i = 0; i < 6; ++i) txt2PartCoeff[i]->setText(r.text(ColumnName(kType2Columns[i + 2])));
             break;
         case 3:
             ShowFrame(3);
-            for (std::size_t i = 0; i < 6; ++i) txt3PartCoeff[i]->setText(r.text(Col(kType3Columns[i + 2])));
+            for (std::size_t i = 0; i < 6; ++i) txt3PartCoeff[i]->setText(r.text(ColumnName(kType3Columns[i + 2])));
             break;
         default:
             break;
@@ -512,8 +500,8 @@ void frmChemProp::Impl::SetFormValues() {
 void frmChemProp::Impl::SetType1Labels() {
     const UnitSymbols& u = state.UnitSymbols;
     lblHenry->setText(QStringLiteral("Henry's Law Constant (Pa.m") + u.Cubed + QStringLiteral("/mol)"));
-    lblWatSol->setText(QStringLiteral("Water Solubility (g/m") + u.Cubed + QStringLiteral(")"));
-    lblMeltPt->setText(QStringLiteral("Melting Point  (") + u.Degree + QStringLiteral("C)"));
+    lblWatSol->setText(WaterSolubilityCaption(u));
+    lblMeltPt->setText(MeltingPointCaption(u));
 }
 
 void frmChemProp::Impl::ShowFrame(int type) {
@@ -524,11 +512,7 @@ void frmChemProp::Impl::ShowFrame(int type) {
 
 // Each type frame gets the size of the largest, so the screen keeps its size
 // whichever type it shows. Run once the notes hold their texts.
-void frmChemProp::Impl::EqualiseTypeFrames() {
-    QSize size;
-    for (QGroupBox* frame : {FrameType1, FrameType2, FrameType3}) size = size.expandedTo(frame->sizeHint());
-    for (QGroupBox* frame : {FrameType1, FrameType2, FrameType3}) frame->setFixedSize(size);
-}
+void frmChemProp::Impl::EqualiseTypeFrames() { GiveLargestSize({FrameType1, FrameType2, FrameType3}); }
 
 int frmChemProp::Impl::ShownFrame() const {
     if (!FrameType2->isHidden()) return 2;
@@ -546,9 +530,7 @@ QString frmChemProp::Impl::HenryText() const {
     const float solubility = LeadingSingle(txtwatsol->text());
     const float pressure = LeadingSingle(txtVapPress->text());
     if (molMass == 0.0f || solubility == 0.0f || pressure == 0.0f) return {};
-    const float henry =
-        ToSingle(static_cast<double>(pressure) / (static_cast<double>(solubility) / static_cast<double>(molMass)));
-    return QString::fromStdString(FormatNumber(henry));
+    return QString::fromStdString(FormatNumber(HenryConstant(molMass, solubility, pressure)));
 }
 
 // The live Henry's law constant. True when one of the three inputs failed
@@ -907,7 +889,7 @@ void frmChemProp::Impl::CompareFields() {
         return;
     }
     const auto same = [this](const QString& text, std::string_view column) {
-        const std::optional<double> stored = row->value(Col(column));
+        const std::optional<double> stored = row->value(ColumnName(column));
         if (text.trimmed().isEmpty()) return !stored.has_value();
         return stored.has_value() && LeadingNumber(text.toStdString()) == *stored;
     };
@@ -1031,12 +1013,8 @@ void frmChemProp::ApplyNewChemical(const ChemicalScreenTexts& v) {
             d->txtVapPress->setText(v.vapourPressure);
             d->txtLogKow->setText(v.logKow);
             d->txtMeltPtC->setText(v.meltingPoint);
-            // H = vapour pressure / (water solubility / molar mass), Pa·m³/mol.
-            const float molMass = LeadingSingle(v.molMass);
-            const float solubility = LeadingSingle(v.waterSolubility);
-            const float pressure = LeadingSingle(v.vapourPressure);
-            const float henry = ToSingle(static_cast<double>(pressure) /
-                                         (static_cast<double>(solubility) / static_cast<double>(molMass)));
+            const float henry = HenryConstant(LeadingSingle(v.molMass), LeadingSingle(v.waterSolubility),
+                                              LeadingSingle(v.vapourPressure));
             d->lblHenryconst->setText(QString::fromStdString(FormatNumber(henry)));
             break;
         }
@@ -1073,11 +1051,11 @@ void frmChemProp::ShowStoredChemical(const ChemicalRecord& r) {
     switch (r.type()) {
         case 3:
             d->ShowFrame(3);
-            for (std::size_t i = 0; i < 6; ++i) d->txt3PartCoeff[i]->setText(r.text(Col(kType3Columns[i + 2])));
+            for (std::size_t i = 0; i < 6; ++i) d->txt3PartCoeff[i]->setText(r.text(ColumnName(kType3Columns[i + 2])));
             break;
         case 2:
             d->ShowFrame(2);
-            for (std::size_t i = 0; i < 6; ++i) d->txt2PartCoeff[i]->setText(r.text(Col(kType2Columns[i + 2])));
+            for (std::size_t i = 0; i < 6; ++i) d->txt2PartCoeff[i]->setText(r.text(ColumnName(kType2Columns[i + 2])));
             break;
         case 1: {
             d->ShowFrame(1);
@@ -1087,9 +1065,7 @@ void frmChemProp::ShowStoredChemical(const ChemicalRecord& r) {
             d->txtMeltPtC->setText(r.text(u"MeltPtC"));
             const float molMass = LeadingSingle(d->txtMolMass->text());
             const float solubility = LeadingSingle(d->txtwatsol->text());
-            const float pressure = LeadingSingle(d->txtVapPress->text());
-            const float henry = ToSingle(static_cast<double>(pressure) /
-                                         (static_cast<double>(solubility) / static_cast<double>(molMass)));
+            const float henry = HenryConstant(molMass, solubility, LeadingSingle(d->txtVapPress->text()));
             // A zero or missing input gives no constant rather than a division by zero.
             d->lblHenryconst->setText(std::isfinite(henry) && solubility != 0.0f && molMass != 0.0f
                                           ? QString::asprintf("%.2E", static_cast<double>(henry))
@@ -1100,10 +1076,10 @@ void frmChemProp::ShowStoredChemical(const ChemicalRecord& r) {
             break;
     }
     for (std::size_t i = 0; i < 4; ++i) {
-        const std::optional<double> stored = r.value(Col(kHalfLifeColumns[i]));
+        const std::optional<double> stored = r.value(ColumnName(kHalfLifeColumns[i]));
         d->chkHL[i]->setChecked(stored && *stored == kNegligibleHalfLife);
     }
-    for (std::size_t i = 0; i < 4; ++i) d->txtHLh[i]->setText(r.text(Col(kHalfLifeColumns[i])));
+    for (std::size_t i = 0; i < 4; ++i) d->txtHLh[i]->setText(r.text(ColumnName(kHalfLifeColumns[i])));
     childDialogShowing = wasShowing;
 }
 
@@ -1128,13 +1104,7 @@ bool frmChemProp::eventFilter(QObject* watched, QEvent* event) {
         if (watched != d->txtHLh[i]) continue;
         // A character typed over a Negligible value ends the tick first; keys
         // that only move the focus or end the dialog leave it alone.
-        const int k = key->key();
-        const bool navigation = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter ||
-                                k == Qt::Key_Escape;
-        const bool typed = !key->text().isEmpty() && !navigation &&
-                           !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));
-        const bool edits = typed || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut);
-        if (edits) d->chkHL[i]->setChecked(false);
+        if (KeyEditsText(key)) d->chkHL[i]->setChecked(false);
         break;
     }
     return QDialog::eventFilter(watched, event);

@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,11 +16,13 @@
 #include <vector>
 
 #include "BusyCursor.h"
+#include "ChemicalColumns.h"
 #include "FailureAction.h"
 #include "FieldRules.h"
 #include "FormatNumber.h"
 #include "HelpViewer.h"
 #include "MessageBox.h"
+#include "ScreenParts.h"
 #include "TitleBand.h"
 #include "frmChemProp.h"
 #include "frmPlacement.h"
@@ -32,10 +33,6 @@ namespace {
 
 // The band of this screen is dark grey rather than teal.
 const QColor kBandColour(64, 64, 64);
-
-// What a Negligible tick writes: 1E+11 h in scientific notation with two decimals.
-const QString kNegligibleText = QStringLiteral("1.00E+11");
-constexpr double kNegligibleHours = 1E+11;
 
 }  // namespace
 
@@ -48,9 +45,9 @@ frmNewChem::frmNewChem(AppState& state, frmChemProp* chemProp, QWidget* parent)
 
     // Opening: run-time captions, Type 1, nothing remembered yet.
     const UnitSymbols& u = state_.UnitSymbols;
-    lbl2DataTemp_->setText(QStringLiteral("Data Temperature (") + u.Degree + QStringLiteral("C)"));
-    lbl1WatSol_->setText(QStringLiteral("Water Solubility (g/m") + u.Cubed + QStringLiteral(")"));
-    lbl1meltpt_->setText(QStringLiteral("Melting Point  (") + u.Degree + QStringLiteral("C)"));
+    lbl2DataTemp_->setText(DataTemperatureCaption(u));
+    lbl1WatSol_->setText(WaterSolubilityCaption(u));
+    lbl1meltpt_->setText(MeltingPointCaption(u));
     lbl2Note_->setText(QStringLiteral("   Note that all values are dimensionless, except") +
                        QString(32, QLatin1Char(' ')) + QStringLiteral("where noted"));
     lbl3Note_->setText(QString(9, QLatin1Char(' ')) + QStringLiteral("Note that all values are dimensionless"));
@@ -62,9 +59,7 @@ frmNewChem::frmNewChem(AppState& state, frmChemProp* chemProp, QWidget* parent)
     // keeps its size whichever type is chosen. Sizes are known only once the
     // style has been applied to every box.
     ensurePolished();
-    QSize size;
-    for (QGroupBox* frame : {Frame1Props_, Frame2Props_, Frame3Props_}) size = size.expandedTo(frame->sizeHint());
-    for (QGroupBox* frame : {Frame1Props_, Frame2Props_, Frame3Props_}) frame->setFixedSize(size);
+    GiveLargestSize({Frame1Props_, Frame2Props_, Frame3Props_});
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
     adjustSize();
@@ -80,14 +75,6 @@ QLineEdit* frmNewChem::NewBox(const QString& name, const QString& accessible) {
     // The highlight of a failed check goes as soon as the user edits the box.
     connect(box, &QLineEdit::textChanged, this, [box] { SetHighlight(box, false); });
     return box;
-}
-
-QLabel* frmNewChem::NewCaption(const QString& name, const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(name);
-    label->setAccessibleName(text.trimmed());
-    if (buddy) label->setBuddy(buddy);
-    return label;
 }
 
 void frmNewChem::BuildUi() {
@@ -118,22 +105,24 @@ void frmNewChem::BuildUi() {
 
     txtL2molmass_ = NewBox(QStringLiteral("txtL2molmass"), QStringLiteral("Molar Mass (g/mol)"));
     txtL2DataTemp_ = NewBox(QStringLiteral("txtL2DataTemp"), QStringLiteral("Data Temperature (C)"));
-    lbl2DataTemp_ = NewCaption(QStringLiteral("lbl2DataTemp"), QStringLiteral("Data Temperature"), txtL2DataTemp_);
+    lbl2DataTemp_ =
+        NewCaption(this, QStringLiteral("lbl2DataTemp"), QStringLiteral("Data Temperature"), txtL2DataTemp_);
 
     auto* top = new QGridLayout;
     top->setHorizontalSpacing(8);
-    top->addWidget(NewCaption(QStringLiteral("lblNC1chemname"), QStringLiteral("Chemical Name"), txtNC1chemname_), 0,
-                   0);
+    top->addWidget(NewCaption(this, QStringLiteral("lblNC1chemname"), QStringLiteral("Chemical Name"), txtNC1chemname_),
+                   0, 0);
     top->addWidget(txtNC1chemname_, 0, 1, Qt::AlignLeft);
-    top->addWidget(NewCaption(QStringLiteral("lblChemType"), QStringLiteral("Chemical Type"), optchemtype_[0]), 1, 0);
+    top->addWidget(NewCaption(this, QStringLiteral("lblChemType"), QStringLiteral("Chemical Type"), optchemtype_[0]), 1,
+                   0);
     top->addLayout(typeRow, 1, 1);
     top->setColumnStretch(2, 1);
 
     // Molar mass, data temperature and the half-lives under their heading.
     auto* left = new QGridLayout;
     left->setHorizontalSpacing(8);
-    left->addWidget(NewCaption(QStringLiteral("lblL2molmass"), QStringLiteral("Molar Mass (g/mol)"), txtL2molmass_), 0,
-                    0);
+    left->addWidget(
+        NewCaption(this, QStringLiteral("lblL2molmass"), QStringLiteral("Molar Mass (g/mol)"), txtL2molmass_), 0, 0);
     left->addWidget(txtL2molmass_, 0, 1);
     left->addWidget(lbl2DataTemp_, 1, 0);
     left->addWidget(txtL2DataTemp_, 1, 1);
@@ -156,7 +145,7 @@ void frmNewChem::BuildUi() {
         chk1HL_[k]->setObjectName(QStringLiteral("chk1HL_%1").arg(i));
         chk1HL_[k]->setAccessibleName(QStringLiteral("Negligible ") + compartment + QStringLiteral(" half-life"));
         connect(chk1HL_[k], &QCheckBox::toggled, this, [this, i](bool ticked) { NegligibleChanged(i, ticked); });
-        left->addWidget(NewCaption(QStringLiteral("lbl1HL_%1").arg(i), hlCaptions[k], txt1HL_[k]), 4 + i, 0);
+        left->addWidget(NewCaption(this, QStringLiteral("lbl1HL_%1").arg(i), hlCaptions[k], txt1HL_[k]), 4 + i, 0);
         left->addWidget(txt1HL_[k], 4 + i, 1);
         left->addWidget(chk1HL_[k], 4 + i, 2);
     }
@@ -169,15 +158,15 @@ void frmNewChem::BuildUi() {
     txtVapPress_ = NewBox(QStringLiteral("txtVapPress"), QStringLiteral("Vapour Pressure (Pa)"));
     txtLogKow_ = NewBox(QStringLiteral("txtLogKow"), QStringLiteral("Log Kow"));
     txtMeltPtC_ = NewBox(QStringLiteral("txtMeltPtC"), QStringLiteral("Melting Point (C)"));
-    lbl1WatSol_ = NewCaption(QStringLiteral("lbl1WatSol"), QStringLiteral("Water Solubility"), txtWatSol_g_);
-    lbl1meltpt_ = NewCaption(QStringLiteral("lbl1meltpt"), QStringLiteral("Melting Point"), txtMeltPtC_);
+    lbl1WatSol_ = NewCaption(this, QStringLiteral("lbl1WatSol"), QStringLiteral("Water Solubility"), txtWatSol_g_);
+    lbl1meltpt_ = NewCaption(this, QStringLiteral("lbl1meltpt"), QStringLiteral("Melting Point"), txtMeltPtC_);
     auto* t1 = new QGridLayout(Frame1Props_);
     t1->addWidget(lbl1WatSol_, 0, 0);
     t1->addWidget(txtWatSol_g_, 0, 1);
-    t1->addWidget(NewCaption(QStringLiteral("lbl1VapPress"), QStringLiteral("Vapour Pressure (Pa)"), txtVapPress_), 1,
-                  0);
+    t1->addWidget(
+        NewCaption(this, QStringLiteral("lbl1VapPress"), QStringLiteral("Vapour Pressure (Pa)"), txtVapPress_), 1, 0);
     t1->addWidget(txtVapPress_, 1, 1);
-    t1->addWidget(NewCaption(QStringLiteral("lbl1LogKow"), QStringLiteral("Log Kow"), txtLogKow_), 2, 0);
+    t1->addWidget(NewCaption(this, QStringLiteral("lbl1LogKow"), QStringLiteral("Log Kow"), txtLogKow_), 2, 0);
     t1->addWidget(txtLogKow_, 2, 1);
     t1->addWidget(lbl1meltpt_, 3, 0);
     t1->addWidget(txtMeltPtC_, 3, 1);
@@ -194,8 +183,8 @@ void frmNewChem::BuildUi() {
         for (int i = 0; i < 6; ++i) {
             const auto k = static_cast<std::size_t>(i);
             boxes[k] = NewBox(QStringLiteral("txt%1PartCoeff_%2").arg(type).arg(i), captions[k]);
-            grid->addWidget(NewCaption(QStringLiteral("lbl%1PartCoeff_%2").arg(type).arg(i), captions[k], boxes[k]), i,
-                            0);
+            grid->addWidget(
+                NewCaption(this, QStringLiteral("lbl%1PartCoeff_%2").arg(type).arg(i), captions[k], boxes[k]), i, 0);
             grid->addWidget(boxes[k], i, 1);
         }
         note = new QLabel(frame);
@@ -222,22 +211,13 @@ void frmNewChem::BuildUi() {
 
     // Buttons.
     const auto button = [this](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-        b->setMinimumWidth(Twips(1215));
-        return b;
+        return NewDialogButton(this, name, caption, Twips(1215));
     };
     cmdOK_ = button(QStringLiteral("cmdOK"), QStringLiteral("&OK"));
     cmdCancel_ = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     cmdHelp_ = button(QStringLiteral("cmdHelp"), QStringLiteral("&Help"));
     cmdOK_->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK_);
-    buttons->addWidget(cmdCancel_);
-    buttons->addWidget(cmdHelp_);
-    buttons->addStretch(1);
+    QHBoxLayout* buttons = CentredButtonRow({cmdOK_, cmdCancel_, cmdHelp_});
 
     auto* body = new QHBoxLayout;
     body->setSpacing(16);
@@ -308,7 +288,7 @@ void frmNewChem::NegligibleChanged(int i, bool ticked) {
 // then the box's text is remembered for a later cleared tick.
 void frmNewChem::HalfLifeLeft(int i) {
     const auto k = static_cast<std::size_t>(i);
-    if (LeadingNumber(txt1HL_[k]->text().toStdString()) != kNegligibleHours) chk1HL_[k]->setChecked(false);
+    if (LeadingNumber(txt1HL_[k]->text().toStdString()) != kNegligibleHalfLife) chk1HL_[k]->setChecked(false);
     PreviousHalfLifeText[k] = txt1HL_[k]->text();
 }
 
@@ -395,15 +375,7 @@ bool frmNewChem::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             // A character typed into the box ends its tick before the
             // character is taken; keys that only move or end leave it.
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const int k = key->key();
-            const bool navigation = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return ||
-                                    k == Qt::Key_Enter || k == Qt::Key_Escape;
-            const bool typed = !key->text().isEmpty() && !navigation &&
-                               !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));
-            if (typed || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut)) {
-                chk1HL_[i]->setChecked(false);
-            }
+            if (KeyEditsText(static_cast<QKeyEvent*>(event))) chk1HL_[i]->setChecked(false);
         } else if (event->type() == QEvent::FocusOut) {
             // Only the user moving on counts as leaving the box: not another
             // window (a message box) taking the focus, nor the screen closing.

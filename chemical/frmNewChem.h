@@ -48,7 +48,6 @@ private slots:
 private:
     void BuildUi();
     QLineEdit* NewBox(const QString& name, const QString& accessible);
-    QLabel* NewCaption(const QString& name, const QString& text, QWidget* buddy);
     void TypeChosen(int type);
     void NegligibleChanged(int i, bool ticked);
     void HalfLifeLeft(int i);

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -23,6 +22,7 @@
 #include "FailureAction.h"
 #include "FieldRules.h"
 #include "HelpViewer.h"
+#include "ScreenParts.h"
 #include "TitleBand.h"
 #include "frmChemProp.h"
 #include "frmPlacement.h"
@@ -124,13 +124,8 @@ void frmDBMessage::BuildUi() {
     setWindowTitle(lblTitle_->text());
 
     // The information sign at the top left; no picture when the file is missing.
-    Image1_ = new QLabel(this);
-    Image1_->setObjectName(QStringLiteral("Image1"));
-    Image1_->setAccessibleName(QStringLiteral("Information"));
-    Image1_->setFixedSize(Twips(480), Twips(480));
-    Image1_->setScaledContents(true);
-    const QPixmap picture(state_.ProgramDir + QStringLiteral("/Images/W95Info.ico"));
-    if (!picture.isNull()) Image1_->setPixmap(picture);
+    Image1_ = NewInformationSign(this);
+    ShowInformationPicture(Image1_, state_.ProgramDir);
 
     lblClarify_ = new QLabel(this);
     lblClarify_->setObjectName(QStringLiteral("lblClarify"));
@@ -187,24 +182,13 @@ void frmDBMessage::BuildUi() {
     frames->addWidget(FrameDelete_, 0, 0);
 
     const auto button = [this](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-        b->setMinimumWidth(Twips(1215));
-        return b;
+        return NewDialogButton(this, name, caption, Twips(1215));
     };
     cmdDBOK_ = button(QStringLiteral("cmdDBOK"), QStringLiteral("&OK"));
     cmdDBMessCanc_ = button(QStringLiteral("cmdDBMessCanc"), QStringLiteral("&Cancel"));
     cmdDBOpHelp_ = button(QStringLiteral("cmdDBOpHelp"), QStringLiteral("&Help"));
     cmdDBOK_->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdDBOK_);
-    buttons->addSpacing(Twips(240));
-    buttons->addWidget(cmdDBMessCanc_);
-    buttons->addSpacing(Twips(240));
-    buttons->addWidget(cmdDBOpHelp_);
-    buttons->addStretch(1);
+    QHBoxLayout* buttons = CentredButtonRow({cmdDBOK_, cmdDBMessCanc_, cmdDBOpHelp_}, Twips(240));
 
     auto* head = new QHBoxLayout;
     head->addWidget(Image1_, 0, Qt::AlignTop);

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -17,6 +16,7 @@
 #include "ChemicalColumns.h"
 #include "HelpViewer.h"
 #include "MessageBox.h"
+#include "ScreenParts.h"
 #include "TitleBand.h"
 #include "frmChemProp.h"
 #include "frmPlacement.h"
@@ -28,8 +28,6 @@ namespace {
 // Line breaks of the notes: a line feed then a carriage return.
 const QString kLfCr = QStringLiteral("\n\r");
 
-QString Col(std::string_view column) { return QString::fromUtf8(column.data(), static_cast<qsizetype>(column.size())); }
-
 // A value as the store will receive it: a sunken field that cannot be edited.
 QLabel* NewValue(QWidget* parent, const QString& name, const QString& accessible) {
     auto* value = new QLabel(parent);
@@ -40,13 +38,6 @@ QLabel* NewValue(QWidget* parent, const QString& name, const QString& accessible
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value->setFixedWidth(Twips(1800));
     return value;
-}
-
-QLabel* NewCaption(QWidget* parent, const QString& name, const QString& text) {
-    auto* caption = new QLabel(text, parent);
-    if (!name.isEmpty()) caption->setObjectName(name);
-    caption->setAccessibleName(text.trimmed());
-    return caption;
 }
 
 bool Is(const QString& action, const char* name) { return action == QLatin1String(name); }
@@ -147,11 +138,7 @@ void frmDatabaseOp::BuildUi() {
     lblDatabaseChange_->setObjectName(QStringLiteral("lblDatabaseChange"));
     lblDatabaseChange_->setMinimumHeight(26);
 
-    Image1_ = new QLabel(this);
-    Image1_->setObjectName(QStringLiteral("Image1"));
-    Image1_->setAccessibleName(QStringLiteral("Information"));
-    Image1_->setFixedSize(Twips(480), Twips(480));
-    Image1_->setScaledContents(true);
+    Image1_ = NewInformationSign(this);
 
     lblNoteAdd_ = new QLabel(this);
     lblNoteAdd_->setObjectName(QStringLiteral("lblNoteAdd"));
@@ -191,29 +178,16 @@ void frmDatabaseOp::BuildUi() {
     SetRunTimeCaptions();
     // Sizes are known only once the style has been applied to every label.
     ensurePolished();
-    QSize size;
-    for (const ValueFrame& f : frames_) size = size.expandedTo(f.frame->sizeHint());
-    for (const ValueFrame& f : frames_) f.frame->setFixedSize(size);
+    GiveLargestSize({frames_[0].frame, frames_[1].frame, frames_[2].frame});
 
     const auto button = [this](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-        b->setMinimumWidth(Twips(1215));
-        return b;
+        return NewDialogButton(this, name, caption, Twips(1215));
     };
     cmdDB_OK_ = button(QStringLiteral("cmdDB_OK"), QStringLiteral("&OK"));
     cmdDB_Canc_ = button(QStringLiteral("cmdDB_Canc"), QStringLiteral("&Cancel"));
     cmdDB_Help_ = button(QStringLiteral("cmdDB_Help"), QStringLiteral("&Help"));
     cmdDB_OK_->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdDB_OK_);
-    buttons->addSpacing(Twips(240));
-    buttons->addWidget(cmdDB_Canc_);
-    buttons->addSpacing(Twips(240));
-    buttons->addWidget(cmdDB_Help_);
-    buttons->addStretch(1);
+    QHBoxLayout* buttons = CentredButtonRow({cmdDB_OK_, cmdDB_Canc_, cmdDB_Help_}, Twips(240));
 
     auto* notes = new QVBoxLayout;
     notes->addWidget(lblNoteAdd_);
@@ -245,25 +219,20 @@ void frmDatabaseOp::BuildUi() {
 
 void frmDatabaseOp::SetRunTimeCaptions() {
     const UnitSymbols& u = state_.UnitSymbols;
-    const QString dataTemp = QStringLiteral("Data Temperature (") + u.Degree + QStringLiteral("C)");
+    const QString dataTemp = DataTemperatureCaption(u);
     for (const ValueFrame& f : frames_) {
         f.dataTempCaption->setText(dataTemp);
         f.dataTempCaption->setAccessibleName(dataTemp);
     }
-    lblWatSol_->setText(QStringLiteral("Water Solubility (g/m") + u.Cubed + QStringLiteral(")"));
-    lblMeltPt_->setText(QStringLiteral("Melting Point  (") + u.Degree + QStringLiteral("C)"));
+    lblWatSol_->setText(WaterSolubilityCaption(u));
+    lblMeltPt_->setText(MeltingPointCaption(u));
 }
 
 // The texts of the pending action. Runs when the dialog opens and again each
 // time it becomes the active window (after its help closes, for one).
 void frmDatabaseOp::Setup() {
     BusyCursor busy;
-    const QPixmap picture(state_.ProgramDir + QStringLiteral("/Images/W95Info.ico"));
-    if (picture.isNull()) {
-        Image1_->clear();
-    } else {
-        Image1_->setPixmap(picture);
-    }
+    ShowInformationPicture(Image1_, state_.ProgramDir);
 
     const QString& action = state_.Session.DbAction;
     const QString screenName = chemProp_ ? chemProp_->ScreenTexts().name : QString();
@@ -365,12 +334,13 @@ void frmDatabaseOp::SetFramesDB() {
     if (type < 1 || type > 3) return;
     ValueFrame& f = frames_[static_cast<std::size_t>(type - 1)];
     if (type == 1) {
-        for (std::size_t i = 0; i < kType1Columns.size(); ++i) f.values[i]->setText(row->text(Col(kType1Columns[i])));
+        for (std::size_t i = 0; i < kType1Columns.size(); ++i)
+            f.values[i]->setText(row->text(ColumnName(kType1Columns[i])));
     } else {
         const auto& columns = type == 2 ? kType2Columns : kType3Columns;
-        for (std::size_t i = 0; i < columns.size(); ++i) f.values[i]->setText(row->text(Col(columns[i])));
+        for (std::size_t i = 0; i < columns.size(); ++i) f.values[i]->setText(row->text(ColumnName(columns[i])));
     }
-    for (std::size_t i = 0; i < 4; ++i) f.halfLives[i]->setText(row->text(Col(kHalfLifeColumns[i])));
+    for (std::size_t i = 0; i < 4; ++i) f.halfLives[i]->setText(row->text(ColumnName(kHalfLifeColumns[i])));
 }
 
 // The row to write, from the value labels: what the dialog shows is what the
@@ -381,7 +351,7 @@ bool frmDatabaseOp::BuildRecord(ChemicalRecord& record, QString& badColumn) cons
     record.ChemName = lblchemname_->text();
     const auto set = [&record, &badColumn](std::string_view column, const QString& text) {
         if (!badColumn.isEmpty()) return;
-        if (!record.setText(Col(column), text)) badColumn = Col(column);
+        if (!record.setText(ColumnName(column), text)) badColumn = ColumnName(column);
     };
     set("ChemType", lblchemtype_->text());
     const int type = record.type();

@@ -15,6 +15,7 @@
 #include "FieldRules.h"
 #include "FormatNumber.h"
 #include "HelpViewer.h"
+#include "ScreenParts.h"
 #include "TitleBand.h"
 #include "frmPlacement.h"
 
@@ -50,8 +51,6 @@ private:
         return t;
     }
 };
-
-QString General(float value) { return QString::fromStdString(GeneralText(value)); }
 
 }  // namespace
 
