@@ -3,189 +3,26 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
 #include <QFile>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <cstdio>
-#include <memory>
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "AppState.h"
-#include "ChemicalStore.h"
-#include "General.h"
-#include "MessageBox.h"
-#include "TitleBand.h"
+#include "ChemicalScreens.h"
 #include "frmChemProp.h"
 #include "frmMain.h"
 #include "mainwindow.h"
 
 using namespace quarn;
+using namespace quarn::test;
 
 namespace {
 
-const QString kType1 = QStringLiteral("Benzene");
-const QString kType2 = QStringLiteral("Cadmium");  // every half-life negligible (1E+11 h)
-const QString kType3 = QStringLiteral("Octamethylcyclotetrasiloxane (D4)");
-const QColor kHighlight(0, 192, 192);
-const QString kCubed = QString(QChar(0xB3));
-const QString kDegree = QString(QChar(0xB0));
-
-ChemicalRecord Row(const QString& name, const std::vector<std::pair<QString, QString>>& columns) {
-    ChemicalRecord record;
-    record.ChemName = name;
-    for (const auto& [column, text] : columns) {
-        if (!record.setText(column, text)) qFatal("bad column %s", qPrintable(column));
-    }
-    return record;
-}
-
-// Three chemicals of the shipped data, one of each type, in this storage order.
-std::vector<ChemicalRecord> StoredChemicals() {
-    return {
-        Row(kType1, {{"ChemType", "1"},
-                     {"MolMass", "78.11"},
-                     {"DataTempC", "25"},
-                     {"WatSol_g", "1780"},
-                     {"VapPress", "12700"},
-                     {"LogKow", "2.13"},
-                     {"MeltPtC", "5.5"},
-                     {"HL_h Air", "170"},
-                     {"HL_h Water", "170"},
-                     {"HL_h Soil", "550"},
-                     {"HL_h Sed", "1700"}}),
-        Row(kType2, {{"ChemType", "2"},
-                     {"MolMass", "112.41"},
-                     {"DataTempC", "25"},
-                     {"K_Air_Water", "0"},
-                     {"K_Soil_Water (L/kg)", "794"},
-                     {"K_Sed_Water (L/kg)", "3980"},
-                     {"K_SusSed_Water (L/kg)", "50100"},
-                     {"K_Fish_Water (L/kg)", "200"},
-                     {"K_Aerosol_Water", "1590"},
-                     {"HL_h Air", "1E+11"},
-                     {"HL_h Water", "1E+11"},
-                     {"HL_h Soil", "1E+11"},
-                     {"HL_h Sed", "1E+11"}}),
-        Row(kType3, {{"ChemType", "3"},
-                     {"MolMass", "296.62"},
-                     {"DataTempC", "25"},
-                     {"K_Water_Air", "0.00182"},
-                     {"K_Soil_Air", "10"},
-                     {"K_Sed_Air", "20.1"},
-                     {"K_SusSed_Air", "62.7"},
-                     {"K_Fish_Air", "869"},
-                     {"K_Aerosol_Air", "45500"},
-                     {"HL_h Air", "381"},
-                     {"HL_h Water", "94"},
-                     {"HL_h Soil", "170"},
-                     {"HL_h Sed", "5500"}}),
-    };
-}
-
-struct Shown {
-    QString text;
-    QString title;
-    int style;
-};
-
-// A program folder with its chemical database, the shared state, and every
-// message box captured and answered OK.
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
-    std::vector<Shown> shown;
-
-    explicit Fixture(bool withDatabase = true) {
-        QDir(dir.path()).mkpath(QStringLiteral("DataFile"));
-        InitSession(state, dir.path());
-        if (withDatabase) {
-            const StoreStatus status = CreateChemicalDatabase(state.Session.DatabasePath, StoredChemicals());
-            if (!status.ok) qFatal("test database: %s", qPrintable(status.reason));
-        }
-        SetMessageHandler([this](const QString& text, const QString& title, int style) {
-            shown.push_back({text, title, style});
-            return int(AnswerOk);
-        });
-        // Values no screen action may write: only OK changes the chemical.
-        Chemical& c = state.model.Chemical;
-        c.ChemName = "untouched";
-        c.ChemType = 9;
-        c.MolMass = -1;
-        c.DataTempC = -2;
-        c.DataTempK = -3;
-        c.HalfLifeH = {-4, -4, -4, -4};
-        c.WatSol_g = -5;
-        c.VapPress = -5;
-        c.LogKow = -5;
-        c.MeltPtC = -5;
-        c.K_Air_Water = -6;
-        c.K_Soil_Water_Lkg = -6;
-        c.K_Aerosol_Water = -6;
-        c.K_Water_Air = -7;
-        c.K_Aerosol_Air = -7;
-    }
-    ~Fixture() { SetMessageHandler({}); }
-
-    bool ChemicalUntouched() const {
-        const Chemical& c = state.model.Chemical;
-        return c.ChemName == "untouched" && c.ChemType == 9 && c.MolMass == -1 && c.DataTempC == -2 &&
-               c.DataTempK == -3 && c.HalfLifeH[0] == -4 && c.WatSol_g == -5 && c.K_Air_Water == -6 &&
-               c.K_Water_Air == -7;
-    }
-};
-
-template <class T>
-T* Get(QWidget* screen, const QString& name) {
-    T* widget = screen->findChild<T*>(name);
-    if (!widget) qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
-    return widget;
-}
-
-QLineEdit* Box(QWidget* s, const QString& name) { return Get<QLineEdit>(s, name); }
-QString Text(QWidget* s, const QString& name) { return Box(s, name)->text(); }
-QString Label(QWidget* s, const QString& name) { return Get<QLabel>(s, name)->text(); }
 QCheckBox* Tick(QWidget* s, int i) { return Get<QCheckBox>(s, QStringLiteral("chkHL_%1").arg(i)); }
-QComboBox* Names(QWidget* s) { return Get<QComboBox>(s, QStringLiteral("cboChemName")); }
-
-bool Highlighted(QWidget* w) { return w->palette().color(QPalette::Base) == kHighlight; }
-
-// Which of the three type frames shows: 1, 2 or 3, or 0 when not exactly one.
-int ShownFrame(QWidget* s) {
-    int shown = 0;
-    for (int type = 1; type <= 3; ++type) {
-        if (Get<QGroupBox>(s, QStringLiteral("FrameType%1").arg(type))->isVisibleTo(s)) {
-            if (shown != 0) return 0;
-            shown = type;
-        }
-    }
-    return shown;
-}
-
-// Picks a name from the list as a click in the drop-down does.
-bool Choose(QWidget* s, const QString& name) {
-    QComboBox* combo = Names(s);
-    const int index = combo->findText(name, Qt::MatchExactly);
-    if (index < 0) return false;
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-    return true;
-}
-
-std::unique_ptr<frmChemProp> OpenScreen(AppState& state) {
-    auto screen = std::make_unique<frmChemProp>(state);
-    screen->show();
-    if (!QTest::qWaitForWindowActive(screen.get())) qFatal("the screen did not become active");
-    return screen;
-}
 
 std::string Validation::*Prompt(const QString& key) {
     if (key == "MsgZeroValue") return &Validation::MsgZeroValue;
@@ -229,7 +66,7 @@ private slots:
 
 void ChemPropTest::opensWithTheFirstStoredChemical() {
     Fixture fx;
-    auto screen = OpenScreen(fx.state);
+    auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
 
     QCOMPARE(fx.shown.size(), 0u);
@@ -270,7 +107,7 @@ void ChemPropTest::opensWithTheFirstStoredChemical() {
 
 void ChemPropTest::choosingANameLoadsThatChemicalOnly() {
     Fixture fx;
-    auto screen = OpenScreen(fx.state);
+    auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
 
     // The Down key in the name box moves to the next stored name and loads it.
@@ -375,7 +212,7 @@ void ChemPropTest::okRefusesFaultyInput() {
     QFETCH(QString, title);
 
     Fixture fx;
-    auto screen = OpenScreen(fx.state);
+    auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
     QVERIFY(Choose(s, chemical));
     if (box == "txtMolMass") Box(s, "txtwatsol")->clear();
@@ -418,7 +255,7 @@ void ChemPropTest::okRefusesFaultyInput() {
 
 void ChemPropTest::okCopiesEachTypeIntoTheChemical() {
     Fixture fx;
-    auto screen = OpenScreen(fx.state);
+    auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
     Chemical& c = fx.state.model.Chemical;
 
@@ -481,7 +318,7 @@ void ChemPropTest::okCopiesEachTypeIntoTheChemical() {
 
 void ChemPropTest::henrysLawConstantFollowsTheBoxes() {
     Fixture fx;
-    auto screen = OpenScreen(fx.state);
+    auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
     QLineEdit* molMass = Box(s, "txtMolMass");
     QLineEdit* solubility = Box(s, "txtwatsol");
@@ -552,7 +389,7 @@ void ChemPropTest::henrysLawConstantFollowsTheBoxes() {
 
 void ChemPropTest::negligibleTicks() {
     Fixture fx;
-    auto screen = OpenScreen(fx.state);
+    auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
 
     Tick(s, 1)->click();
@@ -591,7 +428,7 @@ void ChemPropTest::negligibleTicks() {
 
 void ChemPropTest::cancelRestoresTheBackup() {
     Fixture fx;
-    auto screen = OpenScreen(fx.state);
+    auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
 
     const auto checkBenzene = [&] {
@@ -682,7 +519,7 @@ void ChemPropTest::unreadableDatabaseIsToldOnce() {
     const StoreStatus status = ChemicalStore(fx.state.Session.DatabasePath).ListNames(none);
     QVERIFY(!status.ok);
 
-    auto screen = OpenScreen(fx.state);
+    auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
     QCOMPARE(fx.shown.size(), 1u);
     QCOMPARE(fx.shown[0].title, QStringLiteral("Chemical Database"));
@@ -729,7 +566,7 @@ void ChemPropTest::unreadableDatabaseIsToldOnce() {
 
 void ChemPropTest::keysHelpAndDatabaseButtons() {
     Fixture fx;
-    auto screen = OpenScreen(fx.state);
+    auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
 
     QLineEdit* molMass = Box(s, "txtMolMass");
@@ -778,7 +615,7 @@ void ChemPropTest::keysHelpAndDatabaseButtons() {
 
 void ChemPropTest::captionsAndAccessibility() {
     Fixture fx;
-    auto screen = OpenScreen(fx.state);
+    auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
 
     QCOMPARE(screen->windowTitle(), QStringLiteral("Chemical Properties"));
@@ -875,7 +712,7 @@ void ChemPropTest::captionsAndAccessibility() {
 // work (a button's access key clicks it a moment later).
 void ChemPropTest::enterAndAccessKeys() {
     Fixture fx;
-    auto screen = OpenScreen(fx.state);
+    auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
     Names(s)->setFocus();
     QTest::keyClick(Names(s), Qt::Key_Return);

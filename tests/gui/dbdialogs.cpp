@@ -2,13 +2,12 @@
 // message and confirmation dialogs, against a real chemical database in a
 // temporary folder. Every test reads the file back with a fresh store.
 
-#include "dbdialogs.h"
-
 #include <QFile>
 #include <QPixmap>
 #include <QTest>
 #include <map>
 
+#include "ChemicalScreens.h"
 #include "ChemicalStore.h"
 #include "frmDBMessage.h"
 #include "frmDatabaseOp.h"

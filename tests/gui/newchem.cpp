@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "dbdialogs.h"
+#include "ChemicalScreens.h"
 #include "frmNewChem.h"
 
 using namespace quarn;

@@ -1,7 +1,7 @@
-// What the tests of the new chemical screen and of the database dialogs
-// share: a program folder with a real chemical database of three chemicals,
-// every message box captured, and a way to act on a modal dialog that a
-// button opens.
+// What the tests of the chemical properties screen, the new chemical screen
+// and the database dialogs share: a program folder with a real chemical
+// database of three chemicals, every message box captured, and a way to act
+// on a modal dialog that a button opens.
 #pragma once
 
 #include <QApplication>
@@ -49,7 +49,7 @@ inline ChemicalRecord Row(const QString& name, const std::vector<std::pair<QStri
     return record;
 }
 
-// One chemical of each type, in this storage order.
+// Three chemicals of the shipped data, one of each type, in this storage order.
 inline std::vector<ChemicalRecord> StoredChemicals() {
     return {
         Row(kType1, {{"ChemType", "1"},
@@ -116,12 +116,24 @@ struct Fixture {
             shown.push_back({text, title, style});
             return int(AnswerOk);
         });
-        // Values no dialog may write: only the screen's OK changes the chemical.
+        // Values no screen action nor dialog may write: only the chemical
+        // properties screen's OK changes the chemical.
         Chemical& c = state.model.Chemical;
         c.ChemName = "untouched";
         c.ChemType = 9;
         c.MolMass = -1;
+        c.DataTempC = -2;
+        c.DataTempK = -3;
         c.HalfLifeH = {-4, -4, -4, -4};
+        c.WatSol_g = -5;
+        c.VapPress = -5;
+        c.LogKow = -5;
+        c.MeltPtC = -5;
+        c.K_Air_Water = -6;
+        c.K_Soil_Water_Lkg = -6;
+        c.K_Aerosol_Water = -6;
+        c.K_Water_Air = -7;
+        c.K_Aerosol_Air = -7;
     }
     ~Fixture() {
         SetMessageHandler({});
@@ -131,7 +143,9 @@ struct Fixture {
 
     bool ChemicalUntouched() const {
         const Chemical& c = state.model.Chemical;
-        return c.ChemName == "untouched" && c.ChemType == 9 && c.MolMass == -1 && c.HalfLifeH[0] == -4;
+        return c.ChemName == "untouched" && c.ChemType == 9 && c.MolMass == -1 && c.DataTempC == -2 &&
+               c.DataTempK == -3 && c.HalfLifeH[0] == -4 && c.WatSol_g == -5 && c.K_Air_Water == -6 &&
+               c.K_Water_Air == -7;
     }
 
     // The file as a fresh store reads it.
