@@ -19,56 +19,17 @@
 #include "General.h"
 #include "MessageBox.h"
 #include "TitleBand.h"
+#include "ViewGrids.h"
 #include "frmChemParam.h"
 
 using namespace quarn;
+using namespace quarn::test;
 
 namespace {
 
 const QString kDeg = QString(QChar(176));
 const QString kCu = QString(QChar(179));
 const QString kBlank = QStringLiteral(" ");
-
-QString Cell(QWidget* screen, const char* grid, int row, int column) {
-    auto* g = screen->findChild<QTableWidget*>(QString::fromLatin1(grid));
-    if (!g) return QStringLiteral("<no grid %1>").arg(QString::fromLatin1(grid));
-    const QTableWidgetItem* item = g->item(row, column);
-    return item ? item->text() : QStringLiteral("<no item>");
-}
-
-QString Label(QWidget* screen, const char* name) {
-    auto* l = screen->findChild<QLabel*>(QString::fromLatin1(name));
-    return l ? l->text() : QStringLiteral("<no label %1>").arg(QString::fromLatin1(name));
-}
-
-struct Expect {
-    const char* grid;
-    int row;
-    int column;
-    QString text;
-};
-
-// Compares every listed cell and names the first one that differs.
-bool CellsMatch(QWidget* screen, std::initializer_list<Expect> cells, QString& why) {
-    for (const Expect& e : cells) {
-        const QString got = Cell(screen, e.grid, e.row, e.column);
-        if (got != e.text) {
-            why = QStringLiteral("%1(%2,%3) = '%4', expected '%5'")
-                      .arg(QString::fromLatin1(e.grid))
-                      .arg(e.row)
-                      .arg(e.column)
-                      .arg(got, e.text);
-            return false;
-        }
-    }
-    return true;
-}
-
-#define CHECK_CELLS(screen, ...)                                           \
-    do {                                                                   \
-        QString why_;                                                      \
-        QVERIFY2(CellsMatch(screen, __VA_ARGS__, why_), qPrintable(why_)); \
-    } while (false)
 
 // The inputs every type shares: molar mass, data temperature and the four
 // half-lives as the chemical screen writes them on OK.

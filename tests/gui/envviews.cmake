@@ -1,1 +1,1 @@
-quarn_gui_test(gui_envviews_test envviews.cpp)
+quarn_gui_test(gui_envviews_test envviews.cpp ViewGrids.h)

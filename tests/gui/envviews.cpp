@@ -15,10 +15,12 @@
 #include "General.h"
 #include "MessageBox.h"
 #include "TitleBand.h"
+#include "ViewGrids.h"
 #include "frmEnvParam.h"
 #include "frmEnvProp.h"
 
 using namespace quarn;
+using namespace quarn::test;
 
 namespace {
 
@@ -30,29 +32,10 @@ void UseChemicalAt25C(AppState& state) {
     state.model.Chemical.DataTempK = 298.15f;
 }
 
-QString Cell(QWidget* screen, const char* grid, int row, int column) {
-    auto* g = screen->findChild<QTableWidget*>(QString::fromLatin1(grid));
-    if (!g) return QStringLiteral("<no grid %1>").arg(QString::fromLatin1(grid));
-    const QTableWidgetItem* item = g->item(row, column);
-    return item ? item->text() : QStringLiteral("<no item>");
-}
-
 bool CellBold(QWidget* screen, const char* grid, int row, int column) {
     auto* g = screen->findChild<QTableWidget*>(QString::fromLatin1(grid));
     return g && g->item(row, column) && g->item(row, column)->font().bold();
 }
-
-QString Label(QWidget* screen, const char* name) {
-    auto* l = screen->findChild<QLabel*>(QString::fromLatin1(name));
-    return l ? l->text() : QStringLiteral("<no label %1>").arg(QString::fromLatin1(name));
-}
-
-struct Expect {
-    const char* grid;
-    int row;
-    int column;
-    QString text;
-};
 
 // Where the tests ask for screenshots, each tab of a screen is saved as a picture.
 void SaveShots(QWidget* screen, const QString& name) {
@@ -137,14 +120,7 @@ private slots:
             {"grdTransVel", 4, 1, QStringLiteral("6.00E-10")},
             {"grdTransVel", 12, 0, QStringLiteral("Soil solids runoff rate")},
         };
-        for (const Expect& e : cells) {
-            QVERIFY2(Cell(&screen, e.grid, e.row, e.column) == e.text,
-                     qPrintable(QStringLiteral("%1(%2,%3) = '%4', expected '%5'")
-                                    .arg(QString::fromLatin1(e.grid))
-                                    .arg(e.row)
-                                    .arg(e.column)
-                                    .arg(Cell(&screen, e.grid, e.row, e.column), e.text)));
-        }
+        CHECK_CELLS(&screen, cells);
 
         const std::pair<const char*, const char*> labels[] = {
             {"lblOCLSusp_1", "0.2"},    {"lblOCLFish_1", "0.05"}, {"lblOCLSoilSol_1", "0.02"},
@@ -228,14 +204,7 @@ private slots:
             {"grdTransVel", 0, 2, QStringLiteral("m/y")},
             {"grdTransVel", 10, 2, QStringLiteral("1.75E-03")},
         };
-        for (const Expect& e : cells) {
-            QVERIFY2(Cell(&screen, e.grid, e.row, e.column) == e.text,
-                     qPrintable(QStringLiteral("%1(%2,%3) = '%4', expected '%5'")
-                                    .arg(QString::fromLatin1(e.grid))
-                                    .arg(e.row)
-                                    .arg(e.column)
-                                    .arg(Cell(&screen, e.grid, e.row, e.column), e.text)));
-        }
+        CHECK_CELLS(&screen, cells);
         QVERIFY(CellBold(&screen, "grdEnvProp", 2, 7));
         QVERIFY(!CellBold(&screen, "grdEnvProp", 3, 3));
         QVERIFY(CellBold(&screen, "grdAreas", 1, 5));
