@@ -250,23 +250,12 @@ void EmissionsTest::helpShowsTheEmissionsTopic() {
     frmEmis screen(s.state);
     screen.show();
     TitleBand* band = screen.findChild<TitleBand*>(QStringLiteral("lblTitle"));
-    QColor whileOpen;
-    QString topic;
-    QWidget* focus = nullptr;
-    WhenModal([&](QWidget* viewer) {
-        whileOpen = band->colour();
-        topic = s.state.Session.HelpTopic;
-        focus = screen.focusWidget();
-        if (auto* dialog = qobject_cast<QDialog*>(viewer)) {
-            // Close the viewer the way a user does, by its own close button.
-            for (QPushButton* b : dialog->findChildren<QPushButton*>())
-                if (b->text() == QStringLiteral("C&lose")) b->click();
-        }
-    });
+    HelpProbe whileOpen;
+    WhenHelpViewer(s.state, &screen, band, whileOpen);
     Click(&screen, "cmdHelp");
-    QCOMPARE(topic, QStringLiteral("EMISSIONS"));
-    QCOMPARE(whileOpen, QColor(128, 128, 128));
-    QCOMPARE(focus, static_cast<QWidget*>(Button(&screen, "cmdOK")));
+    QCOMPARE(whileOpen.topic, QStringLiteral("EMISSIONS"));
+    QCOMPARE(whileOpen.band, QColor(128, 128, 128));
+    QCOMPARE(whileOpen.focus, static_cast<QWidget*>(Button(&screen, "cmdOK")));
     QCOMPARE(band->colour(), QColor(0, 64, 64));
 }
 

@@ -256,8 +256,7 @@ void MainWindowTest::helpOpensTheGeneralTopic() {
     QString topic;
     WhenModal([&topic, &s](QWidget* viewer) {
         topic = s.state.Session.HelpTopic;
-        for (QPushButton* b : viewer->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("C&lose")) b->click();
+        CloseViewer(viewer);
     });
     Click(&w, "cmdHelp");
     QCOMPARE(topic, QStringLiteral("MAIN"));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include "AppState.h"
 #include "General.h"
 #include "MessageBox.h"
+#include "TitleBand.h"
 #include "frmMain.h"
 
 namespace quarn::test {
@@ -54,6 +56,30 @@ inline void Click(const QWidget* parent, const char* name) {
     QPushButton* b = Button(parent, name);
     QVERIFY2(b, name);
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Closes a help viewer the way a user does, by its own "C&lose" button.
+inline void CloseViewer(QWidget* viewer) {
+    for (QPushButton* b : viewer->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("C&lose")) b->click();
+}
+
+// How a step screen looked while its help viewer was open.
+struct HelpProbe {
+    QColor band;               // the colour of the screen's title band
+    QString topic;             // Session.HelpTopic
+    QWidget* focus = nullptr;  // the screen's focus widget
+};
+
+// Closes the next modal window, the help viewer of screen, as soon as it
+// shows, after noting in probe how the screen looked meanwhile.
+inline void WhenHelpViewer(const AppState& state, const QWidget* screen, const TitleBand* band, HelpProbe& probe) {
+    WhenModal([&state, screen, band, &probe](QWidget* viewer) {
+        probe.band = band->colour();
+        probe.topic = state.Session.HelpTopic;
+        probe.focus = screen->focusWidget();
+        CloseViewer(viewer);
+    });
 }
 
 // Presses a main window button and the given button of the screen it opens.

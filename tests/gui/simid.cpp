@@ -118,20 +118,12 @@ void SimIdTest::helpShowsTheSimulationIdTopic() {
     frmUseID screen(state);
     screen.show();
     TitleBand* band = screen.findChild<TitleBand*>(QStringLiteral("lblUseID"));
-    QColor whileOpen;
-    QString topic;
-    QWidget* focus = nullptr;
-    WhenModal([&](QWidget* viewer) {
-        whileOpen = band->colour();
-        topic = state.Session.HelpTopic;
-        focus = screen.focusWidget();
-        for (QPushButton* b : viewer->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("C&lose")) b->click();
-    });
+    HelpProbe whileOpen;
+    WhenHelpViewer(state, &screen, band, whileOpen);
     Click(&screen, "cmdHelp");
-    QCOMPARE(topic, QStringLiteral("USERID"));
-    QCOMPARE(whileOpen, QColor(128, 128, 128));
-    QCOMPARE(focus, static_cast<QWidget*>(Button(&screen, "cmdUseOK")));
+    QCOMPARE(whileOpen.topic, QStringLiteral("USERID"));
+    QCOMPARE(whileOpen.band, QColor(128, 128, 128));
+    QCOMPARE(whileOpen.focus, static_cast<QWidget*>(Button(&screen, "cmdUseOK")));
     QCOMPARE(band->colour(), QColor(0, 64, 64));
     QVERIFY(screen.isVisible());
 }
