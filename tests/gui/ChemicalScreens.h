@@ -169,6 +169,13 @@ inline QString Text(const QWidget* s, const QString& name) { return Box(s, name)
 inline QString Label(const QWidget* s, const QString& name) { return Get<QLabel>(s, name)->text(); }
 inline QComboBox* Names(const QWidget* s) { return Get<QComboBox>(s, QStringLiteral("cboChemName")); }
 inline bool Highlighted(const QWidget* w) { return w->palette().color(QPalette::Base) == kHighlight; }
+// Whether a label of the screen names the box (is its buddy) with this text.
+inline bool HasCaption(const QWidget* s, const QWidget* box, const QString& caption) {
+    for (const QLabel* label : s->findChildren<QLabel*>()) {
+        if (label->buddy() == box && label->text() == caption) return true;
+    }
+    return false;
+}
 inline void Click(const QWidget* s, const QString& name) {
     QTest::mouseClick(Get<QAbstractButton>(s, name), Qt::LeftButton);
 }

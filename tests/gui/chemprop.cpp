@@ -24,6 +24,26 @@ namespace {
 
 QCheckBox* Tick(QWidget* s, int i) { return Get<QCheckBox>(s, QStringLiteral("chkHL_%1").arg(i)); }
 
+// The screen shows the first stored chemical, as the store holds it.
+void CheckShowsBenzene(QWidget* s) {
+    QCOMPARE(Names(s)->currentText(), kType1);
+    QCOMPARE(Label(s, "lblChemType"), QStringLiteral("1"));
+    QCOMPARE(ShownFrame(s), 1);
+    QCOMPARE(Text(s, "txtMolMass"), QStringLiteral("78.11"));
+    QCOMPARE(Text(s, "txtDataTempC"), QStringLiteral("25"));
+    const QStringList halfLives = {"170", "170", "550", "1700"};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(Text(s, QStringLiteral("txtHLh_%1").arg(i)), halfLives[i]);
+        QVERIFY(!Tick(s, i)->isChecked());
+    }
+    QCOMPARE(Text(s, "txtwatsol"), QStringLiteral("1780"));
+    QCOMPARE(Text(s, "txtVapPress"), QStringLiteral("12700"));
+    QCOMPARE(Text(s, "txtLogKow"), QStringLiteral("2.13"));
+    QCOMPARE(Text(s, "txtMeltPtC"), QStringLiteral("5.5"));
+    // 12700 / (1780 / 78.11) = 557.3 Pa·m³/mol, shown without decimals.
+    QCOMPARE(Label(s, "lblHenryconst"), QStringLiteral("557"));
+}
+
 std::string Validation::*Prompt(const QString& key) {
     if (key == "MsgZeroValue") return &Validation::MsgZeroValue;
     if (key == "MsgNegativeValue") return &Validation::MsgNegativeValue;
@@ -75,23 +95,8 @@ void ChemPropTest::opensWithTheFirstStoredChemical() {
     QCOMPARE(names->itemText(0), kType1);
     QCOMPARE(names->itemText(1), kType2);
     QCOMPARE(names->itemText(2), kType3);
-    QCOMPARE(names->currentText(), kType1);
-
-    QCOMPARE(Label(s, "lblChemType"), QStringLiteral("1"));
-    QCOMPARE(ShownFrame(s), 1);
-    QCOMPARE(Text(s, "txtMolMass"), QStringLiteral("78.11"));
-    QCOMPARE(Text(s, "txtDataTempC"), QStringLiteral("25"));
-    const QStringList halfLives = {"170", "170", "550", "1700"};
-    for (int i = 0; i < 4; ++i) {
-        QCOMPARE(Text(s, QStringLiteral("txtHLh_%1").arg(i)), halfLives[i]);
-        QVERIFY(!Tick(s, i)->isChecked());
-    }
-    QCOMPARE(Text(s, "txtwatsol"), QStringLiteral("1780"));
-    QCOMPARE(Text(s, "txtVapPress"), QStringLiteral("12700"));
-    QCOMPARE(Text(s, "txtLogKow"), QStringLiteral("2.13"));
-    QCOMPARE(Text(s, "txtMeltPtC"), QStringLiteral("5.5"));
-    // 12700 / (1780 / 78.11) = 557.3 Pa·m³/mol, shown without decimals.
-    QCOMPARE(Label(s, "lblHenryconst"), QStringLiteral("557"));
+    CheckShowsBenzene(s);
+    if (QTest::currentTestFailed()) return;
 
     // The opening takes the backup the first Cancel returns to.
     const ChemBackup& b = fx.state.Session.ChemBackup;
@@ -431,24 +436,6 @@ void ChemPropTest::cancelRestoresTheBackup() {
     auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
 
-    const auto checkBenzene = [&] {
-        QCOMPARE(Names(s)->currentText(), kType1);
-        QCOMPARE(Label(s, "lblChemType"), QStringLiteral("1"));
-        QCOMPARE(ShownFrame(s), 1);
-        QCOMPARE(Text(s, "txtMolMass"), QStringLiteral("78.11"));
-        QCOMPARE(Text(s, "txtDataTempC"), QStringLiteral("25"));
-        const QStringList halfLives = {"170", "170", "550", "1700"};
-        for (int i = 0; i < 4; ++i) {
-            QCOMPARE(Text(s, QStringLiteral("txtHLh_%1").arg(i)), halfLives[i]);
-            QVERIFY(!Tick(s, i)->isChecked());
-        }
-        QCOMPARE(Text(s, "txtwatsol"), QStringLiteral("1780"));
-        QCOMPARE(Text(s, "txtVapPress"), QStringLiteral("12700"));
-        QCOMPARE(Text(s, "txtLogKow"), QStringLiteral("2.13"));
-        QCOMPARE(Text(s, "txtMeltPtC"), QStringLiteral("5.5"));
-        QCOMPARE(Label(s, "lblHenryconst"), QStringLiteral("557"));
-    };
-
     // Cancel with the button.
     Box(s, "txtMolMass")->setText(QStringLiteral("99"));
     Box(s, "txtLogKow")->setText(QStringLiteral("4"));
@@ -459,7 +446,7 @@ void ChemPropTest::cancelRestoresTheBackup() {
     QTest::mouseClick(Get<QPushButton>(s, "cmdCancel"), Qt::LeftButton);
     QCOMPARE(screen->result(), int(QDialog::Rejected));
     QVERIFY(!screen->isVisible());
-    checkBenzene();
+    CheckShowsBenzene(s);
     QCOMPARE(fx.state.Session.DbAction, QString());
     QVERIFY(!fx.state.Session.RestoreBackup);
 
@@ -470,7 +457,7 @@ void ChemPropTest::cancelRestoresTheBackup() {
     Box(s, "txtVapPress")->setFocus();
     QTest::keyClick(Box(s, "txtVapPress"), Qt::Key_Escape);
     QVERIFY(!screen->isVisible());
-    checkBenzene();
+    CheckShowsBenzene(s);
     QVERIFY(fx.ChemicalUntouched());
     QCOMPARE(fx.shown.size(), 0u);
 
@@ -663,14 +650,12 @@ void ChemPropTest::captionsAndAccessibility() {
         {"txt3PartCoeff_4", "Fish-Air"},
         {"txt3PartCoeff_5", "Aerosol-Air"},
     };
-    const QList<QLabel*> labels = s->findChildren<QLabel*>();
     for (const auto& [name, caption] : captions) {
         QWidget* box = s->findChild<QWidget*>(name);
         QVERIFY2(box, qPrintable(name));
-        bool found = false;
-        for (const QLabel* label : labels) found = found || (label->buddy() == box && label->text() == caption);
-        QVERIFY2(found, qPrintable(name + " has no caption \"" + caption + "\""));
+        QVERIFY2(HasCaption(s, box, caption), qPrintable(name + " has no caption \"" + caption + "\""));
     }
+    const QList<QLabel*> labels = s->findChildren<QLabel*>();
     bool henryCaption = false;
     for (const QLabel* label : labels) {
         henryCaption = henryCaption || label->text() == "Henry's Law Constant (Pa.m" + kCubed + "/mol)";

@@ -132,13 +132,10 @@ void NewChemTest::opensEmptyWithType1() {
         {"txt3PartCoeff_4", "Fish-Air"},
         {"txt3PartCoeff_5", "Aerosol-Air"},
     };
-    const QList<QLabel*> labels = s->findChildren<QLabel*>();
     for (const auto& [name, caption] : captions) {
-        QWidget* box = Box(s, name);
-        bool found = false;
-        for (const QLabel* label : labels) found = found || (label->buddy() == box && label->text() == caption);
-        QVERIFY2(found, qPrintable(name + " has no caption \"" + caption + "\""));
+        QVERIFY2(HasCaption(s, Box(s, name), caption), qPrintable(name + " has no caption \"" + caption + "\""));
     }
+    const QList<QLabel*> labels = s->findChildren<QLabel*>();
     QCOMPARE(Label(s, "lbl2DataTemp"), "Data Temperature (" + kDegree + "C)");
     QCOMPARE(Label(s, "lbl1WatSol"), "Water Solubility (g/m" + kCubed + ")");
     QCOMPARE(Label(s, "lbl1meltpt"), "Melting Point  (" + kDegree + "C)");
