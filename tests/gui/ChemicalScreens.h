@@ -255,6 +255,11 @@ inline void WhenDialog(const QString& name, std::function<void(QDialog*)> act, b
         poll->deleteLater();
         if (seen) *seen = true;
         QPointer<QDialog> guard = dialog;
+        // Focus and key events reach a dialog only once it is the active
+        // window, which a busy machine can delay past its first showing.
+        if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 5000))
+            qWarning("dialog %s did not become the active window", qPrintable(name));
+        if (!guard) return;
         act(dialog);
         QTimer::singleShot(3000, [guard] {
             if (guard && guard->isVisible()) guard->reject();
