@@ -309,6 +309,17 @@ void calcZValues(Calc& c) {
     }
 }
 
+// Concentrations on the solid phases in µg/g, the same at Levels I and II:
+// soil and sediment solids by their particle density, suspended particles
+// and fish by their bulk density. Air and water have none.
+void calcConcOnSolids(Calc& c, const Vec6& concG, Vec6& concUgG, const char* quantity) {
+    const Environment& e = c.m.Environment;
+    const double density[6] = {0, 0, d(e.Density[2][2]), d(e.Density[3][2]), d(e.BulkDensity[4]), d(e.BulkDensity[5])};
+    for (int k = 2; k < 6; ++k) {
+        c.put(concUgG[k], c.div(d(concG[k]) * 1000, density[k], quantity, k), quantity, k);
+    }
+}
+
 // ------------------------------------------------------------------ Level I
 
 void solveLevelI(Calc& c) {
@@ -337,14 +348,7 @@ void solveLevelI(Calc& c) {
         c.put(r.Percent[k], c.div(d(r.AmountKg[k]) * 100, d(m.Emissions.AmountL1Kg), "LevelIResult.Percent", k),
               "LevelIResult.Percent", k);
     }
-    c.put(r.ConcUgG[2], c.div(d(r.ConcG[2]) * 1000, d(e.Density[2][2]), "LevelIResult.ConcUgG", 2),
-          "LevelIResult.ConcUgG", 2);
-    c.put(r.ConcUgG[3], c.div(d(r.ConcG[3]) * 1000, d(e.Density[3][2]), "LevelIResult.ConcUgG", 3),
-          "LevelIResult.ConcUgG", 3);
-    c.put(r.ConcUgG[4], c.div(d(r.ConcG[4]) * 1000, d(e.BulkDensity[4]), "LevelIResult.ConcUgG", 4),
-          "LevelIResult.ConcUgG", 4);
-    c.put(r.ConcUgG[5], c.div(d(r.ConcG[5]) * 1000, d(e.BulkDensity[5]), "LevelIResult.ConcUgG", 5),
-          "LevelIResult.ConcUgG", 5);
+    calcConcOnSolids(c, r.ConcG, r.ConcUgG, "LevelIResult.ConcUgG");
 }
 
 // ----------------------------------------------------------------- Level II
@@ -396,14 +400,7 @@ void solveLevelII(Calc& c) {
         c.put(r.Percent[i], c.div(d(r.AmountMol[i]), d(r.TotalAmountMol), "LevelIIResult.Percent", i) * 100,
               "LevelIIResult.Percent", i);
     }
-    c.put(r.ConcUgG[2], c.div(d(r.ConcG[2]) * 1000, d(e.Density[2][2]), "LevelIIResult.ConcUgG", 2),
-          "LevelIIResult.ConcUgG", 2);
-    c.put(r.ConcUgG[3], c.div(d(r.ConcG[3]) * 1000, d(e.Density[3][2]), "LevelIIResult.ConcUgG", 3),
-          "LevelIIResult.ConcUgG", 3);
-    c.put(r.ConcUgG[4], c.div(d(r.ConcG[4]) * 1000, d(e.BulkDensity[4]), "LevelIIResult.ConcUgG", 4),
-          "LevelIIResult.ConcUgG", 4);
-    c.put(r.ConcUgG[5], c.div(d(r.ConcG[5]) * 1000, d(e.BulkDensity[5]), "LevelIIResult.ConcUgG", 5),
-          "LevelIIResult.ConcUgG", 5);
+    calcConcOnSolids(c, r.ConcG, r.ConcUgG, "LevelIIResult.ConcUgG");
 
     c.put(r.ReactTotalMol, 0, "LevelIIResult.ReactTotalMol");
     c.put(r.ReactTotalKg, 0, "LevelIIResult.ReactTotalKg");
