@@ -1,18 +1,15 @@
 #include "frmChemParam.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "BusyCursor.h"
 #include "General.h"
-#include "HelpViewer.h"
-#include "TitleBand.h"
+#include "ViewFrame.h"
 #include "ViewGrid.h"
 
 namespace quarn {
@@ -45,7 +42,6 @@ void PutRow(QTableWidget* grid, int row, const QStringList& texts, const QList<Q
 
 struct frmChemParam::Impl {
     AppState& state;
-    TitleBand* band = nullptr;
     QTableWidget* grdChemProp = nullptr;
     QTableWidget* grdPartCoeff = nullptr;
     QTableWidget* grdHL = nullptr;
@@ -155,113 +151,38 @@ void frmChemParam::RefreshHalfLife() {
 
 frmChemParam::frmChemParam(AppState& state, QWidget* parent) : QDialog(parent), d(new Impl(state)) {
     BusyCursor busy;
-    setObjectName(QStringLiteral("frmChemParam"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
-    const QString title = QStringLiteral("Chemical Parameters");
-    setWindowTitle(title);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 8);
-    outer->setSpacing(6);
-
-    d->band = new TitleBand(title, this);
-    d->band->setObjectName(QStringLiteral("lblTitle"));
-    d->band->setAccessibleName(title);
-    outer->addWidget(d->band);
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 0, 8, 0);
-    body->setSpacing(6);
-    outer->addLayout(body);
+    const ViewFrame view = BuildViewFrame(this, QStringLiteral("frmChemParam"), QStringLiteral("Chemical Parameters"));
 
     // The chemical's name on the left, its type on the right.
     const Chemical& ch = state.model.Chemical;
     auto* top = new QHBoxLayout;
-    auto* frameName = new QGroupBox(this);
-    frameName->setObjectName(QStringLiteral("FrameChemName"));
-    frameName->setAccessibleName(QStringLiteral("Chemical name"));
-    auto* nameLayout = new QHBoxLayout(frameName);
-    nameLayout->setContentsMargins(12, 4, 12, 4);
-    auto* lblChemName = new QLabel(QString::fromStdString(ch.ChemName), frameName);
-    lblChemName->setObjectName(QStringLiteral("lblChemName"));
+    QLabel* lblChemName = NewFramedName(this, QStringLiteral("FrameChemName"), QStringLiteral("Chemical name"),
+                                        QStringLiteral("lblChemName"), QString::fromStdString(ch.ChemName), 4000);
     lblChemName->setAccessibleName(QStringLiteral("Chemical name"));
-    lblChemName->setAlignment(Qt::AlignCenter);
-    QFont nameFont = lblChemName->font();
-    nameFont.setBold(true);
-    nameFont.setPointSizeF(9.75);
-    lblChemName->setFont(nameFont);
-    lblChemName->setMinimumWidth(Twips(4000));
-    nameLayout->addWidget(lblChemName);
-
-    auto* frameType = new QGroupBox(this);
-    frameType->setObjectName(QStringLiteral("FrameChemType"));
-    frameType->setAccessibleName(QStringLiteral("Chemical type"));
-    auto* typeLayout = new QHBoxLayout(frameType);
-    typeLayout->setContentsMargins(12, 4, 12, 4);
-    auto* lblChemType = new QLabel(QStringLiteral("Chemical Type ") + QString::number(ch.ChemType), frameType);
-    lblChemType->setObjectName(QStringLiteral("lblChemType"));
+    QLabel* lblChemType =
+        NewFramedLabel(this, QStringLiteral("FrameChemType"), QStringLiteral("Chemical type"),
+                       QStringLiteral("lblChemType"), QStringLiteral("Chemical Type ") + QString::number(ch.ChemType));
     lblChemType->setAccessibleName(QStringLiteral("Chemical type"));
-    lblChemType->setAlignment(Qt::AlignCenter);
     lblChemType->setMinimumWidth(Twips(2000));
-    typeLayout->addWidget(lblChemType);
-
-    top->addWidget(frameName, 1);
+    top->addWidget(lblChemName->parentWidget(), 1);
     top->addSpacing(Twips(600));
-    top->addWidget(frameType, 0);
-    body->addLayout(top);
+    top->addWidget(lblChemType->parentWidget(), 0);
+    view.body->addLayout(top);
 
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("SSTab1"));
-    tabs->setAccessibleName(QStringLiteral("Chemical tables"));
-    body->addWidget(tabs, 1);
+    QTabWidget* tabs = AddViewTabs(this, view.body, QStringLiteral("Chemical tables"), 1);
+    d->grdChemProp = AddGridTab(tabs, QStringLiteral("Ch&emical Properties"), QStringLiteral("grdChemProp"), 9, 5,
+                                {2000, 1000, 1000, 1000, 1200});
+    d->grdPartCoeff = AddGridTab(tabs, QStringLiteral("Par&tition Coefficients"), QStringLiteral("grdPartCoeff"), 10, 3,
+                                 {2500, 1500, 1000});
+    d->grdHL = AddGridTab(tabs, QStringLiteral("Degradation"), QStringLiteral("grdHL"), 5, 3, {1500, 1000, 1000});
 
-    auto addGridTab = [tabs](QTableWidget* grid, QWidget* page, const QString& caption) {
-        auto* l = new QVBoxLayout(page);
-        l->addWidget(grid, 0, Qt::AlignHCenter | Qt::AlignTop);
-        l->addStretch(1);
-        tabs->addTab(page, caption);
-    };
-    auto* pageProps = new QWidget;
-    d->grdChemProp = MakeGrid(QStringLiteral("grdChemProp"), 9, 5, {2000, 1000, 1000, 1000, 1200}, pageProps);
-    addGridTab(d->grdChemProp, pageProps, QStringLiteral("Ch&emical Properties"));
-    auto* pageCoeff = new QWidget;
-    d->grdPartCoeff = MakeGrid(QStringLiteral("grdPartCoeff"), 10, 3, {2500, 1500, 1000}, pageCoeff);
-    addGridTab(d->grdPartCoeff, pageCoeff, QStringLiteral("Par&tition Coefficients"));
-    auto* pageHL = new QWidget;
-    d->grdHL = MakeGrid(QStringLiteral("grdHL"), 5, 3, {1500, 1000, 1000}, pageHL);
-    addGridTab(d->grdHL, pageHL, QStringLiteral("Degradation"));
-
-    auto* buttons = new QHBoxLayout;
-    d->ok = new QPushButton(QStringLiteral("O&K"), this);
-    d->ok->setObjectName(QStringLiteral("cmdCP_OK"));
-    d->ok->setAccessibleName(QStringLiteral("OK"));
-    d->ok->setDefault(true);
-    auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    help->setObjectName(QStringLiteral("cmdCP_Help"));
-    help->setAccessibleName(QStringLiteral("Help"));
-    help->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(d->ok);
-    buttons->addSpacing(Twips(600));
-    buttons->addWidget(help);
-    buttons->addStretch(1);
-    body->addLayout(buttons);
-
-    connect(d->ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this, [this] {
-        d->band->setGrey();
-        d->ok->setFocus();
-        OpenHelpTopic(d->state, this, d->band, QStringLiteral("CHEMPARA"));
-    });
+    d->ok = AddOkHelpRow(this, view, QStringLiteral("cmdCP_OK"), QStringLiteral("cmdCP_Help"), state,
+                         QStringLiteral("CHEMPARA"));
 
     RefreshChemProp();
     RefreshPartCoeff();
     RefreshHalfLife();
-    for (QTableWidget* g : {d->grdChemProp, d->grdPartCoeff, d->grdHL}) {
-        FitGrid(g);
-        PaintGridBackground(g, this);
-    }
+    FitGrids({d->grdChemProp, d->grdPartCoeff, d->grdHL}, this);
     tabs->setCurrentIndex(0);
 
     // The reference size, or larger when the desktop font needs more room.

@@ -1,17 +1,14 @@
 #include "frmEnvParam.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "BusyCursor.h"
 #include "General.h"
-#include "HelpViewer.h"
-#include "TitleBand.h"
+#include "ViewFrame.h"
 #include "ViewGrid.h"
 
 namespace quarn {
@@ -27,7 +24,6 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 struct frmEnvParam::Impl {
     AppState& state;
-    TitleBand* band = nullptr;
     QTableWidget* grdAreas = nullptr;
     QTableWidget* grdEnvProp = nullptr;
     QTableWidget* grdTransVel = nullptr;
@@ -113,98 +109,33 @@ void frmEnvParam::Impl::LoadGrdTransVel() {
 
 frmEnvParam::frmEnvParam(AppState& state, QWidget* parent) : QDialog(parent), d(new Impl(state)) {
     BusyCursor busy;
-    setObjectName(QStringLiteral("frmEnvParam"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
-    const QString title = QStringLiteral("Environmental Parameters");
-    setWindowTitle(title);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 8);
-    outer->setSpacing(6);
-
-    d->band = new TitleBand(title, this);
-    d->band->setObjectName(QStringLiteral("lblTitle"));
-    d->band->setAccessibleName(title);
-    outer->addWidget(d->band);
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 0, 8, 0);
-    body->setSpacing(6);
-    outer->addLayout(body);
+    const ViewFrame view =
+        BuildViewFrame(this, QStringLiteral("frmEnvParam"), QStringLiteral("Environmental Parameters"));
 
     auto* top = new QHBoxLayout;
-    auto* frameName = new QGroupBox(this);
-    frameName->setObjectName(QStringLiteral("FrameEnvName"));
-    frameName->setAccessibleName(QStringLiteral("Environment name"));
-    auto* nameLayout = new QHBoxLayout(frameName);
-    nameLayout->setContentsMargins(12, 4, 12, 4);
-    auto* lblEnvName = new QLabel(QString::fromStdString(state.model.Environment.EnvName), frameName);
-    lblEnvName->setObjectName(QStringLiteral("lblEnvName"));
+    QLabel* lblEnvName =
+        NewFramedName(this, QStringLiteral("FrameEnvName"), QStringLiteral("Environment name"),
+                      QStringLiteral("lblEnvName"), QString::fromStdString(state.model.Environment.EnvName), 2800);
     lblEnvName->setAccessibleName(lblEnvName->text());
-    lblEnvName->setAlignment(Qt::AlignCenter);
-    QFont nameFont = lblEnvName->font();
-    nameFont.setBold(true);
-    nameFont.setPointSizeF(9.75);
-    lblEnvName->setFont(nameFont);
-    lblEnvName->setMinimumWidth(Twips(2800));
-    nameLayout->addWidget(lblEnvName);
     top->addStretch(1);
-    top->addWidget(frameName);
-    body->addLayout(top);
+    top->addWidget(lblEnvName->parentWidget());
+    view.body->addLayout(top);
 
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("SSTab1"));
-    tabs->setAccessibleName(QStringLiteral("Environment tables"));
-    body->addWidget(tabs);
+    QTabWidget* tabs = AddViewTabs(this, view.body, QStringLiteral("Environment tables"));
+    d->grdAreas = AddGridTab(tabs, QStringLiteral("&Areas and Depths"), QStringLiteral("grdAreas"), 7, 6,
+                             {1000, 800, 2000, 2000, 1500, 1500});
+    d->grdEnvProp = AddGridTab(tabs, QStringLiteral("Environmental Properties"), QStringLiteral("grdEnvProp"), 17, 8,
+                               {1450, 950, 875, 700, 1200, 1250, 1200, 1250});
+    d->grdTransVel = AddGridTab(tabs, QStringLiteral("Transport Velocities"), QStringLiteral("grdTransVel"), 13, 3,
+                                {2750, 1000, 1000});
 
-    auto addGridTab = [tabs](QTableWidget* grid, QWidget* page, const QString& caption) {
-        auto* l = new QVBoxLayout(page);
-        l->addWidget(grid, 0, Qt::AlignHCenter | Qt::AlignTop);
-        l->addStretch(1);
-        tabs->addTab(page, caption);
-    };
-    auto* pageAreas = new QWidget;
-    d->grdAreas = MakeGrid(QStringLiteral("grdAreas"), 7, 6, {1000, 800, 2000, 2000, 1500, 1500}, pageAreas);
-    addGridTab(d->grdAreas, pageAreas, QStringLiteral("&Areas and Depths"));
-    auto* pageProps = new QWidget;
-    d->grdEnvProp =
-        MakeGrid(QStringLiteral("grdEnvProp"), 17, 8, {1450, 950, 875, 700, 1200, 1250, 1200, 1250}, pageProps);
-    addGridTab(d->grdEnvProp, pageProps, QStringLiteral("Environmental Properties"));
-    auto* pageVel = new QWidget;
-    d->grdTransVel = MakeGrid(QStringLiteral("grdTransVel"), 13, 3, {2750, 1000, 1000}, pageVel);
-    addGridTab(d->grdTransVel, pageVel, QStringLiteral("Transport Velocities"));
-
-    auto* buttons = new QHBoxLayout;
-    d->ok = new QPushButton(QStringLiteral("O&K"), this);
-    d->ok->setObjectName(QStringLiteral("cmdEP_OK"));
-    d->ok->setAccessibleName(QStringLiteral("OK"));
-    d->ok->setDefault(true);
-    auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    help->setObjectName(QStringLiteral("cmdEP_Help"));
-    help->setAccessibleName(QStringLiteral("Help"));
-    help->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(d->ok);
-    buttons->addSpacing(Twips(600));
-    buttons->addWidget(help);
-    buttons->addStretch(1);
-    body->addLayout(buttons);
-
-    connect(d->ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this, [this] {
-        d->band->setGrey();
-        d->ok->setFocus();
-        OpenHelpTopic(d->state, this, d->band, QStringLiteral("ENVPARA"));
-    });
+    d->ok = AddOkHelpRow(this, view, QStringLiteral("cmdEP_OK"), QStringLiteral("cmdEP_Help"), state,
+                         QStringLiteral("ENVPARA"));
 
     d->LoadGrdAreas();
     d->LoadGrdEnvProp();
     d->LoadGrdTransVel();
-    for (QTableWidget* g : {d->grdAreas, d->grdEnvProp, d->grdTransVel}) {
-        FitGrid(g);
-        PaintGridBackground(g, this);
-    }
+    FitGrids({d->grdAreas, d->grdEnvProp, d->grdTransVel}, this);
     tabs->setCurrentIndex(0);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -12,9 +12,8 @@
 #include "BusyCursor.h"
 #include "Engine.h"
 #include "General.h"
-#include "HelpViewer.h"
 #include "MessageBox.h"
-#include "TitleBand.h"
+#include "ViewFrame.h"
 #include "ViewGrid.h"
 
 namespace quarn {
@@ -25,10 +24,9 @@ constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
-QFont BoldFont(const QWidget* w, qreal points = 0) {
+QFont BoldFont(const QWidget* w) {
     QFont f = w->font();
     f.setBold(true);
-    if (points > 0) f.setPointSizeF(points);
     return f;
 }
 
@@ -36,14 +34,12 @@ QFont BoldFont(const QWidget* w, qreal points = 0) {
 
 struct frmEnvProp::Impl {
     AppState& state;
-    TitleBand* band = nullptr;
     QLabel* lblEnvName = nullptr;
     QTabWidget* tabs = nullptr;
     QTableWidget* grdAreas = nullptr;
     QTableWidget* grdEnvProp = nullptr;
     QTableWidget* grdTransVel = nullptr;
     QPushButton* ok = nullptr;
-    QPushButton* help = nullptr;
     // Value labels of the organic carbon / lipid and residence time pairs.
     QLabel* lblOCLSusp = nullptr;
     QLabel* lblOCLFish = nullptr;
@@ -117,11 +113,7 @@ void frmEnvProp::Impl::LoadGrdTransVel() {
 }
 
 frmEnvProp::frmEnvProp(AppState& state, QWidget* parent) : QDialog(parent), d(new Impl(state)) {
-    setObjectName(QStringLiteral("frmEnvProp"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
     const QString title = QStringLiteral("Environmental Properties");
-    setWindowTitle(title);
 
     QString fault;
     {
@@ -136,61 +128,28 @@ frmEnvProp::frmEnvProp(AppState& state, QWidget* parent) : QDialog(parent), d(ne
                         .arg(G(state.model.Chemical.DataTempK));
         }
 
-        auto* outer = new QVBoxLayout(this);
-        outer->setContentsMargins(0, 0, 0, 8);
-        outer->setSpacing(6);
-
-        d->band = new TitleBand(title, this);
-        d->band->setObjectName(QStringLiteral("lblTitle"));
-        d->band->setAccessibleName(title);
-        outer->addWidget(d->band);
-
-        auto* body = new QVBoxLayout;
-        body->setContentsMargins(8, 0, 8, 0);
-        body->setSpacing(6);
-        outer->addLayout(body);
+        const ViewFrame view = BuildViewFrame(this, QStringLiteral("frmEnvProp"), title);
 
         // Name of the environment (left) and the note that nothing can be changed (right).
         auto* top = new QHBoxLayout;
-        auto* frameName = new QGroupBox(this);
-        frameName->setObjectName(QStringLiteral("FrameEnvName"));
-        frameName->setAccessibleName(QStringLiteral("Environment name"));
-        auto* nameLayout = new QHBoxLayout(frameName);
-        nameLayout->setContentsMargins(12, 4, 12, 4);
-        d->lblEnvName = new QLabel(frameName);
-        d->lblEnvName->setObjectName(QStringLiteral("lblEnvName"));
-        d->lblEnvName->setAlignment(Qt::AlignCenter);
-        d->lblEnvName->setFont(BoldFont(this, 9.75));
-        d->lblEnvName->setMinimumWidth(Twips(2800));
-        nameLayout->addWidget(d->lblEnvName);
-
-        auto* frameNote = new QGroupBox(this);
-        frameNote->setObjectName(QStringLiteral("FrameNoChanges"));
-        frameNote->setAccessibleName(QStringLiteral("Note"));
-        auto* noteLayout = new QHBoxLayout(frameNote);
-        noteLayout->setContentsMargins(12, 4, 12, 4);
-        auto* note = new QLabel(QStringLiteral("NOTE: No changes may be made to values"), frameNote);
-        note->setObjectName(QStringLiteral("lblNoChanges"));
+        d->lblEnvName =
+            NewFramedName(this, QStringLiteral("FrameEnvName"), QStringLiteral("Environment name"),
+                          QStringLiteral("lblEnvName"), QString::fromStdString(state.model.Environment.EnvName), 2800);
+        d->lblEnvName->setAccessibleName(d->lblEnvName->text());
+        QLabel* note =
+            NewFramedLabel(this, QStringLiteral("FrameNoChanges"), QStringLiteral("Note"),
+                           QStringLiteral("lblNoChanges"), QStringLiteral("NOTE: No changes may be made to values"));
         note->setAccessibleName(note->text());
-        note->setAlignment(Qt::AlignCenter);
-        noteLayout->addWidget(note);
-        top->addWidget(frameName);
+        top->addWidget(d->lblEnvName->parentWidget());
         top->addStretch(1);
-        top->addWidget(frameNote);
-        body->addLayout(top);
+        top->addWidget(note->parentWidget());
+        view.body->addLayout(top);
 
-        d->tabs = new QTabWidget(this);
-        d->tabs->setObjectName(QStringLiteral("SSTab1"));
-        d->tabs->setAccessibleName(QStringLiteral("Environment tables"));
-        body->addWidget(d->tabs);
+        d->tabs = AddViewTabs(this, view.body, QStringLiteral("Environment tables"));
 
         // Tab 1: areas, depths and volumes.
-        auto* pageAreas = new QWidget;
-        auto* areasLayout = new QVBoxLayout(pageAreas);
-        d->grdAreas = MakeGrid(QStringLiteral("grdAreas"), 7, 6, {1000, 800, 1300, 1300, 1200, 1200}, pageAreas);
-        areasLayout->addWidget(d->grdAreas, 0, Qt::AlignHCenter | Qt::AlignTop);
-        areasLayout->addStretch(1);
-        d->tabs->addTab(pageAreas, QStringLiteral("&Areas and Depths"));
+        d->grdAreas = AddGridTab(d->tabs, QStringLiteral("&Areas and Depths"), QStringLiteral("grdAreas"), 7, 6,
+                                 {1000, 800, 1300, 1300, 1200, 1200});
 
         // Tab 2: volume fractions and densities, organic carbon and lipid, residence times.
         auto* pageProps = new QWidget;
@@ -252,46 +211,16 @@ frmEnvProp::frmEnvProp(AppState& state, QWidget* parent) : QDialog(parent), d(ne
         d->tabs->addTab(pageProps, QStringLiteral("Environmental Properties"));
 
         // Tab 3: transport velocities.
-        auto* pageVel = new QWidget;
-        auto* velLayout = new QVBoxLayout(pageVel);
-        d->grdTransVel = MakeGrid(QStringLiteral("grdTransVel"), 13, 3, {2750, 1000, 1000}, pageVel);
-        velLayout->addWidget(d->grdTransVel, 0, Qt::AlignHCenter | Qt::AlignTop);
-        velLayout->addStretch(1);
-        d->tabs->addTab(pageVel, QStringLiteral("Transport Velocities"));
+        d->grdTransVel = AddGridTab(d->tabs, QStringLiteral("Transport Velocities"), QStringLiteral("grdTransVel"), 13,
+                                    3, {2750, 1000, 1000});
 
-        auto* buttons = new QHBoxLayout;
-        d->ok = new QPushButton(QStringLiteral("O&K"), this);
-        d->ok->setObjectName(QStringLiteral("cmdEP_OK"));
-        d->ok->setAccessibleName(QStringLiteral("OK"));
-        d->ok->setDefault(true);
-        d->ok->setAutoDefault(true);
-        d->help = new QPushButton(QStringLiteral("&Help"), this);
-        d->help->setObjectName(QStringLiteral("cmdEP_Help"));
-        d->help->setAccessibleName(QStringLiteral("Help"));
-        d->help->setAutoDefault(false);
-        buttons->addStretch(1);
-        buttons->addWidget(d->ok);
-        buttons->addSpacing(Twips(600));
-        buttons->addWidget(d->help);
-        buttons->addStretch(1);
-        body->addLayout(buttons);
+        d->ok = AddOkHelpRow(this, view, QStringLiteral("cmdEP_OK"), QStringLiteral("cmdEP_Help"), state,
+                             QStringLiteral("ENVPROP"));
 
-        connect(d->ok, &QPushButton::clicked, this, &QDialog::accept);
-        connect(d->help, &QPushButton::clicked, this, [this] {
-            d->band->setGrey();
-            d->ok->setFocus();
-            OpenHelpTopic(d->state, this, d->band, QStringLiteral("ENVPROP"));
-        });
-
-        d->lblEnvName->setText(QString::fromStdString(state.model.Environment.EnvName));
-        d->lblEnvName->setAccessibleName(d->lblEnvName->text());
         d->LoadGrdAreas();
         d->LoadGrdEnvProp();
         d->LoadGrdTransVel();
-        for (QTableWidget* g : {d->grdAreas, d->grdEnvProp, d->grdTransVel}) {
-            FitGrid(g);
-            PaintGridBackground(g, this);
-        }
+        FitGrids({d->grdAreas, d->grdEnvProp, d->grdTransVel}, this);
         d->tabs->setCurrentIndex(0);
 
         layout()->setSizeConstraint(QLayout::SetFixedSize);
