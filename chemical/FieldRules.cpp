@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -26,6 +27,7 @@ struct RangeTest {
   float high = 0.0f;
   Text prompt = nullptr;  // the title is always "outside reasonable bounds"
   bool clear = true;
+  bool lowExcluded = false;  // the low bound itself fails too
 };
 
 // The checks of one numeric box after the standard ones: the prompt of the
@@ -55,7 +57,10 @@ constexpr RangeTest kRange11To12{1E-11f, 1E+12f, B};
 
 // Rules shared by both chemical screens.
 constexpr NumericRule kMolMass{B, kNegative, kZero, kRange12};
-constexpr NumericRule kDataTemp{B, {}, {}, {}};
+// Absolute zero and anything colder would give a temperature of no kelvin
+// or fewer: negative capacities and percentages above 100.
+constexpr float kAbsoluteZeroC = -273.15f;
+constexpr NumericRule kDataTemp{B, {}, {}, {kAbsoluteZeroC, kLargestMagnitude, B, true, true}};
 constexpr NumericRule kLogKow{K, {}, {}, {-3.0f, 12.0f, K}};
 constexpr NumericRule kType2Coeff{R, kNegativeOutOfBounds, {}, {}};
 
@@ -99,13 +104,20 @@ CheckVerdict Fail(std::string field, const std::string& prompt, const std::strin
 
 CheckVerdict Pass() { return CheckVerdict{}; }
 
+// A rate as the emissions record would hold it. Beyond single precision it
+// stays a large number (the box itself fails its own overflow test).
+double AsStoredRate(double rate) {
+  if (!std::isfinite(rate) || std::fabs(rate) > std::numeric_limits<float>::max()) return rate;
+  return static_cast<float>(rate);
+}
+
 std::string Indexed(const char* box, std::size_t index) {
   return std::string(box) + "_" + std::to_string(index);
 }
 
-// The name boxes only need to be filled in.
+// The name boxes only need to be filled in; blanks alone fill nothing.
 CheckVerdict CheckName(const std::string& text, const char* field, const Validation& v) {
-  if (text.empty()) {
+  if (TrimBlanks(text).empty()) {
     return Fail(field, v.MsgIncompleteField, v.TitleIncompleteField, false);
   }
   return Pass();
@@ -147,7 +159,9 @@ CheckVerdict CheckNumeric(const std::string& text, const NumericRule& rule, cons
   if (rule.zero.prompt != nullptr && value == 0.0f) {
     return Fail(field, v.*rule.zero.prompt, v.*rule.zero.title, rule.zero.clear);
   }
-  if (rule.range.prompt != nullptr && (value < rule.range.low || value > rule.range.high)) {
+  const bool belowLow =
+      rule.range.lowExcluded ? value <= rule.range.low : value < rule.range.low;
+  if (rule.range.prompt != nullptr && (belowLow || value > rule.range.high)) {
     return Fail(field, v.*rule.range.prompt, v.TitleOutsideBounds, rule.range.clear);
   }
   return Pass();
@@ -217,6 +231,14 @@ CheckVerdict RunChemicalChecks(const ChemicalTexts& texts, int chemType, const V
 }
 
 }  // namespace
+
+std::string TrimBlanks(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n\v\f";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return std::string();
+  const std::size_t last = text.find_last_not_of(kBlanks);
+  return std::string(text.substr(first, last - first + 1));
+}
 
 namespace chemprop {
 
@@ -335,10 +357,12 @@ CheckVerdict CheckErrEmis(const std::array<std::string, 4>& texts, Validation& v
       verdict = Fail(field, v.MsgNegativeValue, v.TitleNegativeValue, true);
     } else {
       // The total is taken over all four boxes, including those not checked
-      // yet, each read as the number its text begins with.
+      // yet, each read as the number its text begins with and held in
+      // single precision as the emissions record holds it: a rate too small
+      // for a float is no emission at all.
       double total = 0.0;
       for (const std::string& text : texts) {
-        total += LeadingNumber(text);
+        total += AsStoredRate(LeadingNumber(text));
       }
       if (total == 0.0) {
         verdict = Fail(field, v.MsgAtLeastOnePositive, v.TitleTotalZero, false, false);
@@ -353,7 +377,7 @@ CheckVerdict CheckNewName(std::string_view newName, bool nameAlreadyStored,
                           Validation& validation) {
   BuildRenameMessages(validation);
   CheckVerdict verdict;
-  if (newName.empty()) {
+  if (TrimBlanks(newName).empty()) {
     verdict = Fail("txtNewNm", validation.MsgNewNameIncomplete, validation.TitleNameIncomplete,
                    false);
   } else if (nameAlreadyStored) {

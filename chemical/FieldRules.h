@@ -12,7 +12,8 @@
 //   beyond single precision        cleared, "outside the allowed range"
 //   not zero, |x| < 3E-38 or > 3E+38   cleared, the box's own prompt
 // and then its own negative, zero and range tests. Bounds are inclusive and
-// compared in single precision.
+// compared in single precision, except that a data temperature must lie
+// above absolute zero (-273.15 C).
 
 #include <array>
 #include <string>
@@ -55,6 +56,11 @@ struct ChemicalTexts {
   std::array<std::string, 4> halfLives;
 };
 
+// A name as it is stored when the user gives a new one: without leading and
+// trailing blanks (spaces, tabs, line ends), so "Benzene " cannot sit beside
+// "Benzene" looking the same. A name made of blanks alone becomes empty.
+std::string TrimBlanks(std::string_view text);
+
 // Chemical properties screen (boxes cboChemName, txtMolMass, txtDataTempC,
 // txtwatsol, txtVapPress, txtLogKow, txtMeltPtC, txt2PartCoeff_i,
 // txt3PartCoeff_i, txtHLh_i).
@@ -94,12 +100,13 @@ CheckVerdict CheckNewChem(const ChemicalTexts& texts, int chemType, Validation& 
 // The four Level III emission boxes (air, water, soil, sediment), each in
 // turn: empty; not a number (cleared); beyond single precision (cleared);
 // negative (cleared); then the sum of all four boxes, each read as the
-// number its text begins with, must not be zero, else the box under test
+// number its text begins with and rounded to single precision as the model
+// stores it (1E-50 counts as 0), must not be zero, else the box under test
 // gets the focus without being cleared or highlighted. Sets
 // validation.ErrorFound.
 CheckVerdict CheckErrEmis(const std::array<std::string, 4>& texts, Validation& validation);
 
-// The new name of a rename (box txtNewNm): empty, or already stored under
+// The new name of a rename (box txtNewNm): empty or blank, or already stored under
 // any letter case (the caller looks the name up in the store). Neither
 // clears the box. Rewrites the rename prompts and titles first, then sets
 // validation.ErrorFound.

@@ -147,6 +147,16 @@ TEST_F(FieldRules, ChemicalPropertiesScreen) {
        {"txtDataTempC", MsgBounds, TitleBounds, kCleared}},
       {"data temperature 25,5", 1, Set(&ChemicalTexts::dataTemp, "25,5"),
        {"txtDataTempC", MsgNonNumeric, TitleNonNumeric, kCleared}},
+      // At or below absolute zero there is no temperature to compute with.
+      {"data temperature -273.15", 1, Set(&ChemicalTexts::dataTemp, "-273.15"),
+       {"txtDataTempC", MsgBounds, TitleBounds, kCleared}},
+      {"data temperature -300", 1, Set(&ChemicalTexts::dataTemp, "-300"),
+       {"txtDataTempC", MsgBounds, TitleBounds, kCleared}},
+      {"data temperature -273.1", 1, Set(&ChemicalTexts::dataTemp, "-273.1"), kPass},
+      // A name of blanks alone is no name.
+      {"blank name", 1, Set(&ChemicalTexts::name, "  \t "),
+       {"cboChemName", MsgIncomplete, TitleIncomplete, kKept}},
+      {"name with blanks around it", 1, Set(&ChemicalTexts::name, " Benzene "), kPass},
       // Type 1.
       {"water solubility 5E-12", 1, Set(&ChemicalTexts::waterSolubility, "5E-12"),
        {"txtwatsol", MsgBounds, TitleBounds, kCleared}},
@@ -252,6 +262,10 @@ TEST_F(FieldRules, NewChemicalScreen) {
       {"data temperature abc", 1, Set(&ChemicalTexts::dataTemp, "abc"),
        {"txtL2DataTemp", MsgNonNumeric, TitleNonNumeric, kCleared}},
       {"data temperature -40", 1, Set(&ChemicalTexts::dataTemp, "-40"), kPass},
+      {"data temperature -273.15", 1, Set(&ChemicalTexts::dataTemp, "-273.15"),
+       {"txtL2DataTemp", MsgBounds, TitleBounds, kCleared}},
+      {"blank name", 1, Set(&ChemicalTexts::name, "   "),
+       {"txtNC1chemname", MsgIncomplete, TitleIncomplete, kKept}},
       // Type 1: the magnitude test of every box reports the bounds text here.
       {"water solubility 5E-12", 1, Set(&ChemicalTexts::waterSolubility, "5E-12"),
        {"txtWatSol_g", MsgBounds, TitleBounds, kCleared}},
@@ -331,6 +345,11 @@ TEST_F(FieldRules, EmissionsScreen) {
       {{"0", "abc", "0", "0"}, {"txtEmisL3_kg_0", MsgPositive, TitleTotal, kKept, false}},
       {{"5", "-5", "0", "0"}, {"txtEmisL3_kg_0", MsgPositive, TitleTotal, kKept, false}},
       {{"0", "7kg", "0", "0"}, {"txtEmisL3_kg_1", MsgNonNumeric, TitleNonNumeric, kCleared}},
+      // Rates are held in single precision: what rounds to zero there is no
+      // emission, in the box under test and in the total.
+      {{"1E-50", "0", "0", "0"}, {"txtEmisL3_kg_0", MsgPositive, TitleTotal, kKept, false}},
+      {{"0", "1E-50", "1e-60", "0"}, {"txtEmisL3_kg_0", MsgPositive, TitleTotal, kKept, false}},
+      {{"1E-40", "0", "0", "0"}, kPass},
   };
   for (const EmissionCase& c : cases) {
     SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2] + "|" + c.texts[3]);
@@ -347,9 +366,18 @@ TEST_F(FieldRules, RenameCheck) {
 
   ExpectVerdict(CheckNewName("", false, v), {"txtNewNm", MsgNoName, TitleNoName, kKept});
   ExpectVerdict(CheckNewName("", true, v), {"txtNewNm", MsgNoName, TitleNoName, kKept});
+  ExpectVerdict(CheckNewName("   ", false, v), {"txtNewNm", MsgNoName, TitleNoName, kKept});
   ExpectVerdict(CheckNewName("benzene", true, v),
                 {"txtNewNm", MsgInUse, TitleDuplicate, kKept});
   ExpectVerdict(CheckNewName("Benzene 2", false, v), kPass);
+}
+
+TEST(NewNames, LoseTheirOuterBlanks) {
+  EXPECT_EQ(TrimBlanks(" Benzene "), "Benzene");
+  EXPECT_EQ(TrimBlanks("\tBenzene, 1,2-di\r\n"), "Benzene, 1,2-di");
+  EXPECT_EQ(TrimBlanks("Methyl  ethyl ketone"), "Methyl  ethyl ketone");
+  EXPECT_EQ(TrimBlanks(" \t "), "");
+  EXPECT_EQ(TrimBlanks(""), "");
 }
 
 // The rename check rebuilds its prompts before it runs, so it works even on
