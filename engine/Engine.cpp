@@ -47,7 +47,7 @@ public:
 private:
     void fail(FaultKind kind, const char* quantity, int i, int j) {
         outcome_.ok = false;
-        outcome_.fault = ComputationFault{step, quantity, i, j, kind};
+        outcome_.fault = ComputationFault{step, quantity, i, j, kind, m.Chemical.ChemType};
     }
 
     ComputeOutcome outcome_;
@@ -836,8 +836,30 @@ ComputeOutcome CalcDValues(Model& model) { return runStep<calcDValues>(model, ""
 ComputeOutcome SolveLevelIII(Model& model) { return runStep<solveLevelIII>(model, ""); }
 ComputeOutcome CalcDisplayConcentrations(Model& model) { return runStep<calcDisplayConcentrations>(model, ""); }
 
-std::string DescribeFault(const ComputationFault& fault) {
-    // Plain names for the quantities a user is most likely to meet.
+namespace {
+
+bool Is(const char* text, std::string_view value) { return text && value == text; }
+
+bool StartsWith(const char* text, std::string_view prefix) {
+    return text && std::string_view(text).substr(0, prefix.size()) == prefix;
+}
+
+// What the chemical's own inputs are called on the chemical properties screen.
+std::string ChemicalInputs(int chemType) {
+    switch (chemType) {
+        case 1:
+            return "the properties of a type 1 chemical (water solubility, vapour pressure, log Kow, melting "
+                   "point, molar mass)";
+        case 2:
+        case 3:
+            return "the partition coefficients of a type " + std::to_string(chemType) + " chemical";
+        default:
+            return "the chemical's properties";
+    }
+}
+
+// Plain words for the quantities a user is most likely to meet.
+const char* QuantityWords(const char* quantity) {
     struct Name {
         const char* field;
         const char* words;
@@ -851,38 +873,74 @@ std::string DescribeFault(const ComputationFault& fault) {
         {"LevelIResult.Fugacity", "the Level I fugacity"},
         {"LevelIIResult.Fugacity", "the Level II fugacity"},
         {"Chemical.HenryConst", "the Henry's law constant"},
+        {"Chemical.FugRatio", "the fugacity ratio of the solid"},
+        {"Chemical.SubcooledVP", "the subcooled liquid vapour pressure"},
         {"Chemical.RateConst", "a reaction rate constant"},
         {"Environment.Density", "the density of air"},
+        {"Emissions.RateL3MolH", "the emission rate in mol/h"},
     };
-    std::string field = fault.quantity ? fault.quantity : "a value";
-    if (fault.index1 >= 0) {
-        field += "[" + std::to_string(fault.index1) + "]";
-        if (fault.index2 >= 0) field += "[" + std::to_string(fault.index2) + "]";
-    }
-    std::string what = field;
     for (const Name& n : names) {
-        if (fault.quantity && std::string_view(fault.quantity) == n.field) {
-            what = std::string(n.words) + " (" + field + ")";
-            break;
-        }
+        if (Is(quantity, n.field)) return n.words;
     }
-    const std::string step = fault.step && *fault.step ? fault.step : "the model";
-    std::string text = "The calculation stopped in the " + step + " step: " + what;
+    if (StartsWith(quantity, "LevelIIIResult.")) return "a Level III result";
+    if (StartsWith(quantity, "LevelIIResult.")) return "a Level II result";
+    if (StartsWith(quantity, "LevelIResult.")) return "a Level I result";
+    if (StartsWith(quantity, "Chemical.K_")) return "a partition coefficient";
+    return "an intermediate result";
+}
+
+}  // namespace
+
+std::string FaultInput(const ComputationFault& fault) {
+    static constexpr const char* compartments[] = {"air", "water", "soil", "sediment"};
+    const char* step = fault.step;
+    const char* q = fault.quantity;
+    // The environment is fixed; only the air density follows the chemical's
+    // data temperature. The gas-phase capacity is 1/RT as well.
+    if (Is(step, "standard environment") || Is(step, "bulk densities") || Is(step, "advective flows") ||
+        Is(q, "Environment.Density") || (Is(q, "ZValues.Sub") && fault.index1 == 0 && fault.index2 == 0)) {
+        return "the data temperature";
+    }
+    if (Is(step, "reaction rate constants")) return "the reaction half-lives";
+    if (Is(step, "chemical partitioning (type 1)")) {
+        if (Is(q, "Chemical.FugRatio")) return "the melting point and the data temperature";
+        if (Is(q, "Chemical.SubcooledVP")) return "the vapour pressure, the melting point and the data temperature";
+        if (Is(q, "Chemical.HenryConst")) return "the vapour pressure, the water solubility and the molar mass";
+        return "the log Kow";
+    }
+    if (Is(step, "Level III emissions")) {
+        if (fault.index1 >= 0 && fault.index1 < 4) {
+            return std::string("the Level III emission into ") + compartments[fault.index1] + " and the molar mass";
+        }
+        return "the Level III emissions and the molar mass";
+    }
+    const bool levelIII = StartsWith(step, "Level III") || StartsWith(q, "LevelIIIResult.");
+    if (levelIII && fault.kind == FaultKind::Overflow) return "the Level III emissions";
+    if (levelIII && !Is(step, "Level III mass balance") && !Is(step, "Level III transport D values") &&
+        !Is(step, "Level III capacities")) {
+        // Rates so small that the amounts they give underflow to nothing.
+        return "the Level III emissions (rates too small to give any amount) and " +
+               ChemicalInputs(fault.chemType);
+    }
+    return ChemicalInputs(fault.chemType);
+}
+
+std::string DescribeFault(const ComputationFault& fault) {
+    const std::string step = fault.step && *fault.step ? fault.step : "model";
+    std::string text = "The calculation stopped in the " + step + " step: " + QuantityWords(fault.quantity);
     switch (fault.kind) {
         case FaultKind::DivisionByZero:
-            text += " would need a division by zero. This happens when a compartment or phase has no capacity "
-                    "for the chemical, for instance a type 3 chemical whose water-air, suspended particles-air "
-                    "and fish-air coefficients are all zero. Check the partition coefficients";
+            text += " would need a division by zero, which happens when a compartment or phase has no "
+                    "capacity for the chemical or a value is too small for the model to hold";
             break;
         case FaultKind::Overflow:
-            text += " would be larger than the largest number the model can hold (about 3.4E+38). Check the "
-                    "chemical's properties for extreme values";
+            text += " would be larger than the largest number the model can hold (about 3.4E+38)";
             break;
         case FaultKind::Invalid:
-            text += " is not a number. Check the chemical's properties for extreme values";
+            text += " is not a number";
             break;
     }
-    return text + ".";
+    return text + ". Check " + FaultInput(fault) + ".";
 }
 
 }  // namespace quarn

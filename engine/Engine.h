@@ -26,6 +26,7 @@ struct ComputationFault {
     int index1 = -1;                 // first index of the field, -1 for a scalar
     int index2 = -1;                 // second index of a matrix field, else -1
     FaultKind kind = FaultKind::Invalid;
+    int chemType = 0;                // the chemical's type when the fault happened
 };
 
 // The result of a calculation: ok, or the first fault met.
@@ -35,7 +36,13 @@ struct ComputeOutcome {
     explicit operator bool() const { return ok; }
 };
 
-// A few sentences in plain words for the user: what failed and what to check.
+// The input a user should look at for a fault, in the words of the input
+// screens: "the Level III emission into air", "the data temperature", "the
+// partition coefficients of a type 3 chemical".
+std::string FaultInput(const ComputationFault& fault);
+
+// A few sentences in plain words for the user: what failed and what to check,
+// without the model's internal field names.
 std::string DescribeFault(const ComputationFault& fault);
 
 // Fills every constant of the standard environment and derives volumes, bulk

@@ -2,6 +2,7 @@
 // previous results as they were.
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,39 @@ TEST(ComputationFault, ZeroDataTemperatureInKelvin) {
     EXPECT_EQ(out.fault.index2, 0);
 }
 
+// The user is told which input to look at, in the words of the input
+// screens, and never the model's internal field names.
+TEST(ComputationFault, NamesTheInputInTheScreensWords) {
+    struct WordsCase {
+        const char* label;
+        Model model;
+        const char* input;
+    };
+    Model coldType3 = PreparedModel(Type3(300, 25, 0.5f, 2000, 3000, 5000, 1000, 100, {100, 100, 100, 100}));
+    coldType3.Chemical.DataTempK = 0;
+    const WordsCase cases[] = {
+        // 3E+38 kg/h is beyond single precision once turned into mol/h.
+        {"emissions of 3E+38 everywhere",
+         PreparedModel(Type2(100, 25, 0.01f, 100, 100, 100, 100, 1, {693, 693, 693, 693}),
+                       {3E+38f, 3E+38f, 3E+38f, 3E+38f}),
+         "Check the Level III emission into air"},
+        {"no capacity in water, particles or fish",
+         PreparedModel(Type3(300, 25, 0, 2000, 3000, 0, 0, 100, {100, 100, 100, 100})),
+         "Check the partition coefficients of a type 3 chemical."},
+        {"absolute zero", coldType3, "Check the data temperature."},
+    };
+    for (const WordsCase& t : cases) {
+        Model m = t.model;
+        const ComputeOutcome out = ComputeModel(m);
+        ASSERT_FALSE(out.ok) << t.label;
+        const std::string text = DescribeFault(out.fault);
+        EXPECT_NE(text.find(t.input), std::string::npos) << t.label << ": " << text;
+        for (const char* internal : {"Result.", "ZValues", "Emissions.", "Chemical.", "[0]"}) {
+            EXPECT_EQ(text.find(internal), std::string::npos) << t.label << ": " << text;
+        }
+    }
+}
+
 TEST(ComputationFault, EnvironmentUnchangedWhenItsSetUpFails) {
     Model m;
     m.Chemical.DataTempK = 0;  // no chemical accepted yet
@@ -74,6 +108,7 @@ TEST(ComputationFault, EnvironmentUnchangedWhenItsSetUpFails) {
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(m.Environment.Area[0], 0.0f);
     EXPECT_TRUE(m.Environment.EnvName.empty());
+    EXPECT_NE(DescribeFault(out.fault).find("Check the data temperature."), std::string::npos);
 }
 
 }  // namespace
