@@ -139,6 +139,7 @@ struct frmChemProp::Impl {
     void NegligibleChanged(int i, bool ticked);
     void NameChosen();
     void NameTyped();
+    QString ChemicalName() const;
     ChemicalTexts ReadTexts() const;
     bool RunOkChecks(int& type);
     void AssignVar(int type);
@@ -179,6 +180,11 @@ void frmChemProp::Impl::BuildUi() {
     // join the list of stored names, nor be completed to a stored one.
     cboChemName->setInsertPolicy(QComboBox::NoInsert);
     cboChemName->setCompleter(nullptr);
+    // Qt's editable combo box picks the list item whose text equals the typed
+    // text when editing finishes (Enter, or the focus leaving the box) and
+    // reports it as a choice from the list. Only a real choice loads a row;
+    // a typed name, even one that is stored, keeps the values on the screen.
+    QObject::disconnect(cboChemName->lineEdit(), &QLineEdit::editingFinished, cboChemName, nullptr);
     cboChemName->setEditText(QStringLiteral("Formaldehyde"));
     cboChemName->setMinimumWidth(280);
     cboChemName->setMaxVisibleItems(16);
@@ -607,6 +613,15 @@ void frmChemProp::Impl::NameTyped() {
     RecordPreviousValues();
 }
 
+// The name the chemical goes by: a stored name from the list exactly as it is
+// stored, so that rows saved with blanks around their names still load; any
+// other name without its leading and trailing blanks.
+QString frmChemProp::Impl::ChemicalName() const {
+    const QString text = cboChemName->currentText();
+    if (cboChemName->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0) return text;
+    return QString::fromStdString(TrimBlanks(text.toStdString()));
+}
+
 ChemicalTexts frmChemProp::Impl::ReadTexts() const {
     ChemicalTexts t;
     t.name = cboChemName->currentText().toStdString();
@@ -629,7 +644,7 @@ ChemicalTexts frmChemProp::Impl::ReadTexts() const {
 void frmChemProp::Impl::AssignVar(int type) {
     const auto number = [](const QLineEdit* box) { return ParseFieldValue(box->text().toStdString()).value; };
     Chemical& c = state.model.Chemical;
-    c.ChemName = cboChemName->currentText().toStdString();
+    c.ChemName = ChemicalName().toStdString();
     c.MolMass = number(txtMolMass);
     c.DataTempC = number(txtDataTempC);
     c.ChemType = static_cast<std::int16_t>(type);
@@ -873,7 +888,7 @@ void frmChemProp::cmdNewChem_Click() {
 // the store next, tells the user why.
 void frmChemProp::Impl::Search_DB() {
     BusyCursor busy;
-    const StoreStatus status = ChemicalStore(state.Session.DatabasePath).FindByName(cboChemName->currentText(), row);
+    const StoreStatus status = ChemicalStore(state.Session.DatabasePath).FindByName(ChemicalName(), row);
     if (!status.ok) row.reset();
     Found = row.has_value();
 }
@@ -963,7 +978,7 @@ void frmChemProp::Impl::WriteNameBox(const QString& name) {
 
 ChemicalScreenTexts frmChemProp::ScreenTexts() const {
     ChemicalScreenTexts t;
-    t.name = d->cboChemName->currentText();
+    t.name = d->ChemicalName();
     t.type = d->lblChemType->text();
     t.molMass = d->txtMolMass->text();
     t.dataTemp = d->txtDataTempC->text();

@@ -325,7 +325,8 @@ void frmNewChem::cmdOK_Click() {
     if (chemProp_) {
         chemProp_->RestoreTitleBand();
         ChemicalScreenTexts values;
-        values.name = txtNC1chemname_->text();
+        // A new name is stored without the blanks around it.
+        values.name = QString::fromStdString(TrimBlanks(txtNC1chemname_->text().toStdString()));
         values.type = QString::number(type);
         values.molMass = txtL2molmass_->text();
         values.dataTemp = txtL2DataTemp_->text();

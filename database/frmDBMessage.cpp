@@ -270,14 +270,19 @@ void frmDBMessage::Open() {
 void frmDBMessage::SearchDB() {
     BusyCursor busy;
     std::optional<ChemicalRecord> row;
-    const StoreStatus status = ChemicalStore(state_.Session.DatabasePath).FindByName(txtNewNm_->text(), row);
+    const StoreStatus status = ChemicalStore(state_.Session.DatabasePath).FindByName(NewName(), row);
     Found = status.ok && row.has_value();
 }
 
 // The new name of a rename must be given and must not be stored yet. Neither
 // failure clears the box; the dialog stays open with the save choice.
+// The new name as it will be stored: without the blanks around it.
+QString frmDBMessage::NewName() const {
+    return QString::fromStdString(TrimBlanks(txtNewNm_->text().toStdString()));
+}
+
 void frmDBMessage::CheckNewName() {
-    const QString name = txtNewNm_->text();
+    const QString name = NewName();
     Found = false;
     if (!name.isEmpty()) SearchDB();
     const CheckVerdict verdict = quarn::CheckNewName(name.toStdString(), Found, state_.Validation);

@@ -50,6 +50,7 @@ private slots:
 private:
     void BuildUi();
     void Open();
+    QString NewName() const;
     void SearchDB();
     void CheckNewName();
 

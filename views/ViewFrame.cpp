@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ElidedLabel.h"
 #include "General.h"
 #include "HelpViewer.h"
 #include "ScreenParts.h"
@@ -41,23 +42,34 @@ ViewFrame BuildViewFrame(QDialog* dialog, const QString& name, const QString& ti
     return frame;
 }
 
-QLabel* NewFramedLabel(QWidget* parent, const QString& frameName, const QString& frameAccessibleName,
-                       const QString& labelName, const QString& text) {
+namespace {
+
+// Puts `label` (named labelName, centred) alone in a group box.
+QLabel* InFrame(QWidget* parent, const QString& frameName, const QString& frameAccessibleName, const QString& labelName,
+                QLabel* label) {
     auto* frame = new QGroupBox(parent);
     frame->setObjectName(frameName);
     frame->setAccessibleName(frameAccessibleName);
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(12, 4, 12, 4);
-    auto* label = new QLabel(text, frame);
+    label->setParent(frame);
     label->setObjectName(labelName);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     return label;
 }
 
+}  // namespace
+
+QLabel* NewFramedLabel(QWidget* parent, const QString& frameName, const QString& frameAccessibleName,
+                       const QString& labelName, const QString& text) {
+    return InFrame(parent, frameName, frameAccessibleName, labelName, new QLabel(text));
+}
+
 QLabel* NewFramedName(QWidget* parent, const QString& frameName, const QString& frameAccessibleName,
                       const QString& labelName, const QString& text, int minimumTwips) {
-    QLabel* label = NewFramedLabel(parent, frameName, frameAccessibleName, labelName, text);
+    // A long name is cut short in the band rather than widening the window.
+    QLabel* label = InFrame(parent, frameName, frameAccessibleName, labelName, new ElidedLabel(text, nullptr));
     QFont font = label->font();
     font.setBold(true);
     font.setPointSizeF(9.75);

@@ -33,7 +33,8 @@ ViewFrame BuildViewFrame(QDialog* dialog, const QString& name, const QString& ti
 QLabel* NewFramedLabel(QWidget* parent, const QString& frameName, const QString& frameAccessibleName,
                        const QString& labelName, const QString& text);
 
-// The bold name at the top of a view, in its frame, at least minimumTwips wide.
+// The bold name at the top of a view, in its frame, minimumTwips wide unless
+// the window gives it more; a longer name is elided, whole in the tooltip.
 QLabel* NewFramedName(QWidget* parent, const QString& frameName, const QString& frameAccessibleName,
                       const QString& labelName, const QString& text, int minimumTwips);
 

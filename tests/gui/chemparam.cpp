@@ -355,6 +355,28 @@ private slots:
                     QVERIFY(g->fontMetrics().horizontalAdvance(g->item(r, c)->text()) < g->columnWidth(c));
     }
 
+    // The window keeps its size whatever the name's length: a long name is
+    // cut short in the band and whole in its tooltip and text.
+    void longNameIsElidedAndTheWindowKeepsItsSize() {
+        Type1(state, 5.53f, 12700.0f);
+        Compute();
+        frmChemParam shortName(state);
+        shortName.show();
+        const QSize expected = shortName.size();
+
+        const QString longName = QString(300, QLatin1Char('x'));
+        state.model.Chemical.ChemName = longName.toStdString();
+        frmChemParam screen(state);
+        screen.show();
+        QCOMPARE(screen.size(), expected);
+        auto* name = screen.findChild<QLabel*>(QStringLiteral("lblChemName"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), longName);
+        QCOMPARE(name->toolTip(), longName);
+        QVERIFY(name->width() < name->fontMetrics().horizontalAdvance(longName));
+        QVERIFY(name->geometry().right() < screen.width());
+    }
+
     void okAcceptsAndEscapeDoesNot() {
         Type1(state, 5.53f, 12700.0f);
         Compute();

@@ -70,6 +70,8 @@ class ChemPropTest : public QObject {
 private slots:
     void opensWithTheFirstStoredChemical();
     void choosingANameLoadsThatChemicalOnly();
+    void typedStoredNameKeepsTheTypedValues_data();
+    void typedStoredNameKeepsTheTypedValues();
     void okRefusesFaultyInput_data();
     void okRefusesFaultyInput();
     void okCopiesEachTypeIntoTheChemical();
@@ -152,6 +154,74 @@ void ChemPropTest::choosingANameLoadsThatChemicalOnly() {
     QVERIFY(fx.ChemicalUntouched());
 }
 
+// Typing the exact name of another stored chemical is naming the values on
+// the screen, not choosing that chemical: however the user leaves the box,
+// nothing is loaded over what was typed.
+void ChemPropTest::typedStoredNameKeepsTheTypedValues_data() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"Tab", "Enter", "OK", "Help", "Save"}) QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+void ChemPropTest::typedStoredNameKeepsTheTypedValues() {
+    QFETCH(QString, way);
+    Fixture fx;
+    auto screen = OpenChemProp(fx.state);
+    QWidget* s = screen.get();
+    QVERIFY(Choose(s, kType1));
+    Retype(s, "txtMolMass", QStringLiteral("80"));
+    Retype(s, "txtLogKow", QStringLiteral("3"));
+    TypeName(s, kType2);
+    QLineEdit* edit = Names(s)->lineEdit();
+
+    bool dialogSeen = false;
+    QString action;
+    HelpSeen help;
+    if (way == "Tab") {
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
+    } else if (way == "Enter") {
+        QTest::keyClick(edit, Qt::Key_Return);
+    } else if (way == "OK") {
+        Click(s, "cmdOK");
+    } else if (way == "Help") {
+        WhenHelp(fx.state, s, QStringLiteral("lblTitle"), help);
+        Click(s, "cmdHelp");
+        QVERIFY(help.shown);
+    } else {
+        // Stored under that name with other values: the save message asks
+        // what to do with the stored row.
+        WhenDialog(QStringLiteral("frmDBMessage"), [&](QDialog* d) {
+            action = fx.state.Session.DbAction;
+            Click(d, "cmdDBMessCanc");
+        }, &dialogSeen);
+        Click(s, "cmdSave");
+        QVERIFY(dialogSeen);
+        QCOMPARE(action, QStringLiteral("SAVE"));
+        QCOMPARE(fx.StoredRows(), StoredChemicals());
+    }
+
+    QCOMPARE(Names(s)->currentText(), kType2);
+    QCOMPARE(Label(s, "lblChemType"), QStringLiteral("1"));
+    QCOMPARE(ShownFrame(s), 1);
+    QCOMPARE(Text(s, "txtMolMass"), QStringLiteral("80"));
+    QCOMPARE(Text(s, "txtLogKow"), QStringLiteral("3"));
+    QCOMPARE(Text(s, "txtwatsol"), QStringLiteral("1780"));
+    QCOMPARE(fx.shown.size(), 0u);
+    if (way == "Enter" || way == "OK") {
+        // OK takes the typed values under the typed name.
+        QCOMPARE(screen->result(), int(QDialog::Accepted));
+        const Chemical& c = fx.state.model.Chemical;
+        QCOMPARE(c.ChemName, kType2.toStdString());
+        QCOMPARE(c.ChemType, std::int16_t(1));
+        QCOMPARE(c.MolMass, 80.0f);
+        QCOMPARE(c.LogKow, 3.0f);
+        QCOMPARE(c.WatSol_g, 1780.0f);
+    } else {
+        QVERIFY(screen->isVisible());
+        QVERIFY(fx.ChemicalUntouched());
+    }
+}
+
 void ChemPropTest::okRefusesFaultyInput_data() {
     QTest::addColumn<QString>("chemical");
     QTest::addColumn<QString>("box");
@@ -187,6 +257,10 @@ void ChemPropTest::okRefusesFaultyInput_data() {
                                       << ""
                                       << "MsgIncompleteField"
                                       << "TitleIncompleteField";
+    QTest::newRow("data temperature -273.15") << kType1 << "txtDataTempC"
+                                              << "-273.15"
+                                              << "MsgOutsideBounds"
+                                              << "TitleOutsideBounds";
     QTest::newRow("name empty") << kType1 << "cboChemName"
                                 << ""
                                 << "MsgIncompleteField"

@@ -161,6 +161,7 @@ private slots:
     void cancelStoresNothing();
     void namesAreTakenAsPlainText_data();
     void namesAreTakenAsPlainText();
+    void storedNamesWithBlanksStillLoad();
     void aRefusedWriteIsToldAndLosesNothing_data();
     void aRefusedWriteIsToldAndLosesNothing();
     void helpTopicsAndSetupAgain();
@@ -336,16 +337,18 @@ void DbDialogsTest::renameChecksTheNewNameThenAdds() {
         // Going into the name box chooses the rename.
         QTest::mouseClick(name, Qt::LeftButton);
         clickSelects = Get<QRadioButton>(d, "optSave_1")->isChecked();
+        QTest::keyClicks(name, QStringLiteral("   "));  // blanks alone are no name
         Click(d, "cmdDBOK");
         stayedOpen = d->isVisible() && Highlighted(name);
         actionAfterRefusal = fx.state.Session.DbAction;
+        name->clear();
         QTest::keyClicks(name, QStringLiteral("cadmium"));
         highlightGoes = !Highlighted(name);
         Click(d, "cmdDBOK");
         refusals = fx.shown;
         stayedOpen = stayedOpen && d->isVisible() && Highlighted(name);
         name->clear();
-        QTest::keyClicks(name, QStringLiteral("Benzene B"));
+        QTest::keyClicks(name, QStringLiteral("  Benzene B  "));
         OnConfirmation(c, s, "cmdDB_OK");
         Click(d, "cmdDBOK");
     });
@@ -567,7 +570,7 @@ void DbDialogsTest::deleteOfANameNotStored() {
     auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
     QVERIFY(Choose(s, kType2));
-    TypeName(s, QStringLiteral("Cadmium "));  // a trailing space makes another name
+    TypeName(s, QStringLiteral("Cadmium 2"));
 
     // The access key of "D&elete" presses it.
     Confirmation c;
@@ -579,7 +582,7 @@ void DbDialogsTest::deleteOfANameNotStored() {
     Click(s, "cmdDelete");
     QVERIFY(c.shown);
     QCOMPARE(c.title, QStringLiteral("Simulation Deletion"));
-    QCOMPARE(c.name, QStringLiteral("Cadmium "));
+    QCOMPARE(c.name, QStringLiteral("Cadmium 2"));
     QCOMPARE(c.frame, 2);
     QCOMPARE(c.values["lblT2SoilW"], QStringLiteral("794"));
     QCOMPARE(fx.StoredRows(), StoredChemicals());
@@ -666,15 +669,19 @@ void DbDialogsTest::cancelStoresNothing() {
 }
 
 // Names are plain text to the store: quotes and SQL are stored and found as
-// written, and a trailing space makes a name of its own.
+// written. A new name loses the blanks around it, so that it cannot sit in
+// the list beside a name that looks the same.
 void DbDialogsTest::namesAreTakenAsPlainText_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("quotes and SQL") << QStringLiteral("x'); DROP TABLE Chemicals;--\"");
-    QTest::newRow("trailing space") << QStringLiteral("Benzene ");
+    QTest::addColumn<QString>("stored");
+    const QString sql = QStringLiteral("x'); DROP TABLE Chemicals;--\"");
+    QTest::newRow("quotes and SQL") << sql << sql;
+    QTest::newRow("blanks around") << QStringLiteral("  Benzene B \t") << QStringLiteral("Benzene B");
 }
 
 void DbDialogsTest::namesAreTakenAsPlainText() {
     QFETCH(QString, name);
+    QFETCH(QString, stored);
     Fixture fx;
     auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
@@ -685,20 +692,44 @@ void DbDialogsTest::namesAreTakenAsPlainText() {
     Click(s, "cmdSave");
     QVERIFY(c.shown);
     QCOMPARE(c.title, QStringLiteral("Database Addition"));
-    QCOMPARE(c.name, name);
+    QCOMPARE(c.name, stored);
 
     auto rows = fx.StoredRows();
-    QCOMPARE(NamesOf(rows), (QStringList{kType1, kType2, kType3, name}));
+    QCOMPARE(NamesOf(rows), (QStringList{kType1, kType2, kType3, stored}));
     ChemicalRecord expected = StoredChemicals()[0];
-    expected.ChemName = name;
+    expected.ChemName = stored;
     QCOMPARE(rows[3], expected);
-    QCOMPARE(Names(s)->currentText(), name);
+    QCOMPARE(Names(s)->currentText(), stored);
 
-    // Saved again unchanged, it is found under its own name.
+    // Saved again unchanged, it is found under its own name, and so it is
+    // when typed again with blanks around it.
+    Click(s, "cmdSave");
+    TypeName(s, QStringLiteral(" ") + stored + QStringLiteral(" "));
+    Click(s, "cmdSave");
+    QCOMPARE(fx.shown.size(), 2u);
+    QCOMPARE(fx.shown[0].title, QStringLiteral("Cannot Save Current Chemical"));
+    QCOMPARE(fx.shown[1].title, QStringLiteral("Cannot Save Current Chemical"));
+    QCOMPARE(fx.StoredRows().size(), 4u);
+}
+
+// A row stored earlier with blanks around its name is used exactly as it is
+// stored: chosen from the list it loads, and Save finds it unchanged.
+void DbDialogsTest::storedNamesWithBlanksStillLoad() {
+    Fixture fx;
+    std::vector<ChemicalRecord> rows = StoredChemicals();
+    rows[1].ChemName = QStringLiteral("Cadmium ");
+    QFile::remove(fx.state.Session.DatabasePath);
+    QVERIFY(CreateChemicalDatabase(fx.state.Session.DatabasePath, rows).ok);
+    auto screen = OpenChemProp(fx.state);
+    QWidget* s = screen.get();
+
+    QVERIFY(Choose(s, QStringLiteral("Cadmium ")));
+    QCOMPARE(Label(s, "lblChemType"), QStringLiteral("2"));
+    QCOMPARE(Text(s, "txt2PartCoeff_1"), QStringLiteral("794"));
     Click(s, "cmdSave");
     QCOMPARE(fx.shown.size(), 1u);
     QCOMPARE(fx.shown[0].title, QStringLiteral("Cannot Save Current Chemical"));
-    QCOMPARE(fx.StoredRows().size(), 4u);
+    QCOMPARE(fx.StoredRows(), rows);
 }
 
 // A store that refuses the write (read-only file, missing file): the user is

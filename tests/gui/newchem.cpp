@@ -298,7 +298,7 @@ void NewChemTest::noTypeChosenHighlightsNothing() {
 }
 
 // OK through the chemical properties screen's button: the values land in that
-// screen (Henry's law constant in the display format, the Negligible ticks as
+// screen (the name without the blanks around it, Henry's law constant in the display format, the Negligible ticks as
 // set here), this screen closes, and the reminder follows.
 void NewChemTest::okCopiesIntoTheChemicalProperties() {
     Fixture fx;
@@ -314,6 +314,7 @@ void NewChemTest::okCopiesIntoTheChemicalProperties() {
         newChem = d;
         bandWhileOpen = BandColour(cp);
         Fill(d, kCommon);
+        Retype(d, "txtNC1chemname", QStringLiteral("  Water-like ")); // a new name loses its blanks
         Fill(d, kType1Values);
         Tick(d, "chk1HL", 3)->setChecked(true);
         SetMessageHandler([&](const QString& text, const QString& title, int style) {
