@@ -10,10 +10,10 @@
 #include <QSocketNotifier>
 #include <csignal>
 
-#include "AppState.h"
-#include "General.h"
-#include "frmMain.h"
-#include "frmSplash.h"
+#include "gui/widgets/AppState.h"
+#include "gui/widgets/General.h"
+#include "gui/main/frmMain.h"
+#include "gui/main/frmSplash.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "BatchRun.h"
+#include "batch/BatchRun.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ChemicalColumns.h"
-#include "FieldRules.h"
-#include "FormatNumber.h"
-#include "ModelFields.h"
+#include "core/store/ChemicalColumns.h"
+#include "core/rules/FieldRules.h"
+#include "core/text/FormatNumber.h"
+#include "core/engine/ModelFields.h"
 
 namespace quarn::batch {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
-#include "Validation.h"
+#include "core/engine/Engine.h"
+#include "core/rules/Validation.h"
 
 namespace quarn::batch {
 

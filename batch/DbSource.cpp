@@ -1,4 +1,4 @@
-#include "DbSource.h"
+#include "batch/DbSource.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 
-#include "ChemicalStore.h"
+#include "core/store/ChemicalStore.h"
 
 namespace quarn::batch {
 namespace {

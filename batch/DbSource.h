@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "BatchRun.h"
+#include "batch/BatchRun.h"
 
 namespace quarn::batch {
 

@@ -14,10 +14,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "BatchRun.h"
-#include "ChemicalColumns.h"
-#include "CsvReader.h"
-#include "DbSource.h"
+#include "batch/BatchRun.h"
+#include "core/store/ChemicalColumns.h"
+#include "core/store/CsvReader.h"
+#include "batch/DbSource.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Time of one whole model calculation (partitioning, Levels I, II and III).
 #include <benchmark/benchmark.h>
 
-#include "Engine.h"
+#include "core/engine/Engine.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ChemicalStore.h"
+#include "core/store/ChemicalStore.h"
 
 namespace {
 

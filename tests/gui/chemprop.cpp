@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "ChemicalScreens.h"
-#include "frmChemProp.h"
-#include "frmMain.h"
-#include "mainwindow.h"
+#include "tests/gui/ChemicalScreens.h"
+#include "gui/chemical/frmChemProp.h"
+#include "gui/main/frmMain.h"
+#include "tests/gui/mainwindow.h"
 
 using namespace quarn;
 using namespace quarn::test;

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "TitleBand.h"
-#include "frmEmis.h"
-#include "mainwindow.h"
+#include "gui/widgets/TitleBand.h"
+#include "gui/main/frmEmis.h"
+#include "tests/gui/mainwindow.h"
 
 using namespace quarn;
 using namespace quarn::test;

@@ -1,7 +1,7 @@
 // The main window: its captions, the enabling rules of the workflow, Compute
 // and its faults, New Simulation, Quit, and the frame positions per desktop
 // resolution.
-#include "mainwindow.h"
+#include "tests/gui/mainwindow.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frmEmis.h"
-#include "frmUseID.h"
+#include "gui/main/frmEmis.h"
+#include "gui/main/frmUseID.h"
 
 using namespace quarn;
 using namespace quarn::test;

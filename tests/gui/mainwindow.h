@@ -15,11 +15,11 @@
 #include <functional>
 #include <memory>
 
-#include "AppState.h"
-#include "General.h"
-#include "MessageBox.h"
-#include "TitleBand.h"
-#include "frmMain.h"
+#include "gui/widgets/AppState.h"
+#include "gui/widgets/General.h"
+#include "gui/widgets/MessageBox.h"
+#include "gui/widgets/TitleBand.h"
+#include "gui/main/frmMain.h"
 
 namespace quarn::test {
 

@@ -3,8 +3,8 @@
 
 #include <QTest>
 
-#include "ChemicalScreens.h"
-#include "frmNewChem.h"
+#include "tests/gui/ChemicalScreens.h"
+#include "gui/chemical/frmNewChem.h"
 
 using namespace quarn;
 using namespace quarn::test;

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "TitleBand.h"
-#include "frmUseID.h"
-#include "mainwindow.h"
+#include "gui/widgets/TitleBand.h"
+#include "gui/main/frmUseID.h"
+#include "tests/gui/mainwindow.h"
 
 using namespace quarn;
 using namespace quarn::test;

@@ -1,0 +1,946 @@
+#include "core/engine/Engine.h"
+
+#include <cfloat>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+namespace quarn {
+namespace {
+
+// Widening a stored single-precision value for a double-precision formula.
+inline double d(float x) { return static_cast<double>(x); }
+
+// Carries one calculation: stores results with the range check, divides with
+// the zero check, and remembers the first fault. After a fault every further
+// store is skipped, so the records keep what they held at the faulting formula.
+class Calc {
+public:
+    explicit Calc(Model& model) : m(model) {}
+
+    Model& m;
+    const char* step = "";
+
+    bool ok() const { return outcome_.ok; }
+    const ComputeOutcome& outcome() const { return outcome_; }
+
+    void put(float& dst, double value, const char* quantity, int i = -1, int j = -1) {
+        if (!outcome_.ok) return;
+        if (std::isnan(value)) {
+            fail(FaultKind::Invalid, quantity, i, j);
+        } else if (std::fabs(value) > static_cast<double>(FLT_MAX)) {
+            fail(FaultKind::Overflow, quantity, i, j);
+        } else {
+            dst = static_cast<float>(value);
+        }
+    }
+
+    // num / den, or a fault when den is zero (the caller's store is then skipped).
+    double div(double num, double den, const char* quantity, int i = -1, int j = -1) {
+        if (den == 0.0) {
+            if (outcome_.ok) fail(FaultKind::DivisionByZero, quantity, i, j);
+            return 0.0;
+        }
+        return num / den;
+    }
+
+private:
+    void fail(FaultKind kind, const char* quantity, int i, int j) {
+        outcome_.ok = false;
+        outcome_.fault = ComputationFault{step, quantity, i, j, kind, m.Chemical.ChemType};
+    }
+
+    ComputeOutcome outcome_;
+};
+
+// ---------------------------------------------------------------- environment
+
+void calcVolumes(Calc& c) {
+    Environment& e = c.m.Environment;
+    for (int k = 0; k < 4; ++k) {
+        c.put(e.VolL12[k], d(e.DepthL12[k]) * d(e.Area[k]), "Environment.VolL12", k);
+        c.put(e.VolL3[k], d(e.DepthL3[k]) * d(e.Area[k]), "Environment.VolL3", k);
+    }
+    c.put(e.VolL12[4], d(e.VolFrac[Water][Solids]) * d(e.VolL12[Water]), "Environment.VolL12", 4);
+    c.put(e.VolL12[5], d(e.VolFrac[Water][Biota]) * d(e.VolL12[Water]), "Environment.VolL12", 5);
+    c.put(e.VolFrac[Air][Gas], 1.0 - d(e.VolFrac[Air][Solids]), "Environment.VolFrac", 0, 0);
+    c.put(e.VolFrac[Water][Liquid], 1.0 - d(e.VolFrac[Water][Solids]) - d(e.VolFrac[Water][Biota]),
+          "Environment.VolFrac", 1, 1);
+
+    c.put(e.SubVolL3[Air][Gas], (1.0 - d(e.VolFrac[Air][Solids])) * d(e.VolL3[Air]),
+          "Environment.SubVolL3", 0, 0);
+    c.put(e.SubVolL3[Water][Liquid],
+          (1.0 - d(e.VolFrac[Water][Solids]) - d(e.VolFrac[Water][Biota])) * d(e.VolL3[Water]),
+          "Environment.SubVolL3", 1, 1);
+    static constexpr int cells[][2] = {{0, 2}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 2}, {3, 1}, {3, 2}};
+    for (const auto& cell : cells) {
+        const int cc = cell[0], p = cell[1];
+        c.put(e.SubVolL3[cc][p], d(e.VolFrac[cc][p]) * d(e.VolL3[cc]), "Environment.SubVolL3", cc, p);
+    }
+}
+
+void calcBulkDensity(Calc& c) {
+    Environment& e = c.m.Environment;
+    for (int k = 0; k < 4; ++k) {
+        c.put(e.BulkDensity[k], 0.0, "Environment.BulkDensity", k);
+        for (int p = 0; p < 4; ++p) {
+            c.put(e.BulkDensity[k], d(e.BulkDensity[k]) + d(e.Density[k][p]) * d(e.VolFrac[k][p]),
+                  "Environment.BulkDensity", k);
+        }
+    }
+    c.put(e.BulkDensity[4], d(e.Density[Water][Solids]), "Environment.BulkDensity", 4);
+    c.put(e.BulkDensity[5], d(e.Density[Water][Biota]), "Environment.BulkDensity", 5);
+}
+
+void calcAdvectiveFlows(Calc& c) {
+    Environment& e = c.m.Environment;
+    for (int k = 0; k < 4; ++k) {
+        e.AdvFlowL12[k] = 0;
+        e.AdvFlowL3[k] = 0;
+    }
+    // The soil has no advective outflow; its residence time 0 is never a divisor.
+    for (int k : {int(Air), int(Water), int(Sediment)}) {
+        c.put(e.AdvFlowL12[k], c.div(d(e.VolL12[k]), d(e.AdvResTimeH[k]), "Environment.AdvFlowL12", k),
+              "Environment.AdvFlowL12", k);
+        c.put(e.AdvFlowL3[k], c.div(d(e.VolL3[k]), d(e.AdvResTimeH[k]), "Environment.AdvFlowL3", k),
+              "Environment.AdvFlowL3", k);
+    }
+}
+
+void setStandardEnvironment(Calc& c) {
+    Environment& e = c.m.Environment;
+    c.step = "standard environment";
+    e.EnvName = "QUARN Standard";
+
+    c.put(e.Area[Air], 1E+11, "Environment.Area", 0);
+    c.put(e.Area[Water], 1E+10, "Environment.Area", 1);
+    c.put(e.Area[Soil], d(e.Area[Air]) - d(e.Area[Water]), "Environment.Area", 2);
+    c.put(e.Area[Sediment], d(e.Area[Water]), "Environment.Area", 3);
+
+    c.put(e.DepthL12[Air], 1000, "Environment.DepthL12", 0);
+    c.put(e.DepthL12[Water], 20, "Environment.DepthL12", 1);
+    c.put(e.DepthL12[Soil], 0.1, "Environment.DepthL12", 2);
+    c.put(e.DepthL12[Sediment], 0.01, "Environment.DepthL12", 3);
+    c.put(e.DepthL3[Air], d(e.DepthL12[Air]), "Environment.DepthL3", 0);
+    c.put(e.DepthL3[Water], d(e.DepthL12[Water]), "Environment.DepthL3", 1);
+    c.put(e.DepthL3[Soil], d(e.DepthL12[Soil]) * 2, "Environment.DepthL3", 2);
+    c.put(e.DepthL3[Sediment], d(e.DepthL12[Sediment]) * 5, "Environment.DepthL3", 3);
+
+    e.VolFrac = Mat4{};
+    c.put(e.VolFrac[Air][Solids], 2E-11, "Environment.VolFrac", 0, 2);  // aerosol
+    c.put(e.VolFrac[Air][Gas], 1, "Environment.VolFrac", 0, 0);
+    c.put(e.VolFrac[Water][Solids], 5E-06, "Environment.VolFrac", 1, 2);  // suspended particles
+    c.put(e.VolFrac[Water][Biota], 1E-06, "Environment.VolFrac", 1, 3);   // fish
+    c.put(e.VolFrac[Soil][Gas], 0.2, "Environment.VolFrac", 2, 0);
+    c.put(e.VolFrac[Soil][Liquid], 0.3, "Environment.VolFrac", 2, 1);
+    c.put(e.VolFrac[Soil][Solids], 0.5, "Environment.VolFrac", 2, 2);
+    c.put(e.VolFrac[Sediment][Liquid], 0.8, "Environment.VolFrac", 3, 1);
+    c.put(e.VolFrac[Sediment][Solids], 0.2, "Environment.VolFrac", 3, 2);
+
+    calcVolumes(c);
+
+    e.Density = Mat4{};
+    c.put(e.Density[Air][Gas],
+          c.div(2938.425 / 8.314, d(c.m.Chemical.DataTempK), "Environment.Density", 0, 0),
+          "Environment.Density", 0, 0);
+    c.put(e.Density[Air][Solids], 2000, "Environment.Density", 0, 2);
+    c.put(e.Density[Water][Liquid], 1000, "Environment.Density", 1, 1);
+    c.put(e.Density[Water][Solids], 1500, "Environment.Density", 1, 2);
+    c.put(e.Density[Water][Biota], 1000, "Environment.Density", 1, 3);
+    c.put(e.Density[Soil][Gas], d(e.Density[Air][Gas]), "Environment.Density", 2, 0);
+    c.put(e.Density[Soil][Liquid], d(e.Density[Water][Liquid]), "Environment.Density", 2, 1);
+    c.put(e.Density[Soil][Solids], 2400, "Environment.Density", 2, 2);
+    c.put(e.Density[Sediment][Liquid], d(e.Density[Water][Liquid]), "Environment.Density", 3, 1);
+    c.put(e.Density[Sediment][Solids], 2400, "Environment.Density", 3, 2);
+
+    calcBulkDensity(c);
+
+    e.OrgCarbonFrac = Vec4{};
+    c.put(e.OrgCarbonFrac[1], 0.2, "Environment.OrgCarbonFrac", 1);
+    c.put(e.OrgCarbonFrac[2], 0.02, "Environment.OrgCarbonFrac", 2);
+    c.put(e.OrgCarbonFrac[3], 0.04, "Environment.OrgCarbonFrac", 3);
+    c.put(e.FishLipidFrac, 0.05, "Environment.FishLipidFrac");
+    c.put(e.AdvResTimeH[Air], 100, "Environment.AdvResTimeH", 0);
+    c.put(e.AdvResTimeH[Water], 1000, "Environment.AdvResTimeH", 1);
+    c.put(e.AdvResTimeH[Soil], 0, "Environment.AdvResTimeH", 2);
+    c.put(e.AdvResTimeH[Sediment], 50000, "Environment.AdvResTimeH", 3);
+    for (int k = 0; k < 4; ++k) {
+        c.put(e.AdvResTimeD[k], d(e.AdvResTimeH[k]) / 24, "Environment.AdvResTimeD", k);
+    }
+
+    static constexpr double velocities[12] = {5,    0.05, 1E-04, 6E-10, 0.02,  1E-05,
+                                              5,    1E-04, 5E-07, 2E-07, 5E-05, 1E-08};
+    for (int i = 0; i < 12; ++i) {
+        c.put(e.TransVelMH[i], velocities[i], "Environment.TransVelMH", i);
+        c.put(e.TransVelMY[i], d(e.TransVelMH[i]) * 8766, "Environment.TransVelMY", i);
+    }
+}
+
+// ------------------------------------------------------------- partitioning
+
+void calcPartitionType1(Calc& c) {
+    c.step = "chemical partitioning (type 1)";
+    Chemical& ch = c.m.Chemical;
+    const Environment& e = c.m.Environment;
+    auto& Sub = c.m.ZValues.Sub;
+
+    c.put(ch.WatSol_mol, c.div(d(ch.WatSol_g), d(ch.MolMass), "Chemical.WatSol_mol"), "Chemical.WatSol_mol");
+    c.put(ch.HenryConst, c.div(d(ch.VapPress), d(ch.WatSol_mol), "Chemical.HenryConst"), "Chemical.HenryConst");
+    c.put(ch.Kow, std::pow(10.0, d(ch.LogKow)), "Chemical.Kow");
+    c.put(ch.Koc, 0.41 * d(ch.Kow), "Chemical.Koc");
+    c.put(ch.K_Fish_Water, d(e.FishLipidFrac) * d(ch.Kow), "Chemical.K_Fish_Water");
+    c.put(ch.DataTempK, d(ch.DataTempC) + 273.15, "Chemical.DataTempK");
+    // The fugacity ratio applies to a solid only: at or below the melting
+    // point's temperature the chemical is a liquid and the ratio is 1.
+    if (ch.MeltPtC > ch.DataTempC) {
+        const double ratio = c.div(d(ch.MeltPtC) + 273.15, d(ch.DataTempK), "Chemical.FugRatio");
+        c.put(ch.FugRatio, std::exp(6.79 * (1.0 - ratio)), "Chemical.FugRatio");
+    } else {
+        c.put(ch.FugRatio, 1, "Chemical.FugRatio");
+    }
+    c.put(ch.SubcooledVP, c.div(d(ch.VapPress), d(ch.FugRatio), "Chemical.SubcooledVP"), "Chemical.SubcooledVP");
+
+    c.put(Sub[0][0], c.div(1.0, d(ch.DataTempK) * 8.314, "ZValues.Sub", 0, 0), "ZValues.Sub", 0, 0);
+    c.put(Sub[0][2], c.div(d(Sub[0][0]) * 6E+06, d(ch.SubcooledVP), "ZValues.Sub", 0, 2), "ZValues.Sub", 0, 2);
+    c.put(Sub[1][1], c.div(1.0, d(ch.HenryConst), "ZValues.Sub", 1, 1), "ZValues.Sub", 1, 1);
+    c.put(Sub[1][2], d(e.Density[1][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[1]) * d(ch.Koc) / 1000,
+          "ZValues.Sub", 1, 2);
+    c.put(Sub[1][3], d(e.Density[1][3]) * d(Sub[1][1]) * d(ch.K_Fish_Water) / 1000, "ZValues.Sub", 1, 3);
+    c.put(Sub[2][0], d(Sub[0][0]), "ZValues.Sub", 2, 0);
+    c.put(Sub[2][1], d(Sub[1][1]), "ZValues.Sub", 2, 1);
+    c.put(Sub[2][2], d(e.Density[2][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[2]) * d(ch.Koc) / 1000,
+          "ZValues.Sub", 2, 2);
+    c.put(Sub[3][1], d(Sub[1][1]), "ZValues.Sub", 3, 1);
+    c.put(Sub[3][2], d(e.Density[3][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[3]) * d(ch.Koc) / 1000,
+          "ZValues.Sub", 3, 2);
+
+    c.put(ch.K_Air_Water, c.div(d(Sub[0][0]), d(Sub[1][1]), "Chemical.K_Air_Water"), "Chemical.K_Air_Water");
+    c.put(ch.K_Soil_Water, c.div(d(Sub[2][2]), d(Sub[1][1]), "Chemical.K_Soil_Water"), "Chemical.K_Soil_Water");
+    c.put(ch.K_Sed_Water, c.div(d(Sub[3][2]), d(Sub[1][1]), "Chemical.K_Sed_Water"), "Chemical.K_Sed_Water");
+    c.put(ch.K_SusSed_Water, c.div(d(Sub[1][2]), d(Sub[1][1]), "Chemical.K_SusSed_Water"),
+          "Chemical.K_SusSed_Water");
+    c.put(ch.K_Aerosol_Air, c.div(d(Sub[0][2]), d(Sub[0][0]), "Chemical.K_Aerosol_Air"), "Chemical.K_Aerosol_Air");
+
+    c.put(ch.K_Soil_Water_Lkg, c.div(d(ch.K_Soil_Water) * 1000, d(e.Density[2][2]), "Chemical.K_Soil_Water_Lkg"),
+          "Chemical.K_Soil_Water_Lkg");
+    c.put(ch.K_Sed_Water_Lkg, c.div(d(ch.K_Sed_Water) * 1000, d(e.Density[3][2]), "Chemical.K_Sed_Water_Lkg"),
+          "Chemical.K_Sed_Water_Lkg");
+    c.put(ch.K_SusSed_Water_Lkg,
+          c.div(d(ch.K_SusSed_Water) * 1000, d(e.Density[1][2]), "Chemical.K_SusSed_Water_Lkg"),
+          "Chemical.K_SusSed_Water_Lkg");
+    c.put(ch.K_Fish_Water_Lkg, c.div(d(ch.K_Fish_Water) * 1000, d(e.Density[1][3]), "Chemical.K_Fish_Water_Lkg"),
+          "Chemical.K_Fish_Water_Lkg");
+}
+
+void calcPartitionType2(Calc& c) {
+    c.step = "chemical partitioning (type 2)";
+    Chemical& ch = c.m.Chemical;
+    const Environment& e = c.m.Environment;
+    auto& Sub = c.m.ZValues.Sub;
+
+    c.put(ch.K_Soil_Water, d(ch.K_Soil_Water_Lkg) * d(e.Density[2][2]) / 1000, "Chemical.K_Soil_Water");
+    c.put(ch.K_Sed_Water, d(ch.K_Sed_Water_Lkg) * d(e.Density[3][2]) / 1000, "Chemical.K_Sed_Water");
+    c.put(ch.K_SusSed_Water, d(ch.K_SusSed_Water_Lkg) * d(e.Density[1][2]) / 1000, "Chemical.K_SusSed_Water");
+    c.put(ch.K_Fish_Water, d(ch.K_Fish_Water_Lkg) * d(e.Density[1][3]) / 1000, "Chemical.K_Fish_Water");
+
+    // Capacities relative to water.
+    c.put(Sub[1][1], 1, "ZValues.Sub", 1, 1);
+    c.put(Sub[0][0], d(ch.K_Air_Water) * d(Sub[1][1]), "ZValues.Sub", 0, 0);
+    c.put(Sub[0][2], d(ch.K_Aerosol_Water) * d(Sub[1][1]), "ZValues.Sub", 0, 2);
+    c.put(Sub[1][2], d(ch.K_SusSed_Water) * d(Sub[1][1]), "ZValues.Sub", 1, 2);
+    c.put(Sub[1][3], d(ch.K_Fish_Water) * d(Sub[1][1]), "ZValues.Sub", 1, 3);
+    c.put(Sub[2][0], d(Sub[0][0]), "ZValues.Sub", 2, 0);
+    c.put(Sub[2][1], d(Sub[1][1]), "ZValues.Sub", 2, 1);
+    c.put(Sub[2][2], d(ch.K_Soil_Water) * d(Sub[1][1]), "ZValues.Sub", 2, 2);
+    c.put(Sub[3][1], d(Sub[1][1]), "ZValues.Sub", 3, 1);
+    c.put(Sub[3][2], d(ch.K_Sed_Water) * d(Sub[1][1]), "ZValues.Sub", 3, 2);
+
+    // An involatile chemical (air-water coefficient 0) has no aerosol-air ratio.
+    if (Sub[0][0] == 0) {
+        ch.K_Aerosol_Air = 0;
+    } else {
+        c.put(ch.K_Aerosol_Air, c.div(d(ch.K_Aerosol_Water), d(ch.K_Air_Water), "Chemical.K_Aerosol_Air"),
+              "Chemical.K_Aerosol_Air");
+    }
+}
+
+void calcPartitionType3(Calc& c) {
+    c.step = "chemical partitioning (type 3)";
+    const Chemical& ch = c.m.Chemical;
+    auto& Sub = c.m.ZValues.Sub;
+
+    c.put(Sub[0][0], c.div(1.0 / 8.314, d(ch.DataTempK), "ZValues.Sub", 0, 0), "ZValues.Sub", 0, 0);
+    c.put(Sub[1][1], d(ch.K_Water_Air) * d(Sub[0][0]), "ZValues.Sub", 1, 1);
+    c.put(Sub[1][2], d(ch.K_SusSed_Air) * d(Sub[0][0]), "ZValues.Sub", 1, 2);
+    c.put(Sub[1][3], d(ch.K_Fish_Air) * d(Sub[0][0]), "ZValues.Sub", 1, 3);
+    c.put(Sub[0][2], d(ch.K_Aerosol_Air) * d(Sub[0][0]), "ZValues.Sub", 0, 2);
+    c.put(Sub[2][0], d(Sub[0][0]), "ZValues.Sub", 2, 0);
+    c.put(Sub[2][1], d(Sub[1][1]), "ZValues.Sub", 2, 1);
+    c.put(Sub[2][2], d(ch.K_Soil_Air) * d(Sub[0][0]), "ZValues.Sub", 2, 2);
+    c.put(Sub[3][1], d(Sub[1][1]), "ZValues.Sub", 3, 1);
+    c.put(Sub[3][2], d(ch.K_Sed_Air) * d(Sub[0][0]), "ZValues.Sub", 3, 2);
+}
+
+void calcRateConstants(Calc& c) {
+    c.step = "reaction rate constants";
+    Chemical& ch = c.m.Chemical;
+    for (int k = 0; k < 4; ++k) {
+        c.put(ch.HalfLifeD[k], d(ch.HalfLifeH[k]) / 24, "Chemical.HalfLifeD", k);
+        // 0.693 is the rounded natural logarithm of 2 the model has always used.
+        c.put(ch.RateConst[k], c.div(0.693, d(ch.HalfLifeH[k]), "Chemical.RateConst", k), "Chemical.RateConst", k);
+    }
+}
+
+void calcZValues(Calc& c) {
+    c.step = "fugacity capacities";
+    ZValues& z = c.m.ZValues;
+    const Environment& e = c.m.Environment;
+    c.put(z.Phase[0], d(z.Sub[0][0]), "ZValues.Phase", 0);
+    c.put(z.Phase[1], d(z.Sub[1][1]), "ZValues.Phase", 1);
+    c.put(z.Phase[2], d(z.Sub[2][2]), "ZValues.Phase", 2);
+    c.put(z.Phase[3], d(z.Sub[3][2]), "ZValues.Phase", 3);
+    c.put(z.Phase[4], d(z.Sub[1][2]), "ZValues.Phase", 4);
+    c.put(z.Phase[5], d(z.Sub[1][3]), "ZValues.Phase", 5);
+    for (int k = 0; k < 4; ++k) {
+        c.put(z.Bulk[k], 0, "ZValues.Bulk", k);
+        for (int p = 0; p < 4; ++p) {
+            c.put(z.Bulk[k], d(z.Bulk[k]) + d(e.VolFrac[k][p]) * d(z.Sub[k][p]), "ZValues.Bulk", k);
+        }
+    }
+}
+
+// Concentrations on the solid phases in µg/g, the same at Levels I and II:
+// soil and sediment solids by their particle density, suspended particles
+// and fish by their bulk density. Air and water have none.
+void calcConcOnSolids(Calc& c, const Vec6& concG, Vec6& concUgG, const char* quantity) {
+    const Environment& e = c.m.Environment;
+    const double density[6] = {0, 0, d(e.Density[2][2]), d(e.Density[3][2]), d(e.BulkDensity[4]), d(e.BulkDensity[5])};
+    for (int k = 2; k < 6; ++k) {
+        c.put(concUgG[k], c.div(d(concG[k]) * 1000, density[k], quantity, k), quantity, k);
+    }
+}
+
+// ------------------------------------------------------------------ Level I
+
+void solveLevelI(Calc& c) {
+    c.step = "Level I";
+    Model& m = c.m;
+    LevelIResult& r = m.LevelIResult;
+    const Environment& e = m.Environment;
+    const Vec6& Z = m.ZValues.Phase;
+    const double mm = d(m.Chemical.MolMass);
+
+    c.put(m.TotalVZ[0], 0, "TotalVZ", 0);
+    for (int k = 0; k < 6; ++k) {
+        c.put(r.VZ[k], d(Z[k]) * d(e.VolL12[k]), "LevelIResult.VZ", k);
+        c.put(m.TotalVZ[0], d(m.TotalVZ[0]) + d(r.VZ[k]), "TotalVZ", 0);
+    }
+    c.put(m.Emissions.AmountL1Mol, c.div(d(m.Emissions.AmountL1Kg) * 1000, mm, "Emissions.AmountL1Mol"),
+          "Emissions.AmountL1Mol");
+    c.put(r.Fugacity, c.div(d(m.Emissions.AmountL1Mol), d(m.TotalVZ[0]), "LevelIResult.Fugacity"),
+          "LevelIResult.Fugacity");
+    for (int k = 0; k < 6; ++k) {
+        c.put(r.ConcG[k], d(r.Fugacity) * d(Z[k]) * mm, "LevelIResult.ConcG", k);
+        c.put(r.ConcMol[k], d(r.Fugacity) * d(Z[k]), "LevelIResult.ConcMol", k);
+        c.put(r.AmountMol[k], d(r.ConcMol[k]) * d(e.VolL12[k]), "LevelIResult.AmountMol", k);
+        c.put(r.AmountKg[k], mm * d(r.AmountMol[k]) / 1000, "LevelIResult.AmountKg", k);
+        // Percent of the given amount, not of the sum of the phase amounts.
+        c.put(r.Percent[k], c.div(d(r.AmountKg[k]) * 100, d(m.Emissions.AmountL1Kg), "LevelIResult.Percent", k),
+              "LevelIResult.Percent", k);
+    }
+    calcConcOnSolids(c, r.ConcG, r.ConcUgG, "LevelIResult.ConcUgG");
+}
+
+// ----------------------------------------------------------------- Level II
+
+void solveLevelII(Calc& c) {
+    c.step = "Level II";
+    Model& m = c.m;
+    LevelIIResult& r = m.LevelIIResult;
+    Vec6& VZ = m.LevelIResult.VZ;  // shared by Levels I and II
+    const Environment& e = m.Environment;
+    const Vec6& Z = m.ZValues.Phase;
+    const Vec4& k = m.Chemical.RateConst;
+    const double mm = d(m.Chemical.MolMass);
+
+    c.put(m.Emissions.RateL2MolH, c.div(d(m.Emissions.RateL2KgH) * 1000, mm, "Emissions.RateL2MolH"),
+          "Emissions.RateL2MolH");
+
+    // Suspended particles and fish hold chemical but have no loss terms, so the
+    // total covers the four main phases only.
+    c.put(m.TotalVZ[0], 0, "TotalVZ", 0);
+    for (int i = 0; i < 4; ++i) {
+        c.put(VZ[i], d(Z[i]) * d(e.VolL12[i]), "LevelIResult.VZ", i);
+        c.put(m.TotalVZ[0], d(m.TotalVZ[0]) + d(VZ[i]), "TotalVZ", 0);
+    }
+
+    c.put(r.DReactTotal, 0, "LevelIIResult.DReactTotal");
+    c.put(r.DAdvTotal, 0, "LevelIIResult.DAdvTotal");
+    for (int i = 0; i < 4; ++i) {
+        c.put(r.DReact[i], d(k[i]) * d(VZ[i]), "LevelIIResult.DReact", i);
+        c.put(r.DAdv[i], d(e.AdvFlowL12[i]) * d(Z[i]), "LevelIIResult.DAdv", i);
+        c.put(r.DReactTotal, d(r.DReactTotal) + d(r.DReact[i]), "LevelIIResult.DReactTotal");
+        c.put(r.DAdvTotal, d(r.DAdvTotal) + d(r.DAdv[i]), "LevelIIResult.DAdvTotal");
+    }
+    c.put(r.TotalAmountMol, 0, "LevelIIResult.TotalAmountMol");
+    c.put(r.TotalAmountKg, 0, "LevelIIResult.TotalAmountKg");
+    c.put(r.DTotal, d(r.DAdvTotal) + d(r.DReactTotal), "LevelIIResult.DTotal");
+    c.put(r.Fugacity, c.div(d(m.Emissions.RateL2MolH), d(r.DTotal), "LevelIIResult.Fugacity"),
+          "LevelIIResult.Fugacity");
+
+    for (int i = 0; i < 6; ++i) {
+        c.put(r.ConcMol[i], d(r.Fugacity) * d(Z[i]), "LevelIIResult.ConcMol", i);
+        c.put(r.ConcG[i], mm * d(r.ConcMol[i]), "LevelIIResult.ConcG", i);
+        c.put(r.AmountMol[i], d(r.ConcMol[i]) * d(e.VolL12[i]), "LevelIIResult.AmountMol", i);
+        c.put(r.AmountKg[i], mm * d(r.AmountMol[i]) / 1000, "LevelIIResult.AmountKg", i);
+        c.put(r.TotalAmountMol, d(r.TotalAmountMol) + d(r.AmountMol[i]), "LevelIIResult.TotalAmountMol");
+        c.put(r.TotalAmountKg, d(r.TotalAmountMol) * mm / 1000, "LevelIIResult.TotalAmountKg");
+    }
+    for (int i = 0; i < 6; ++i) {
+        c.put(r.Percent[i], c.div(d(r.AmountMol[i]), d(r.TotalAmountMol), "LevelIIResult.Percent", i) * 100,
+              "LevelIIResult.Percent", i);
+    }
+    calcConcOnSolids(c, r.ConcG, r.ConcUgG, "LevelIIResult.ConcUgG");
+
+    c.put(r.ReactTotalMol, 0, "LevelIIResult.ReactTotalMol");
+    c.put(r.ReactTotalKg, 0, "LevelIIResult.ReactTotalKg");
+    c.put(r.AdvTotalMol, 0, "LevelIIResult.AdvTotalMol");
+    c.put(r.AdvTotalKg, 0, "LevelIIResult.AdvTotalKg");
+    for (int i = 0; i < 4; ++i) {
+        c.put(r.ReactRateMol[i], d(r.ConcMol[i]) * d(e.VolL12[i]) * d(k[i]), "LevelIIResult.ReactRateMol", i);
+        c.put(r.ReactRateKg[i], mm * d(r.ReactRateMol[i]) / 1000, "LevelIIResult.ReactRateKg", i);
+        c.put(r.ReactTotalMol, d(r.ReactTotalMol) + d(r.ReactRateMol[i]), "LevelIIResult.ReactTotalMol");
+        c.put(r.ReactTotalKg, d(r.ReactTotalMol) * mm / 1000, "LevelIIResult.ReactTotalKg");
+        c.put(r.AdvRateMol[i], d(r.ConcMol[i]) * d(e.AdvFlowL12[i]), "LevelIIResult.AdvRateMol", i);
+        c.put(r.AdvRateKg[i], mm * d(r.AdvRateMol[i]) / 1000, "LevelIIResult.AdvRateKg", i);
+        c.put(r.AdvTotalMol, d(r.AdvTotalMol) + d(r.AdvRateMol[i]), "LevelIIResult.AdvTotalMol");
+        c.put(r.AdvTotalKg, d(r.AdvTotalMol) * mm / 1000, "LevelIIResult.AdvTotalKg");
+    }
+    c.put(r.LossTotalMol, d(r.ReactTotalMol) + d(r.AdvTotalMol), "LevelIIResult.LossTotalMol");
+    c.put(r.LossTotalKg, d(r.AdvTotalKg) + d(r.ReactTotalKg), "LevelIIResult.LossTotalKg");
+
+    c.put(r.ReactPercentTotal, 0, "LevelIIResult.ReactPercentTotal");
+    c.put(r.AdvPercentTotal, 0, "LevelIIResult.AdvPercentTotal");
+    for (int i = 0; i < 4; ++i) {
+        c.put(r.ReactPercent[i],
+              c.div(d(r.ReactRateMol[i]) * 100, d(r.LossTotalMol), "LevelIIResult.ReactPercent", i),
+              "LevelIIResult.ReactPercent", i);
+        c.put(r.AdvPercent[i], c.div(d(r.AdvRateMol[i]) * 100, d(r.LossTotalMol), "LevelIIResult.AdvPercent", i),
+              "LevelIIResult.AdvPercent", i);
+        c.put(r.ReactPercentTotal, d(r.ReactPercentTotal) + d(r.ReactPercent[i]), "LevelIIResult.ReactPercentTotal");
+        c.put(r.AdvPercentTotal, d(r.AdvPercentTotal) + d(r.AdvPercent[i]), "LevelIIResult.AdvPercentTotal");
+    }
+
+    // A process that removes (almost) nothing gets a residence time of
+    // 2.4E+12 h (1E+11 d), negligible in the overall time. The reaction test
+    // compares with 1E-11 in single precision, the advection test in double.
+    if (r.ReactTotalMol < 1E-11f) {
+        c.put(r.ResTimeReactH, 2.4E+12, "LevelIIResult.ResTimeReactH");
+        c.put(r.ResTimeReactD, 1E+11, "LevelIIResult.ResTimeReactD");
+    } else {
+        c.put(r.ResTimeReactH, c.div(d(r.TotalAmountMol), d(r.ReactTotalMol), "LevelIIResult.ResTimeReactH"),
+              "LevelIIResult.ResTimeReactH");
+        c.put(r.ResTimeReactD, d(r.ResTimeReactH) / 24, "LevelIIResult.ResTimeReactD");
+    }
+    if (d(r.AdvTotalMol) < 1E-11) {
+        c.put(r.ResTimeAdvH, 2.4E+12, "LevelIIResult.ResTimeAdvH");
+        c.put(r.ResTimeAdvD, 1E+11, "LevelIIResult.ResTimeAdvD");
+    } else {
+        c.put(r.ResTimeAdvH, c.div(d(r.TotalAmountMol), d(r.AdvTotalMol), "LevelIIResult.ResTimeAdvH"),
+              "LevelIIResult.ResTimeAdvH");
+        c.put(r.ResTimeAdvD, d(r.ResTimeAdvH) / 24, "LevelIIResult.ResTimeAdvD");
+    }
+    const double inv = c.div(1.0, d(r.ResTimeAdvH), "LevelIIResult.ResTimeOverallH") +
+                       c.div(1.0, d(r.ResTimeReactH), "LevelIIResult.ResTimeOverallH");
+    c.put(r.ResTimeOverallH, c.div(1.0, inv, "LevelIIResult.ResTimeOverallH"), "LevelIIResult.ResTimeOverallH");
+    c.put(r.ResTimeOverallD, d(r.ResTimeOverallH) / 24, "LevelIIResult.ResTimeOverallD");
+}
+
+// ------------------------------------------------------- Level III D values
+
+void calcDValues(Calc& c) {
+    c.step = "Level III transport D values";
+    Model& m = c.m;
+    LevelIIIResult& r = m.LevelIIIResult;
+    const Vec4& A = m.Environment.Area;
+    const auto& U = m.Environment.TransVelMH;
+    const auto& Z = m.ZValues.Sub;
+    auto& DP = r.DProcess;
+    const char* q = "LevelIIIResult.DProcess";
+
+    c.put(DP[0], d(A[1]) * d(U[0]) * d(Z[0][0]), q, 0);
+    c.put(DP[1], d(U[1]) * d(A[1]) * d(Z[1][1]), q, 1);
+    c.put(DP[2], d(U[2]) * d(A[1]) * d(Z[1][1]), q, 2);
+    c.put(DP[3], d(U[2]) * d(A[2]) * d(Z[1][1]), q, 3);
+    c.put(DP[4], d(U[3]) * d(A[1]) * d(Z[0][2]), q, 4);
+    c.put(DP[5], d(U[3]) * d(A[2]) * d(Z[0][2]), q, 5);
+    c.put(DP[6], d(U[4]) * d(A[2]) * d(Z[0][0]), q, 6);
+    c.put(DP[7], d(U[5]) * d(A[2]) * d(Z[1][1]), q, 7);
+    c.put(DP[8], d(U[6]) * d(A[2]) * d(Z[0][0]), q, 8);
+    c.put(DP[9], d(U[7]) * d(A[1]) * d(Z[1][1]), q, 9);
+    c.put(DP[10], d(U[8]) * d(A[1]) * d(Z[1][2]), q, 10);
+    c.put(DP[11], d(U[9]) * d(A[3]) * d(Z[3][2]), q, 11);
+    c.put(DP[12], d(U[10]) * d(A[2]) * d(Z[1][1]), q, 12);
+    c.put(DP[13], d(U[11]) * d(A[2]) * d(Z[2][2]), q, 13);
+
+    // Air-water diffusion: the air-side and water-side resistances in series.
+    if (Z[0][0] != 0 && DP[0] != 0 && DP[1] != 0) {
+        c.put(r.DAirWaterDiff, 1.0 / (1.0 / d(DP[0]) + 1.0 / d(DP[1])), "LevelIIIResult.DAirWaterDiff");
+    } else {
+        r.DAirWaterDiff = 0;
+    }
+    // Soil-air diffusion: the soil's air and water paths in parallel, in series
+    // with the boundary layer.
+    if (Z[0][0] != 0) {
+        const double inner = c.div(1.0, d(DP[7]) + d(DP[6]), "LevelIIIResult.DSoilAirDiff");
+        const double outer = c.div(1.0, d(DP[8]), "LevelIIIResult.DSoilAirDiff");
+        c.put(r.DSoilAirDiff, c.div(1.0, inner + outer, "LevelIIIResult.DSoilAirDiff"), "LevelIIIResult.DSoilAirDiff");
+    } else {
+        r.DSoilAirDiff = 0;
+    }
+
+    auto& D = r.DTransfer;
+    const char* t = "LevelIIIResult.DTransfer";
+    c.put(D[0][1], d(r.DAirWaterDiff) + d(DP[4]) + d(DP[2]), t, 0, 1);
+    c.put(D[1][0], d(r.DAirWaterDiff), t, 1, 0);
+    c.put(D[0][2], d(r.DSoilAirDiff) + d(DP[3]) + d(DP[5]), t, 0, 2);
+    c.put(D[2][0], d(r.DSoilAirDiff), t, 2, 0);
+    c.put(D[1][3], d(DP[10]) + d(DP[9]), t, 1, 3);
+    c.put(D[3][1], d(DP[11]) + d(DP[9]), t, 3, 1);
+    c.put(D[2][1], d(DP[13]) + d(DP[12]), t, 2, 1);
+    // The soil receives nothing from the water.
+    D[1][2] = 0;
+}
+
+// --------------------------------------------------------------- Level III
+
+void calcL3Emissions(Calc& c) {
+    Model& m = c.m;
+    Emissions& em = m.Emissions;
+    const double mm = d(m.Chemical.MolMass);
+    c.put(em.TotalL3MolH, 0, "Emissions.TotalL3MolH");
+    c.put(em.TotalL3KgH, 0, "Emissions.TotalL3KgH");
+    for (int i = 0; i < 4; ++i) {
+        c.put(em.RateL3MolH[i], c.div(d(em.RateL3KgH[i]) * 1000, mm, "Emissions.RateL3MolH", i),
+              "Emissions.RateL3MolH", i);
+        c.put(em.TotalL3MolH, d(em.TotalL3MolH) + d(em.RateL3MolH[i]), "Emissions.TotalL3MolH");
+    }
+    // Derived from the mole total, not summed from the kilogram inputs.
+    c.put(em.TotalL3KgH, mm * d(em.TotalL3MolH) / 1000, "Emissions.TotalL3KgH");
+    for (int i = 0; i < 4; ++i) {
+        c.put(m.Environment.AdvResTimeD[i], d(m.Environment.AdvResTimeH[i]) / 24, "Environment.AdvResTimeD", i);
+    }
+}
+
+void solveL3MassBalance(Calc& c) {
+    Model& m = c.m;
+    LevelIIIResult& r = m.LevelIIIResult;
+    const Vec4& ZB = m.ZValues.Bulk;
+    const Vec4& V = m.Environment.VolL3;
+    const Vec4& k = m.Chemical.RateConst;
+    const Vec4& E = m.Emissions.RateL3MolH;
+    const Vec4& flow = m.Environment.AdvFlowL3;
+    const auto& D = r.DTransfer;
+    Vec4& f = r.Fugacity;
+    const double mm = d(m.Chemical.MolMass);
+
+    c.put(r.DAdvTotal, 0, "LevelIIIResult.DAdvTotal");
+    c.put(r.DReactTotal, 0, "LevelIIIResult.DReactTotal");
+    for (int i = 0; i < 4; ++i) {
+        c.put(r.DReact[i], d(r.VZ[i]) * d(k[i]), "LevelIIIResult.DReact", i);
+    }
+    c.put(r.DAdv[0], d(flow[0]) * d(ZB[0]), "LevelIIIResult.DAdv", 0);
+    c.put(r.DAdv[1], d(ZB[1]) * d(flow[1]), "LevelIIIResult.DAdv", 1);
+    r.DAdv[2] = 0;  // the soil has no advective outflow
+    c.put(r.DAdv[3], d(ZB[3]) * d(flow[3]), "LevelIIIResult.DAdv", 3);
+    for (int i = 0; i < 4; ++i) {
+        c.put(r.DAdvTotal, d(r.DAdvTotal) + d(r.DAdv[i]), "LevelIIIResult.DAdvTotal");
+        c.put(r.DReactTotal, d(r.DReactTotal) + d(r.DReact[i]), "LevelIIIResult.DReactTotal");
+    }
+    c.put(r.DTotal, d(r.DReactTotal) + d(r.DAdvTotal), "LevelIIIResult.DTotal");
+
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            c.put(r.EquivFlow[i][j], c.div(d(D[i][j]), d(ZB[i]), "LevelIIIResult.EquivFlow", i, j),
+                  "LevelIIIResult.EquivFlow", i, j);
+            if (r.EquivFlow[i][j] != 0) {
+                c.put(r.TransHalfTimeH[i][j],
+                      c.div(d(V[i]) * 0.693, d(r.EquivFlow[i][j]), "LevelIIIResult.TransHalfTimeH", i, j),
+                      "LevelIIIResult.TransHalfTimeH", i, j);
+            } else {
+                r.TransHalfTimeH[i][j] = 0;  // no transport, no half-time
+            }
+            c.put(r.TransHalfTimeD[i][j], d(r.TransHalfTimeH[i][j]) / 24, "LevelIIIResult.TransHalfTimeD", i, j);
+        }
+    }
+
+    Vec4& DT = r.DLossTotal;
+    const char* qt = "LevelIIIResult.DLossTotal";
+    c.put(DT[0], d(r.DAdv[0]) + d(r.DReact[0]) + d(D[0][1]) + d(D[0][2]), qt, 0);
+    c.put(DT[1], d(r.DAdv[1]) + d(r.DReact[1]) + d(D[1][0]) + d(D[1][2]) + d(D[1][3]), qt, 1);
+    c.put(DT[2], d(r.DAdv[2]) + d(r.DReact[2]) + d(D[2][0]) + d(D[2][1]), qt, 2);
+    c.put(DT[3], d(r.DAdv[3]) + d(r.DReact[3]) + d(D[3][1]), qt, 3);
+
+    // Soil receives only from air and sediment only from water, so both are
+    // substituted into the air and water balances, which are solved together.
+    const char* qf = "LevelIIIResult.Fugacity";
+    float T1 = 0, T2 = 0, T3 = 0, T4 = 0;
+    c.put(T1, c.div(d(E[2]) * d(D[2][0]), d(DT[2]) * d(DT[0]), qf, 0) + c.div(d(E[0]), d(DT[0]), qf, 0), qf, 0);
+    c.put(T2, c.div(d(D[1][0]), d(DT[0]), qf, 0), qf, 0);
+    c.put(T3, 1.0 - c.div(d(D[0][2]) * d(D[2][0]), d(DT[2]) * d(DT[0]), qf, 0), qf, 0);
+    c.put(T4, c.div(d(D[0][2]) * d(D[2][1]), d(DT[2]), qf, 0) + d(D[0][1]), qf, 0);
+
+    const double num = d(E[1]) + c.div(d(T4) * d(T1), d(T3), qf, 1) + c.div(d(E[2]) * d(D[2][1]), d(DT[2]), qf, 1) +
+                       c.div(d(E[3]) * d(D[3][1]), d(DT[3]), qf, 1);
+    const double den = d(DT[1]) - c.div(d(T4) * d(T2), d(T3), qf, 1) - c.div(d(D[1][3]) * d(D[3][1]), d(DT[3]), qf, 1);
+    c.put(f[1], c.div(num, den, qf, 1), qf, 1);
+    c.put(f[0], c.div(d(T2) * d(f[1]) + d(T1), d(T3), qf, 0), qf, 0);
+    c.put(f[2], c.div(d(D[0][2]) * d(f[0]) + d(E[2]), d(DT[2]), qf, 2), qf, 2);
+    c.put(f[3], c.div(d(f[1]) * d(D[1][3]) + d(E[3]), d(DT[3]), qf, 3), qf, 3);
+
+    static constexpr int pairs[7][2] = {{0, 1}, {0, 2}, {1, 0}, {1, 3}, {2, 0}, {2, 1}, {3, 1}};
+    for (const auto& pr : pairs) {
+        const int i = pr[0], j = pr[1];
+        c.put(r.TransRateMol[i][j], d(D[i][j]) * d(f[i]), "LevelIIIResult.TransRateMol", i, j);
+        c.put(r.TransRateKg[i][j], mm * d(r.TransRateMol[i][j]) / 1000, "LevelIIIResult.TransRateKg", i, j);
+    }
+}
+
+void calcL3Amounts(Calc& c) {
+    Model& m = c.m;
+    LevelIIIResult& r = m.LevelIIIResult;
+    const Environment& e = m.Environment;
+    const auto& Z = m.ZValues.Sub;
+    const Vec4& ZB = m.ZValues.Bulk;
+    const Vec4& f = r.Fugacity;
+    const double mm = d(m.Chemical.MolMass);
+
+    c.put(r.TotalAmountMol, 0, "LevelIIIResult.TotalAmountMol");
+    c.put(r.TotalAmountKg, 0, "LevelIIIResult.TotalAmountKg");
+    r.AmountMol = Vec4{};
+    for (int i = 0; i < 4; ++i) {
+        for (int p = 0; p < 4; ++p) {
+            c.put(r.SubConcMol[i][p], d(Z[i][p]) * d(f[i]), "LevelIIIResult.SubConcMol", i, p);
+            c.put(r.ConcMol[i], d(ZB[i]) * d(f[i]), "LevelIIIResult.ConcMol", i);
+            c.put(r.SubConcG[i][p], mm * d(r.SubConcMol[i][p]), "LevelIIIResult.SubConcG", i, p);
+            c.put(r.SubConcKgM3[i][p], d(r.SubConcG[i][p]) / 1000, "LevelIIIResult.SubConcKgM3", i, p);
+            c.put(r.SubAmountMol[i][p], d(e.SubVolL3[i][p]) * d(r.SubConcMol[i][p]), "LevelIIIResult.SubAmountMol", i,
+                  p);
+            c.put(r.AmountMol[i], d(r.AmountMol[i]) + d(r.SubAmountMol[i][p]), "LevelIIIResult.AmountMol", i);
+            c.put(r.SubAmountG[i][p], mm * d(r.SubAmountMol[i][p]), "LevelIIIResult.SubAmountG", i, p);
+            c.put(r.SubAmountKg[i][p], d(r.SubAmountG[i][p]) / 1000, "LevelIIIResult.SubAmountKg", i, p);
+        }
+        c.put(r.ConcG[i], mm * d(r.ConcMol[i]), "LevelIIIResult.ConcG", i);
+        c.put(r.ConcKgM3[i], d(r.ConcG[i]) / 1000, "LevelIIIResult.ConcKgM3", i);
+        c.put(r.AmountKg[i], mm * d(r.AmountMol[i]) / 1000, "LevelIIIResult.AmountKg", i);
+        c.put(r.TotalAmountMol, d(r.TotalAmountMol) + d(r.AmountMol[i]), "LevelIIIResult.TotalAmountMol");
+        // The kilogram total is the sum of the compartment kilograms.
+        c.put(r.TotalAmountKg, d(r.TotalAmountKg) + d(r.AmountKg[i]), "LevelIIIResult.TotalAmountKg");
+    }
+    for (int i = 0; i < 4; ++i) {
+        for (int p = 0; p < 4; ++p) {
+            c.put(r.SubPercent[i][p],
+                  c.div(d(r.SubAmountMol[i][p]) * 100, d(r.TotalAmountMol), "LevelIIIResult.SubPercent", i, p),
+                  "LevelIIIResult.SubPercent", i, p);
+        }
+        c.put(r.Percent[i], c.div(d(r.AmountMol[i]) * 100, d(r.TotalAmountMol), "LevelIIIResult.Percent", i),
+              "LevelIIIResult.Percent", i);
+    }
+
+    // Concentrations on particles and solids from the gram amounts and the
+    // mass of each phase in grams.
+    auto onSolids = [&](float& dst, int i, int p, const char* q) {
+        c.put(dst,
+              c.div(d(r.SubAmountG[i][p]) * 1E+06, d(e.Density[i][p]) * d(e.SubVolL3[i][p]) * 1000, q),
+              q);
+    };
+    onSolids(r.ConcUgGAerosol, 0, 2, "LevelIIIResult.ConcUgGAerosol");
+    onSolids(r.ConcUgGSusPart, 1, 2, "LevelIIIResult.ConcUgGSusPart");
+    onSolids(r.ConcUgGSoilSolids, 2, 2, "LevelIIIResult.ConcUgGSoilSolids");
+    onSolids(r.ConcUgGSedSolids, 3, 2, "LevelIIIResult.ConcUgGSedSolids");
+}
+
+void calcL3Losses(Calc& c) {
+    Model& m = c.m;
+    LevelIIIResult& r = m.LevelIIIResult;
+    const Vec4& f = r.Fugacity;
+    const double mm = d(m.Chemical.MolMass);
+
+    c.put(r.ReactTotalMol, 0, "LevelIIIResult.ReactTotalMol");
+    c.put(r.AdvTotalMol, 0, "LevelIIIResult.AdvTotalMol");
+    for (int i = 0; i < 4; ++i) {
+        c.put(r.ReactRateMol[i], d(r.DReact[i]) * d(f[i]), "LevelIIIResult.ReactRateMol", i);
+        c.put(r.ReactRateKg[i], mm * d(r.ReactRateMol[i]) / 1000, "LevelIIIResult.ReactRateKg", i);
+        c.put(r.AdvRateMol[i], d(r.DAdv[i]) * d(f[i]), "LevelIIIResult.AdvRateMol", i);
+        c.put(r.AdvRateKg[i], mm * d(r.AdvRateMol[i]) / 1000, "LevelIIIResult.AdvRateKg", i);
+        c.put(r.ReactTotalMol, d(r.ReactTotalMol) + d(r.ReactRateMol[i]), "LevelIIIResult.ReactTotalMol");
+        c.put(r.AdvTotalMol, d(r.AdvTotalMol) + d(r.AdvRateMol[i]), "LevelIIIResult.AdvTotalMol");
+    }
+    c.put(r.ReactTotalKg, mm * d(r.ReactTotalMol) / 1000, "LevelIIIResult.ReactTotalKg");
+    c.put(r.AdvTotalKg, mm * d(r.AdvTotalMol) / 1000, "LevelIIIResult.AdvTotalKg");
+    c.put(r.LossTotalMol, d(r.AdvTotalMol) + d(r.ReactTotalMol), "LevelIIIResult.LossTotalMol");
+    c.put(r.LossTotalKg, d(r.LossTotalMol) * mm / 1000, "LevelIIIResult.LossTotalKg");
+
+    if (r.LossTotalMol == 0) {
+        r.ReactPercent = Vec4{};
+        r.AdvPercent = Vec4{};
+        r.ReactPercentTotal = 0;
+        r.AdvPercentTotal = 0;
+        return;
+    }
+    c.put(r.ReactPercentTotal, 0, "LevelIIIResult.ReactPercentTotal");
+    c.put(r.AdvPercentTotal, 0, "LevelIIIResult.AdvPercentTotal");
+    for (int i = 0; i < 4; ++i) {
+        c.put(r.ReactPercent[i], d(r.ReactRateMol[i]) * 100 / d(r.LossTotalMol), "LevelIIIResult.ReactPercent", i);
+        c.put(r.AdvPercent[i], d(r.AdvRateMol[i]) * 100 / d(r.LossTotalMol), "LevelIIIResult.AdvPercent", i);
+        c.put(r.ReactPercentTotal, d(r.ReactPercentTotal) + d(r.ReactPercent[i]), "LevelIIIResult.ReactPercentTotal");
+        c.put(r.AdvPercentTotal, d(r.AdvPercentTotal) + d(r.AdvPercent[i]), "LevelIIIResult.AdvPercentTotal");
+    }
+}
+
+void calcL3ResidenceTimes(Calc& c) {
+    LevelIIIResult& r = c.m.LevelIIIResult;
+    // A process that removes (almost) nothing gets 1E+11 h.
+    if (r.ReactTotalMol < 1E-11f) {
+        r.ResTimeReactH = 1E+11f;
+    } else {
+        c.put(r.ResTimeReactH, c.div(d(r.TotalAmountMol), d(r.ReactTotalMol), "LevelIIIResult.ResTimeReactH"),
+              "LevelIIIResult.ResTimeReactH");
+    }
+    if (r.AdvTotalMol < 1E-11f) {
+        r.ResTimeAdvH = 1E+11f;
+    } else {
+        c.put(r.ResTimeAdvH, c.div(d(r.TotalAmountMol), d(r.AdvTotalMol), "LevelIIIResult.ResTimeAdvH"),
+              "LevelIIIResult.ResTimeAdvH");
+    }
+    const double inv = c.div(1.0, d(r.ResTimeAdvH), "LevelIIIResult.ResTimeOverallH") +
+                       c.div(1.0, d(r.ResTimeReactH), "LevelIIIResult.ResTimeOverallH");
+    c.put(r.ResTimeOverallH, c.div(1.0, inv, "LevelIIIResult.ResTimeOverallH"), "LevelIIIResult.ResTimeOverallH");
+    c.put(r.ResTimeAdvD, d(r.ResTimeAdvH) / 24, "LevelIIIResult.ResTimeAdvD");
+    c.put(r.ResTimeReactD, d(r.ResTimeReactH) / 24, "LevelIIIResult.ResTimeReactD");
+    c.put(r.ResTimeOverallD, d(r.ResTimeOverallH) / 24, "LevelIIIResult.ResTimeOverallD");
+}
+
+void solveLevelIII(Calc& c) {
+    Model& m = c.m;
+    c.step = "Level III emissions";
+    calcL3Emissions(c);
+
+    c.step = "Level III capacities";
+    c.put(m.TotalVZ[1], 0, "TotalVZ", 1);
+    for (int i = 0; i < 4; ++i) {
+        c.put(m.LevelIIIResult.VZ[i], d(m.ZValues.Bulk[i]) * d(m.Environment.VolL3[i]), "LevelIIIResult.VZ", i);
+        c.put(m.TotalVZ[1], d(m.TotalVZ[1]) + d(m.LevelIIIResult.VZ[i]), "TotalVZ", 1);
+    }
+
+    calcDValues(c);
+    c.step = "Level III mass balance";
+    solveL3MassBalance(c);
+    c.step = "Level III amounts";
+    calcL3Amounts(c);
+    c.step = "Level III losses";
+    calcL3Losses(c);
+    c.step = "Level III residence times";
+    calcL3ResidenceTimes(c);
+}
+
+void calcDisplayConcentrations(Calc& c) {
+    c.step = "display concentrations";
+    Model& m = c.m;
+    const char* q1 = "LevelIResult.ConcDisplay";
+    const char* q2 = "LevelIIResult.ConcDisplay";
+    const char* q3 = "LevelIIIResult.ConcDisplay";
+    LevelIResult& r1 = m.LevelIResult;
+    LevelIIResult& r2 = m.LevelIIResult;
+    LevelIIIResult& r3 = m.LevelIIIResult;
+    c.put(r1.ConcDisplay[0], d(r1.ConcG[0]) * 1E+09, q1, 0);
+    c.put(r1.ConcDisplay[1], d(r1.ConcG[1]) * 1E+09 / 1000, q1, 1);
+    c.put(r1.ConcDisplay[2], d(r1.ConcUgG[2]) * 1000, q1, 2);
+    c.put(r1.ConcDisplay[3], d(r1.ConcUgG[3]) * 1000, q1, 3);
+    c.put(r2.ConcDisplay[0], d(r2.ConcG[0]) * 1E+09, q2, 0);
+    c.put(r2.ConcDisplay[1], d(r2.ConcG[1]) * 1E+09 / 1000, q2, 1);
+    c.put(r2.ConcDisplay[2], d(r2.ConcUgG[2]) * 1000, q2, 2);
+    c.put(r2.ConcDisplay[3], d(r2.ConcUgG[3]) * 1000, q2, 3);
+    c.put(r3.ConcDisplay[0], d(r3.ConcG[0]) * 1E+09, q3, 0);
+    c.put(r3.ConcDisplay[1], d(r3.ConcG[1]) * 1E+06, q3, 1);
+    c.put(r3.ConcDisplay[2], d(r3.ConcUgGSoilSolids) * 1000, q3, 2);
+    c.put(r3.ConcDisplay[3], d(r3.ConcUgGSedSolids) * 1000, q3, 3);
+}
+
+void computeModel(Calc& c) {
+    switch (c.m.Chemical.ChemType) {
+        case 1: calcPartitionType1(c); break;
+        case 2: calcPartitionType2(c); break;
+        case 3: calcPartitionType3(c); break;
+        default: break;  // an unknown type keeps the previous Z values
+    }
+    calcRateConstants(c);
+    c.step = "bulk densities";
+    calcBulkDensity(c);
+    calcZValues(c);
+    solveLevelI(c);
+    c.step = "advective flows";
+    calcAdvectiveFlows(c);
+    solveLevelII(c);
+    solveLevelIII(c);
+    calcDisplayConcentrations(c);
+}
+
+template <void (*Step)(Calc&)>
+ComputeOutcome runStep(Model& model, const char* step) {
+    Calc c(model);
+    c.step = step;
+    Step(c);
+    return c.outcome();
+}
+
+// Runs a whole calculation on a scratch copy and commits it only on success.
+// The text fields are moved aside for the copy so that nothing allocates.
+template <void (*Whole)(Calc&)>
+ComputeOutcome runCommitted(Model& model) {
+    std::string name = std::move(model.Chemical.ChemName);
+    std::string env = std::move(model.Environment.EnvName);
+    model.Chemical.ChemName.clear();
+    model.Environment.EnvName.clear();
+    Model work = model;
+    model.Chemical.ChemName = std::move(name);
+    model.Environment.EnvName = std::move(env);
+
+    Calc c(work);
+    Whole(c);
+    if (!c.ok()) return c.outcome();
+
+    // The calculation may have named the environment; keep the chemical's name.
+    if (work.Environment.EnvName.empty()) work.Environment.EnvName = std::move(model.Environment.EnvName);
+    work.Chemical.ChemName = std::move(model.Chemical.ChemName);
+    model = std::move(work);
+    return c.outcome();
+}
+
+}  // namespace
+
+ComputeOutcome SetStandardEnvironment(Model& model) { return runCommitted<setStandardEnvironment>(model); }
+ComputeOutcome ComputeModel(Model& model) { return runCommitted<computeModel>(model); }
+
+ComputeOutcome CalcVolumes(Model& model) { return runStep<calcVolumes>(model, "volumes"); }
+ComputeOutcome CalcBulkDensity(Model& model) { return runStep<calcBulkDensity>(model, "bulk densities"); }
+ComputeOutcome CalcPartitionType1(Model& model) { return runStep<calcPartitionType1>(model, ""); }
+ComputeOutcome CalcPartitionType2(Model& model) { return runStep<calcPartitionType2>(model, ""); }
+ComputeOutcome CalcPartitionType3(Model& model) { return runStep<calcPartitionType3>(model, ""); }
+ComputeOutcome CalcRateConstants(Model& model) { return runStep<calcRateConstants>(model, ""); }
+ComputeOutcome CalcZValues(Model& model) { return runStep<calcZValues>(model, ""); }
+ComputeOutcome SolveLevelI(Model& model) { return runStep<solveLevelI>(model, ""); }
+ComputeOutcome CalcAdvectiveFlows(Model& model) { return runStep<calcAdvectiveFlows>(model, "advective flows"); }
+ComputeOutcome SolveLevelII(Model& model) { return runStep<solveLevelII>(model, ""); }
+ComputeOutcome CalcDValues(Model& model) { return runStep<calcDValues>(model, ""); }
+ComputeOutcome SolveLevelIII(Model& model) { return runStep<solveLevelIII>(model, ""); }
+ComputeOutcome CalcDisplayConcentrations(Model& model) { return runStep<calcDisplayConcentrations>(model, ""); }
+
+namespace {
+
+bool Is(const char* text, std::string_view value) { return text && value == text; }
+
+bool StartsWith(const char* text, std::string_view prefix) {
+    return text && std::string_view(text).substr(0, prefix.size()) == prefix;
+}
+
+// What the chemical's own inputs are called on the chemical properties screen.
+std::string ChemicalInputs(int chemType) {
+    switch (chemType) {
+        case 1:
+            return "the properties of a type 1 chemical (water solubility, vapour pressure, log Kow, melting "
+                   "point, molar mass)";
+        case 2:
+        case 3:
+            return "the partition coefficients of a type " + std::to_string(chemType) + " chemical";
+        default:
+            return "the chemical's properties";
+    }
+}
+
+// Plain words for the quantities a user is most likely to meet.
+const char* QuantityWords(const char* quantity) {
+    struct Name {
+        const char* field;
+        const char* words;
+    };
+    static constexpr Name names[] = {
+        {"ZValues.Sub", "a fugacity capacity (Z value)"},
+        {"ZValues.Bulk", "a compartment's bulk fugacity capacity"},
+        {"ZValues.Phase", "a phase's fugacity capacity"},
+        {"LevelIIIResult.EquivFlow", "the equivalent flow between two compartments"},
+        {"LevelIIIResult.Fugacity", "a Level III fugacity"},
+        {"LevelIResult.Fugacity", "the Level I fugacity"},
+        {"LevelIIResult.Fugacity", "the Level II fugacity"},
+        {"Chemical.HenryConst", "the Henry's law constant"},
+        {"Chemical.FugRatio", "the fugacity ratio of the solid"},
+        {"Chemical.SubcooledVP", "the subcooled liquid vapour pressure"},
+        {"Chemical.RateConst", "a reaction rate constant"},
+        {"Environment.Density", "the density of air"},
+        {"Emissions.RateL3MolH", "the emission rate in mol/h"},
+    };
+    for (const Name& n : names) {
+        if (Is(quantity, n.field)) return n.words;
+    }
+    if (StartsWith(quantity, "LevelIIIResult.")) return "a Level III result";
+    if (StartsWith(quantity, "LevelIIResult.")) return "a Level II result";
+    if (StartsWith(quantity, "LevelIResult.")) return "a Level I result";
+    if (StartsWith(quantity, "Chemical.K_")) return "a partition coefficient";
+    return "an intermediate result";
+}
+
+}  // namespace
+
+std::string FaultInput(const ComputationFault& fault) {
+    static constexpr const char* compartments[] = {"air", "water", "soil", "sediment"};
+    const char* step = fault.step;
+    const char* q = fault.quantity;
+    // The environment is fixed; only the air density follows the chemical's
+    // data temperature. The gas-phase capacity is 1/RT as well.
+    if (Is(step, "standard environment") || Is(step, "bulk densities") || Is(step, "advective flows") ||
+        Is(q, "Environment.Density") || (Is(q, "ZValues.Sub") && fault.index1 == 0 && fault.index2 == 0)) {
+        return "the data temperature";
+    }
+    if (Is(step, "reaction rate constants")) return "the reaction half-lives";
+    if (Is(step, "chemical partitioning (type 1)")) {
+        if (Is(q, "Chemical.FugRatio")) return "the melting point and the data temperature";
+        if (Is(q, "Chemical.SubcooledVP")) return "the vapour pressure, the melting point and the data temperature";
+        if (Is(q, "Chemical.HenryConst")) return "the vapour pressure, the water solubility and the molar mass";
+        return "the log Kow";
+    }
+    if (Is(step, "Level III emissions")) {
+        if (fault.index1 >= 0 && fault.index1 < 4) {
+            return std::string("the Level III emission into ") + compartments[fault.index1] + " and the molar mass";
+        }
+        return "the Level III emissions and the molar mass";
+    }
+    const bool levelIII = StartsWith(step, "Level III") || StartsWith(q, "LevelIIIResult.");
+    if (levelIII && fault.kind == FaultKind::Overflow) return "the Level III emissions";
+    if (levelIII && !Is(step, "Level III mass balance") && !Is(step, "Level III transport D values") &&
+        !Is(step, "Level III capacities")) {
+        // Rates so small that the amounts they give underflow to nothing.
+        return "the Level III emissions (rates too small to give any amount) and " +
+               ChemicalInputs(fault.chemType);
+    }
+    return ChemicalInputs(fault.chemType);
+}
+
+std::string DescribeFault(const ComputationFault& fault) {
+    const std::string step = fault.step && *fault.step ? fault.step : "model";
+    std::string text = "The calculation stopped in the " + step + " step: " + QuantityWords(fault.quantity);
+    switch (fault.kind) {
+        case FaultKind::DivisionByZero:
+            text += " would need a division by zero, which happens when a compartment or phase has no "
+                    "capacity for the chemical or a value is too small for the model to hold";
+            break;
+        case FaultKind::Overflow:
+            text += " would be larger than the largest number the model can hold (about 3.4E+38)";
+            break;
+        case FaultKind::Invalid:
+            text += " is not a number";
+            break;
+    }
+    return text + ". Check " + FaultInput(fault) + ".";
+}
+
+}  // namespace quarn

@@ -1,0 +1,73 @@
+// The fugacity model: the standard environment and the Level I, II and III
+// solutions for the current chemical.
+//
+// Every step evaluates its formulas in double precision and rounds each result
+// to single precision when it stores it. A division by zero, a result beyond
+// the single-precision range or an invalid operation stops the calculation at
+// the faulting formula and is reported as a ComputationFault; ComputeModel then
+// leaves the model exactly as it was before the call. Nothing here allocates.
+#pragma once
+
+#include <string>
+
+#include "core/engine/Model.h"
+
+namespace quarn {
+
+enum class FaultKind {
+    DivisionByZero,  // a divisor was zero
+    Overflow,        // the result does not fit in single precision
+    Invalid          // the result is not a number
+};
+
+struct ComputationFault {
+    const char* step = nullptr;      // the calculation step, e.g. "Level III mass balance"
+    const char* quantity = nullptr;  // the field being computed, e.g. "LevelIIIResult.EquivFlow"
+    int index1 = -1;                 // first index of the field, -1 for a scalar
+    int index2 = -1;                 // second index of a matrix field, else -1
+    FaultKind kind = FaultKind::Invalid;
+    int chemType = 0;                // the chemical's type when the fault happened
+};
+
+// The result of a calculation: ok, or the first fault met.
+struct ComputeOutcome {
+    bool ok = true;
+    ComputationFault fault;
+    explicit operator bool() const { return ok; }
+};
+
+// The input a user should look at for a fault, in the words of the input
+// screens: "the Level III emission into air", "the data temperature", "the
+// partition coefficients of a type 3 chemical".
+std::string FaultInput(const ComputationFault& fault);
+
+// A few sentences in plain words for the user: what failed and what to check,
+// without the model's internal field names.
+std::string DescribeFault(const ComputationFault& fault);
+
+// Fills every constant of the standard environment and derives volumes, bulk
+// densities and day values. Reads Chemical.DataTempK (the air density is the
+// only temperature-dependent value). On a fault the environment is unchanged.
+ComputeOutcome SetStandardEnvironment(Model& model);
+
+// Recomputes partitioning, rate constants, Z values and all three levels from
+// the inputs. On a fault no record is changed.
+ComputeOutcome ComputeModel(Model& model);
+
+// The individual steps, in the order ComputeModel runs them. Each works on the
+// model in place; on a fault the fields written before it keep their values.
+ComputeOutcome CalcVolumes(Model& model);
+ComputeOutcome CalcBulkDensity(Model& model);
+ComputeOutcome CalcPartitionType1(Model& model);
+ComputeOutcome CalcPartitionType2(Model& model);
+ComputeOutcome CalcPartitionType3(Model& model);
+ComputeOutcome CalcRateConstants(Model& model);
+ComputeOutcome CalcZValues(Model& model);
+ComputeOutcome SolveLevelI(Model& model);
+ComputeOutcome CalcAdvectiveFlows(Model& model);
+ComputeOutcome SolveLevelII(Model& model);
+ComputeOutcome CalcDValues(Model& model);
+ComputeOutcome SolveLevelIII(Model& model);
+ComputeOutcome CalcDisplayConcentrations(Model& model);
+
+}  // namespace quarn

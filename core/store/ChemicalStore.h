@@ -1,0 +1,92 @@
+// The chemical database: the table "Chemicals" of an SQLite file (normally
+// DataFile/dbQUARN.mdb beside the program).
+//
+// Every operation opens the file afresh and closes it before returning, so it
+// sees what earlier operations and other programs wrote; nothing is cached.
+// Rows are kept in storage order (rowid order) and additions go at the end.
+// Name searches compare whole texts, without trimming; FindByName compares
+// both texts lower-cased by QString::toLower(), which is correct for every
+// script, not only ASCII, and is why the scans run here and not in SQL.
+//
+// Writes. AddRecord and ChangeRecord write "ChemName", "ChemType", the columns
+// of the record's type (kType1Columns, kType2Columns or kType3Columns; none
+// for another type) and the four half-lives. A column the record leaves
+// absent, like every column of another type, is not written: AddRecord leaves
+// it NULL and ChangeRecord keeps its old value. Each write is one transaction,
+// so a row is written whole or not at all.
+//
+// Faults. No operation creates, repairs or half-writes the file. A missing
+// file, a file that is not a chemical database, a read-only file (refused
+// before any write is tried) or a database that another program keeps locked
+// for longer than the busy timeout make the operation fail with a reason in
+// plain words; searches then find nothing and ListNames lists nothing.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "core/store/ChemicalRecord.h"
+
+namespace quarn {
+
+enum class StoreFault {
+  None,
+  FileNotFound,    // the file does not exist
+  NotADatabase,    // not an SQLite file, or no table "Chemicals" with all its columns
+  ReadOnly,        // a write to a file that may not be written
+  InUse,           // another program held the file locked for the whole busy timeout
+  Damaged,         // SQLite reports the file as corrupt
+  ReadFailed,      // any other failure of a read
+  WriteFailed,     // any other failure of a write (disk full, folder not writable, ...)
+  NoSuchChemical,  // ChangeRecord found no row of that name
+};
+
+struct StoreStatus {
+  bool ok = true;
+  StoreFault fault = StoreFault::None;
+  QString reason;  // for the user, in plain words; empty when ok
+};
+
+class ChemicalStore {
+ public:
+  // How long an operation waits for another program's lock on the file.
+  static constexpr int kDefaultBusyTimeoutMs = 5000;
+
+  explicit ChemicalStore(QString databasePath, int busyTimeoutMs = kDefaultBusyTimeoutMs);
+
+  const QString& path() const { return path_; }
+
+  // The name of every row, in storage order. Empty on failure.
+  StoreStatus ListNames(QStringList& names) const;
+  // The first row whose name equals `name` when both are lower-cased.
+  StoreStatus FindByName(const QString& name, std::optional<ChemicalRecord>& row) const;
+  // The first row whose name equals `name` exactly.
+  StoreStatus FindByExactName(const QString& name, std::optional<ChemicalRecord>& row) const;
+  // The first row in storage order; none for an empty table.
+  StoreStatus FirstRow(std::optional<ChemicalRecord>& row) const;
+  // Every row in storage order, read in one pass (for tools that work through
+  // the whole library). Empty on failure.
+  StoreStatus AllRows(std::vector<ChemicalRecord>& rows) const;
+
+  // Appends a row.
+  StoreStatus AddRecord(const ChemicalRecord& record);
+  // Overwrites the row FindByName finds for record.ChemName, the name included
+  // (so a change of letter case is stored); the row keeps its place. Fails with
+  // NoSuchChemical, changing nothing, when no row has that name.
+  StoreStatus ChangeRecord(const ChemicalRecord& record);
+  // Removes the row FindByName finds; when there is none, nothing changes and
+  // the result is still ok.
+  StoreStatus DeleteRecord(const QString& name);
+
+ private:
+  QString path_;
+  int busyTimeoutMs_;
+};
+
+// Creates a new chemical database at `path` holding `rows` in that order, with
+// every value the rows carry. Fails, touching nothing, when `path` exists.
+StoreStatus CreateChemicalDatabase(const QString& path, const std::vector<ChemicalRecord>& rows);
+
+}  // namespace quarn

@@ -1,0 +1,18 @@
+// The small help viewer.
+#pragma once
+
+#include "gui/help/HelpWindow.h"
+
+namespace quarn {
+
+class frmHelp2 : public HelpWindow {
+    Q_OBJECT
+public:
+    // Loads the topic in Session.HelpTopic. callerBand (may be null) is the
+    // calling screen's title band, given back its colour on close.
+    frmHelp2(AppState& state, TitleBand* callerBand, QWidget* parent = nullptr);
+
+    void SetFile() { LoadTopic(); }
+};
+
+}  // namespace quarn

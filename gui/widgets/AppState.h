@@ -1,0 +1,66 @@
+// The state one run of the desktop program shares between its screens: the
+// model records, the session record, the validation catalogue and the unit
+// symbols. The application owns one AppState and hands it by reference to
+// every screen it builds; a test builds its own.
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+#include "core/engine/Model.h"
+#include "core/rules/Validation.h"
+
+namespace quarn {
+
+// One-character unit symbols, used in every unit label.
+struct UnitSymbols {
+    QString Degree;   // °
+    QString Squared;  // ²
+    QString Cubed;    // ³
+    QString Micro;    // µ
+};
+
+// The backup copies that Cancel restores on the chemical properties and
+// emissions screens. Numbers are single precision, as the screens read them.
+struct ChemBackup {
+    QString ChemName;
+    float ChemType = 0;
+    float MolMass = 0;
+    float DataTempC = 0;
+    std::array<float, 4> HalfLives{};
+    std::array<bool, 4> Negligible{};
+    // Type 1.
+    float HenryConst = 0;
+    float WatSol = 0;
+    float VapPress = 0;
+    float LogKow = 0;
+    float MeltPtC = 0;
+    // Types 2 and 3, in box order.
+    std::array<float, 6> Type2{};
+    std::array<float, 6> Type3{};
+    // The four Level III emission rates of the emissions screen, kg/h.
+    std::array<float, 4> Emissions{};
+};
+
+struct Session {
+    QString SimID;
+    QString Comments;
+    QString DatabasePath;
+    QString DbAction;     // pending database action: "", "ADD", "SAVE", "DELETE", ...
+    QString NewChemName;  // new name typed for a rename
+    QString HelpTopic;    // key of the help topic on show
+    bool TakeBackup = false;
+    bool RestoreBackup = false;
+    quarn::ChemBackup ChemBackup;
+};
+
+struct AppState {
+    Model model;
+    quarn::Session Session;
+    quarn::Validation Validation;
+    quarn::UnitSymbols UnitSymbols;
+    QString ProgramDir;  // the folder of the executable; data folders lie below it
+};
+
+}  // namespace quarn

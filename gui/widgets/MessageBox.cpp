@@ -1,0 +1,44 @@
+#include "gui/widgets/MessageBox.h"
+
+#include <QMessageBox>
+
+namespace quarn {
+namespace {
+
+MessageHandler& Handler() {
+    static MessageHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+void SetMessageHandler(MessageHandler handler) { Handler() = std::move(handler); }
+
+int ShowMessage(QWidget* parent, const QString& text, const QString& title, int style) {
+    if (Handler()) return Handler()(text, title, style);
+
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    box.setText(shown);
+    switch (style) {
+        case StyleQuestion:
+            box.setIcon(QMessageBox::Question);
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+            break;
+        case StyleInfo:
+            box.setIcon(QMessageBox::Information);
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        default:
+            box.setIcon(QMessageBox::Warning);
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+    }
+    return box.exec() == QMessageBox::Ok ? AnswerOk : AnswerCancel;
+}
+
+}  // namespace quarn

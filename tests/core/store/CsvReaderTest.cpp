@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/store/CsvReader.h"
+
+namespace quarn {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+struct CsvCase {
+  const char* what;
+  std::string text;
+  Rows rows;
+};
+
+class CsvReadTest : public testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvReadTest, ReadsRecords) {
+  std::string error = "stale";
+  EXPECT_EQ(ReadCsv(GetParam().text, &error), GetParam().rows);
+  EXPECT_EQ(error, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rfc4180, CsvReadTest,
+    testing::Values(
+        CsvCase{"plain fields, LF", "a,b,c\n1,2,3\n", {{"a", "b", "c"}, {"1", "2", "3"}}},
+        CsvCase{"CRLF line ends", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
+        CsvCase{"lone CR line ends", "a,b\r1,2", {{"a", "b"}, {"1", "2"}}},
+        CsvCase{"no line end after the last record", "a,b\n1,2", {{"a", "b"}, {"1", "2"}}},
+        CsvCase{"empty fields and a trailing comma", ",x,,\n", {{"", "x", "", ""}}},
+        CsvCase{"quoted comma", "\"1,2-Dichlorobenzene\",1\n", {{"1,2-Dichlorobenzene", "1"}}},
+        CsvCase{"doubled quotes",
+                "\"p,p'-DDT \"\"technical\"\"\",x\n",
+                {{"p,p'-DDT \"technical\"", "x"}}},
+        CsvCase{"empty quoted field", "\"\",a\n", {{"", "a"}}},
+        CsvCase{"line ends inside quotes are kept as written",
+                "\"a\r\nb\nc\",d\r\ne,f\n",
+                {{"a\r\nb\nc", "d"}, {"e", "f"}}},
+        CsvCase{"a quote inside an unquoted field is an ordinary character",
+                "5\" pipe,x\n",
+                {{"5\" pipe", "x"}}},
+        CsvCase{"spaces are kept", " a , b \n", {{" a ", " b "}}},
+        CsvCase{"blank lines are skipped", "\na,b\n\r\n\n1,2\n\n", {{"a", "b"}, {"1", "2"}}},
+        CsvCase{"byte order mark skipped",
+                "\xEF\xBB\xBFName\n\xC3\x84thanol\n",
+                {{"Name"}, {"\xC3\x84thanol"}}},
+        CsvCase{"empty text", "", {}}),
+    [](const testing::TestParamInfo<CsvCase>& info) {
+      return "case" + std::to_string(info.index);
+    });
+
+TEST(CsvReaderTest, StopsAtMalformedRecordNamingItsLine) {
+  struct Bad {
+    std::string text;
+    std::size_t goodRecords;
+    std::string message;
+  };
+  const std::vector<Bad> cases = {
+      {"a,b\n1,\"open\n2,3\n", 1, "line 2: a quoted field has no closing quote"},
+      {"a\n\"x\"y,z\n", 1, "line 2: unexpected text after the closing quote of a field"},
+      // The quoted field spans lines 2 and 3, so the fault is on line 4.
+      {"h\n\"multi\nline\"\n\"q\" ,1\n", 2,
+       "line 4: unexpected text after the closing quote of a field"},
+  };
+  for (const Bad& bad : cases) {
+    std::string error;
+    const auto rows = ReadCsv(bad.text, &error);
+    EXPECT_EQ(rows.size(), bad.goodRecords) << bad.text;
+    EXPECT_EQ(error, bad.message) << bad.text;
+  }
+}
+
+TEST(CsvReaderTest, ReportsTheStartingLineOfEachRecord) {
+  CsvReader reader("h1,h2\r\n\"two\nlines\",x\n\nlast,y\n");
+  std::vector<std::string> fields;
+  std::vector<std::size_t> lines;
+  while (reader.Next(fields)) lines.push_back(reader.line());
+  EXPECT_EQ(lines, (std::vector<std::size_t>{1, 2, 5}));
+  EXPECT_EQ(reader.error(), "");
+}
+
+}  // namespace
+}  // namespace quarn

@@ -1,1 +1,0 @@
-quarn_gui_test(gui_chemparam_test chemparam.cpp ViewGrids.h)

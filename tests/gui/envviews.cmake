@@ -1,1 +1,0 @@
-quarn_gui_test(gui_envviews_test envviews.cpp ViewGrids.h)

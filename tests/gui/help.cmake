@@ -1,1 +1,0 @@
-quarn_gui_test(gui_help_test help.cpp)
