@@ -292,7 +292,7 @@ TEST_F(BatchTool, ChemicalTypeMustBeExactlyOneTwoOrThree) {
     EXPECT_EQ(out[1].rfind("type 3.0,3,", 0), 0u);
 
     // The same rule for a database row: a stored 2.5 is not rounded to 3.
-    const fs::path db = Database(kHeader + "Half," + "2.5" + rest);
+    const fs::path db = Database(kHeader + "Half,2.5" + rest);
     const RunResult fromDb = Run("--db '" + db.string() + "'");
     EXPECT_EQ(fromDb.status, 1);
     EXPECT_EQ(fromDb.err, "row 1 (\"Half\"): " + kTypeMessage + "\n");
