@@ -1,7 +1,9 @@
 #include "batch/BatchRun.h"
 
+#include <cerrno>
 #include <charconv>
-#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -72,6 +74,36 @@ std::string OneLine(std::string text) {
             out += ' ';
         } else {
             out += text[i];
+        }
+    }
+    return out;
+}
+
+// A chemical name as it is written in a row message: on one line, so that
+// one message is always one line, and readable back without doubt. A line
+// break is shown as \n, a quote as \" and a backslash as \\ (other control
+// characters as \xHH).
+std::string EscapedName(const std::string& name) {
+    std::string out;
+    out.reserve(name.size());
+    for (const char ch : name) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '\\' || ch == '"') {
+            out += '\\';
+            out += ch;
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            static const char* hex = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xf];
+        } else {
+            out += ch;
         }
     }
     return out;
@@ -170,23 +202,42 @@ void BatchRun::Begin() {
         "L3_Amount_Air_kg,L3_Amount_Water_kg,L3_Amount_Soil_kg,L3_Amount_Sediment_kg,L3_TotalAmount_kg,"
         "L2_ResTimeReaction_h,L2_ResTimeAdvection_h,L2_ResTimeOverall_h,"
         "L3_ResTimeReaction_h,L3_ResTimeAdvection_h,L3_ResTimeOverall_h\n";
-    std::fputs(header, out_);
+    Write(header);
+}
+
+void BatchRun::Write(const std::string& text) {
+    if (writeErrno_ != 0) return;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) writeErrno_ = errno != 0 ? errno : EIO;
+}
+
+bool BatchRun::Finish() {
+    if (writeErrno_ != 0) return false;
+    errno = 0;
+    // A buffered write fails only when it reaches the file: the flush and the
+    // stream's error flag are the last word on whether every result arrived.
+    if (std::fflush(out_) != 0 || std::ferror(out_)) writeErrno_ = errno != 0 ? errno : EIO;
+    return writeErrno_ == 0;
+}
+
+std::string BatchRun::OutputError() const { return writeErrno_ != 0 ? std::strerror(writeErrno_) : std::string(); }
+
+void BatchRun::Refuse(long rowNumber, const std::string& name, const std::string& problem) {
+    std::fprintf(err_, "row %ld (\"%s\"): %s\n", rowNumber, EscapedName(name).c_str(), problem.c_str());
 }
 
 void BatchRun::ReportRow(long rowNumber, const std::string& name, const std::string& field,
                          const std::string& title, const std::string& prompt) {
-    std::fprintf(err_, "row %ld (\"%s\"): %s: %s: %s\n", rowNumber, name.c_str(), field.c_str(), title.c_str(),
-                 OneLine(prompt).c_str());
+    Refuse(rowNumber, name, field + ": " + title + ": " + OneLine(prompt));
 }
 
 bool BatchRun::Process(const ChemicalRow& row, long rowNumber) {
     const ChemicalTexts texts = TextsOf(row);
     const std::string& name = row.cells[cName];
 
-    // The type comes from a stored number, not a box: anything but 1, 2 or 3
-    // leaves the chemical without partitioning, so it is refused here.
-    const FieldValue typeValue = ParseFieldValue(row.cells[cType]);
-    const int type = typeValue.status == FieldParse::Ok ? static_cast<int>(std::lround(typeValue.value)) : 0;
+    // The type comes from a stored number, not a box: anything but exactly 1,
+    // 2 or 3 leaves the chemical without partitioning, so it is refused here.
+    const int type = ChemicalTypeOf(row.cells[cType]);
 
     validation_.ErrorFound = false;
     CheckVerdict verdict = chemprop::CheckErrAll(texts, validation_);
@@ -222,7 +273,7 @@ bool BatchRun::Process(const ChemicalRow& row, long rowNumber) {
     } else {
         WriteJson(m);
     }
-    return true;
+    return OutputOk();
 }
 
 void BatchRun::WriteJson(const Model& m) {
@@ -237,7 +288,7 @@ void BatchRun::WriteJson(const Model& m) {
     j["TotalVZ"] = m.TotalVZ;
     line_ = j.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
     line_ += '\n';
-    std::fwrite(line_.data(), 1, line_.size(), out_);
+    Write(line_);
 }
 
 void BatchRun::WriteCsv(const Model& m) {
@@ -267,7 +318,7 @@ void BatchRun::WriteCsv(const Model& m) {
     num(r3.ResTimeAdvH);
     num(r3.ResTimeOverallH);
     line_ += '\n';
-    std::fwrite(line_.data(), 1, line_.size(), out_);
+    Write(line_);
 }
 
 }  // namespace quarn::batch

@@ -33,15 +33,30 @@ public:
     BatchRun(OutputFormat format, EmissionRates emissions, std::FILE* out, std::FILE* err);
 
     // Checks and computes one row; writes its result or its error line.
-    // rowNumber counts data rows from 1. Returns false when the row failed.
+    // rowNumber counts data rows from 1. Returns false when the row failed
+    // (its checks, its computation or the writing of its result).
     bool Process(const ChemicalRow& row, long rowNumber);
+
+    // Refuses a row that never reached its checks, with the line
+    // row N ("NAME"): PROBLEM.
+    void Refuse(long rowNumber, const std::string& name, const std::string& problem);
 
     // Writes what has to precede the first result (the CSV header).
     void Begin();
 
+    // Flushes the results. False when any result could not be written, now
+    // or earlier; OutputError() then says why.
+    bool Finish();
+
+    // False from the first write that failed on: the results are incomplete,
+    // so the caller stops computing.
+    bool OutputOk() const { return writeErrno_ == 0; }
+    std::string OutputError() const;
+
 private:
     void WriteJson(const Model& m);
     void WriteCsv(const Model& m);
+    void Write(const std::string& text);
     void ReportRow(long rowNumber, const std::string& name, const std::string& field, const std::string& title,
                    const std::string& prompt);
 
@@ -50,7 +65,8 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     Validation validation_;
-    std::string line_;  // reused output buffer
+    std::string line_;    // reused output buffer
+    int writeErrno_ = 0;  // errno of the first failed write; 0 while every write succeeded
 };
 
 }  // namespace quarn::batch

@@ -16,6 +16,9 @@ ChemicalRow RowOf(const ChemicalRecord& record) {
     for (std::size_t c = 0; c < kChemicalColumns.size(); ++c) {
         const QString column = QString::fromUtf8(kChemicalColumns[c].data(), qsizetype(kChemicalColumns[c].size()));
         row.cells[c] = record.text(column).toStdString();
+        // A text where a number belongs goes to the checks as it is, so that
+        // they call it not a number rather than empty.
+        if (c > 0 && row.cells[c].empty()) row.cells[c] = record.notNumbers[c - 1].toStdString();
     }
     return row;
 }
@@ -57,7 +60,10 @@ int RunDatabase(const std::string& path, const std::string* chemical, BatchRun& 
     run.Begin();
     bool allOk = true;
     long rowNumber = 0;
-    for (const ChemicalRecord& record : rows) allOk = run.Process(RowOf(record), ++rowNumber) && allOk;
+    for (const ChemicalRecord& record : rows) {
+        if (!run.OutputOk()) break;
+        allOk = run.Process(RowOf(record), ++rowNumber) && allOk;
+    }
     return allOk ? 0 : 1;
 }
 

@@ -4,8 +4,13 @@
 //   quarn-batch --db [PATH] [--chemical NAME] [--emissions ...] [--format ...]
 //
 // Exit status: 0 when every chemical was computed, 1 when any row failed its
-// checks or its computation, 2 for a usage error.
+// checks or its computation, 2 for a usage error or results that could not be
+// written.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -43,7 +48,13 @@ bool SplitEmissions(const std::string& text, std::array<std::string, 4>& parts) 
     return true;
 }
 
+std::string Cells(std::size_t count) { return std::to_string(count) + (count == 1 ? " cell" : " cells"); }
+
 int RunCsv(const std::string& path, BatchRun& run) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        return Usage("\"" + path + "\" is a directory; --input needs a CSV file");
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) return Usage("cannot read the input file \"" + path + "\"");
     std::stringstream buffer;
@@ -61,10 +72,17 @@ int RunCsv(const std::string& path, BatchRun& run) {
     // for instance) are ignored.
     std::array<int, quarn::kChemicalColumns.size()> where;
     where.fill(-1);
+    const std::size_t headerCells = fields.size();
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        // Column names are matched without regard to letter case, as the store does.
+        // Column names are matched without regard to letter case, as the store
+        // does; a column named twice would leave one of its cells unread.
         const auto c = quarn::FindChemicalColumn(fields[i]);
-        if (c && where[*c] < 0) where[*c] = static_cast<int>(i);
+        if (!c) continue;
+        if (where[*c] >= 0) {
+            return Usage(path + ": the header row names the column \"" + std::string(quarn::kChemicalColumns[*c]) +
+                         "\" twice (cells " + std::to_string(where[*c] + 1) + " and " + std::to_string(i + 1) + ")");
+        }
+        where[*c] = static_cast<int>(i);
     }
     std::string missing;
     for (std::size_t c = 0; c < where.size(); ++c) {
@@ -76,16 +94,22 @@ int RunCsv(const std::string& path, BatchRun& run) {
     bool allOk = true;
     long rowNumber = 0;
     ChemicalRow row;
-    while (reader.Next(fields)) {
+    while (run.OutputOk() && reader.Next(fields)) {
         ++rowNumber;
-        for (std::size_t c = 0; c < where.size(); ++c) {
-            const std::size_t at = static_cast<std::size_t>(where[c]);
-            row.cells[c] = at < fields.size() ? fields[at] : std::string();
+        if (fields.size() != headerCells) {
+            // An unquoted "1,700" or a decimal comma: every cell after it
+            // would be read under the wrong column.
+            const std::size_t nameAt = static_cast<std::size_t>(where[0]);
+            run.Refuse(rowNumber, nameAt < fields.size() ? fields[nameAt] : std::string(),
+                       "the row has " + Cells(fields.size()) + " where the header has " + std::to_string(headerCells));
+            allOk = false;
+            continue;
         }
+        for (std::size_t c = 0; c < where.size(); ++c) row.cells[c] = fields[static_cast<std::size_t>(where[c])];
         allOk = run.Process(row, rowNumber) && allOk;
     }
     if (!reader.error().empty()) {
-        std::fflush(stdout);
+        run.Finish();  // the results so far come before the message; a failure is told by main
         std::fprintf(stderr, "quarn-batch: %s: %s\n", path.c_str(), reader.error().c_str());
         return kUsageError;
     }
@@ -131,6 +155,13 @@ int main(int argc, char** argv) {
         return Usage("--emissions: " + *problem);
     }
 
+    // With standard output closed, the next file opened would take its place
+    // and the results would go astray.
+    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+        std::fprintf(stderr, "quarn-batch: standard output is closed; the results cannot be written\n");
+        return kUsageError;
+    }
+
     // Results go through one large buffer; errors stay unbuffered.
     static char outBuffer[1 << 16];
     std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
@@ -144,6 +175,10 @@ int main(int argc, char** argv) {
         const std::string path = db.empty() ? quarn::batch::DefaultDatabasePath(argv[0]) : db;
         status = quarn::batch::RunDatabase(path, chemOpt->count() > 0 ? &chemical : nullptr, run);
     }
-    std::fflush(stdout);
+    if (!run.Finish()) {
+        std::fprintf(stderr, "quarn-batch: the results could not be written to standard output: %s\n",
+                     run.OutputError().c_str());
+        return kUsageError;
+    }
     return status;
 }

@@ -387,4 +387,13 @@ CheckVerdict CheckNewName(std::string_view newName, bool nameAlreadyStored,
   return verdict;
 }
 
+int ChemicalTypeOf(std::string_view text) {
+  const FieldValue parsed = ParseFieldValue(text);
+  if (parsed.status != FieldParse::Ok) return 0;
+  for (int type = 1; type <= 3; ++type) {
+    if (parsed.exact == type) return type;
+  }
+  return 0;
+}
+
 }  // namespace quarn

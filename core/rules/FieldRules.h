@@ -113,4 +113,10 @@ CheckVerdict CheckErrEmis(const std::array<std::string, 4>& texts, Validation& v
 CheckVerdict CheckNewName(std::string_view newName, bool nameAlreadyStored,
                           Validation& validation);
 
+// The chemical type a stored or typed text names: 1, 2 or 3 when the text
+// is a number (read as every numeric box reads it) equal to exactly one of
+// them ("2", "2.0", " 3 "); 0 for anything else ("2.5", "0", "", "two"). A
+// type is a choice, never a measurement: 2.5 is not rounded to a type.
+int ChemicalTypeOf(std::string_view text);
+
 }  // namespace quarn

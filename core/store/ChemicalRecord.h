@@ -15,6 +15,11 @@ struct ChemicalRecord {
   QString ChemName;
   // The number columns in table order: numbers[i] is column kChemicalColumns[i + 1].
   std::array<std::optional<double>, kChemicalColumns.size() - 1> numbers{};
+  // What a number column holds when it is not a number: a text that some other
+  // tool wrote there ("n/a", "1,5"), kept so that a checker can say the cell
+  // is not a number instead of calling it empty. numbers[i] is then absent.
+  // Empty for a number, a NULL or a blank text. Nothing writes it back.
+  std::array<QString, kChemicalColumns.size() - 1> notNumbers{};
 
   // The stored value of a number column, matched without regard to letter
   // case; none when absent, for "ChemName" or for an unknown column.

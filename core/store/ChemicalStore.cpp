@@ -56,7 +56,8 @@ StoreStatus Failure(StoreFault fault, const QString& path, const QString& detail
       reason = QStringLiteral("The chemical database file %1 was not found.").arg(path);
       break;
     case StoreFault::NotADatabase:
-      reason = QStringLiteral("The file %1 is not a chemical database.").arg(path);
+      reason = QStringLiteral("The file %1 is not a chemical database").arg(path);
+      reason += detail.isEmpty() ? QStringLiteral(".") : QStringLiteral(" (%1).").arg(detail);
       break;
     case StoreFault::ReadOnly:
       reason = QStringLiteral("The chemical database file %1 is read-only.").arg(path);
@@ -173,7 +174,10 @@ class Connection {
   const QString& path() const { return path_; }
 
   StoreStatus FailureFrom(const QSqlError& error) const {
-    return Failure(FaultOf(error, access_), path_, error.databaseText());
+    const StoreFault fault = FaultOf(error, access_);
+    // Only the catch-all failures quote SQLite's own words.
+    const bool quoted = fault == StoreFault::ReadFailed || fault == StoreFault::WriteFailed;
+    return Failure(fault, path_, quoted ? error.databaseText() : QString());
   }
 
   // Runs `body` in one write transaction. BEGIN IMMEDIATE takes the write lock
@@ -219,8 +223,19 @@ class Connection {
     }
     if (query.lastError().isValid()) {
       status_ = FailureFrom(query.lastError());
-    } else if (!present.all()) {
+    } else if (present.none()) {
       status_ = Failure(StoreFault::NotADatabase, path_);
+    } else if (!present.all()) {
+      // The table is there but incomplete: say which columns, so that the file
+      // can be mended.
+      QStringList missing;
+      for (std::size_t i = 0; i < present.size(); ++i) {
+        if (!present[i]) missing << Quoted(kChemicalColumns[i]);
+      }
+      status_ = Failure(StoreFault::NotADatabase, path_,
+                        QStringLiteral("its table %1 lacks the column%2 %3")
+                            .arg(TableName(), missing.size() > 1 ? QStringLiteral("s") : QString(),
+                                 missing.join(QLatin1String(", "))));
     }
   }
 
@@ -244,6 +259,14 @@ std::optional<double> NumberFrom(const QVariant& value) {
     default:
       return std::nullopt;
   }
+}
+
+// The text of a stored value that NumberFrom cannot read; empty for a NULL,
+// a number or a blank text, which all count as an absent number.
+QString NotNumberText(const QVariant& value, const std::optional<double>& number) {
+  if (number || value.isNull()) return {};
+  const QString text = value.toString();
+  return text.trimmed().isEmpty() ? QString() : text;
 }
 
 QVariant VariantOf(const std::optional<double>& number) {
@@ -291,7 +314,9 @@ ChemicalRecord RecordFrom(const QSqlQuery& query) {
   ChemicalRecord record;
   record.ChemName = query.value(0).toString();
   for (std::size_t i = 1; i < kChemicalColumns.size(); ++i) {
-    record.numbers[i - 1] = NumberFrom(query.value(static_cast<int>(i)));
+    const QVariant value = query.value(static_cast<int>(i));
+    record.numbers[i - 1] = NumberFrom(value);
+    record.notNumbers[i - 1] = NotNumberText(value, record.numbers[i - 1]);
   }
   return record;
 }

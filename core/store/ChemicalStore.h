@@ -19,7 +19,8 @@
 // file, a file that is not a chemical database, a read-only file (refused
 // before any write is tried) or a database that another program keeps locked
 // for longer than the busy timeout make the operation fail with a reason in
-// plain words; searches then find nothing and ListNames lists nothing.
+// plain words (for a table that lacks columns, their names); searches then
+// find nothing and ListNames lists nothing.
 #pragma once
 
 #include <QString>

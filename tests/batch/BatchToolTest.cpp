@@ -9,6 +9,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -51,10 +56,14 @@ protected:
         return p;
     }
 
-    RunResult Run(const std::string& args) {
+    // Standard output goes to a file unless `redirect` sends it elsewhere
+    // ("> /dev/full", ">&-").
+    RunResult Run(const std::string& args, const std::string& redirect = "") {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string cmd = std::string("'") + QUARN_BATCH + "' " + args + " > '" + out.string() + "' 2> '" +
-                                err.string() + "'";
+        fs::remove(out);
+        const std::string cmd = std::string("'") + QUARN_BATCH + "' " + args + " " +
+                                (redirect.empty() ? "> '" + out.string() + "'" : redirect) + " 2> '" + err.string() +
+                                "'";
         RunResult r;
         const int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -63,8 +72,32 @@ protected:
         return r;
     }
 
+    // A chemical database holding `csv`'s rows, made by quarn-dbinit.
+    fs::path Database(const std::string& csv) {
+        const fs::path in = Write("db.csv", csv);
+        const fs::path db = dir / "chemicals.mdb";
+        const std::string cmd = "'" + std::string(QUARN_DBINIT) + "' '" + in.string() + "' '" + db.string() + "'";
+        EXPECT_EQ(std::system((cmd + " > /dev/null").c_str()), 0);
+        return db;
+    }
+
     fs::path dir;
 };
+
+// Runs SQL on a database file, as some other tool would write it.
+void ExecSql(const fs::path& db, const std::vector<std::string>& statements) {
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase("QSQLITE", "test");
+        connection.setDatabaseName(QString::fromStdString(db.string()));
+        ASSERT_TRUE(connection.open());
+        for (const std::string& sql : statements) {
+            QSqlQuery query(connection);
+            EXPECT_TRUE(query.exec(QString::fromStdString(sql)))
+                << sql << ": " << query.lastError().text().toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase("test");
+}
 
 const std::string kHeader =
     "ChemName,ChemType,MolMass,DataTempC,WatSol_g,VapPress,LogKow,MeltPtC,K_Air_Water,K_Soil_Water (L/kg),"
@@ -149,6 +182,8 @@ TEST_F(BatchTool, UsageErrors) {
         std::string mentions;
     } cases[] = {
         {"--input '" + (dir / "missing.csv").string() + "'", "cannot read"},
+        {"--input '" + dir.string() + "'",
+         "quarn-batch: \"" + dir.string() + "\" is a directory; --input needs a CSV file"},
         {"--input '" + noHalfLife.string() + "'", "\"HL_h Air\""},
         {"--input '" + good.string() + "' --format xml", "--format"},
         {"--input '" + good.string() + "' --emissions 0,0,0,0", "Total Must Exceed Zero"},
@@ -236,4 +271,152 @@ TEST_F(BatchTool, ProgramsOwnDatabaseByDefault) {
     EXPECT_GE(Lines(r.out).size(), 41u);  // header and the shipped chemicals
 }
 
+const std::string kTypeMessage = "ChemType: Invalid Chemical Type: The chemical type must be 1, 2 or 3.";
+
+TEST_F(BatchTool, ChemicalTypeMustBeExactlyOneTwoOrThree) {
+    // kType3's other cells under each type: only the type decides.
+    const std::string rest = kType3.substr(kType3.find(",3,") + 2);
+    const std::string refused[] = {"2.5", "1.4", "0.5", "3.5", "4", "0", "-1", "two", "", "3,0"};
+    std::string csv = kHeader;
+    for (const std::string& type : refused) csv += "\"type " + type + "\",\"" + type + "\"" + rest;
+    csv += "type 3.0,3.0" + rest;  // the number 3, written otherwise
+    const RunResult r = Run("--input '" + Write("in.csv", csv).string() + "' --format csv");
+    EXPECT_EQ(r.status, 1);
+    const auto err = Lines(r.err);
+    ASSERT_EQ(err.size(), std::size(refused)) << r.err;
+    for (std::size_t i = 0; i < err.size(); ++i) {
+        EXPECT_EQ(err[i], "row " + std::to_string(i + 1) + " (\"type " + refused[i] + "\"): " + kTypeMessage);
+    }
+    const auto out = Lines(r.out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].rfind("type 3.0,3,", 0), 0u);
+
+    // The same rule for a database row: a stored 2.5 is not rounded to 3.
+    const fs::path db = Database(kHeader + "Half,2.5" + rest);
+    const RunResult fromDb = Run("--db '" + db.string() + "'");
+    EXPECT_EQ(fromDb.status, 1);
+    EXPECT_EQ(fromDb.err, "row 1 (\"Half\"): " + kTypeMessage + "\n");
+    EXPECT_EQ(fromDb.out, "");
+}
+
+TEST_F(BatchTool, OutputThatCannotBeWrittenIsAFailure) {
+    const fs::path one = Write("one.csv", kHeader + kType1);
+    const std::string zeroMass = "Bad,1,0,25,10,1,3,0,,,,,,,,,,,,,24,48,96,192\n";
+    const fs::path oneBad = Write("bad.csv", kHeader + kType1 + zeroMass);
+    const std::string full = "quarn-batch: the results could not be written to standard output: ";
+    struct Case {
+        std::string args;
+        std::string redirect;
+        std::string err;  // the last line of standard error starts with it
+    } cases[] = {
+        // Held in the buffer until the final flush.
+        {"--input '" + one.string() + "'", "> /dev/full", full},
+        // Many times the buffer: a write fails before the flush.
+        {std::string("--input '") + QUARN_SHIPPED_CSV + "'", "> /dev/full", full},
+        {"--db --format csv", "> /dev/full", full},
+        // A failed row does not hide the lost results.
+        {"--input '" + oneBad.string() + "'", "> /dev/full", full},
+        {"--input '" + one.string() + "'", ">&-",
+         "quarn-batch: standard output is closed; the results cannot be written"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Run(c.args, c.redirect);
+        EXPECT_EQ(r.status, 2) << c.args << " " << c.redirect;
+        const auto err = Lines(r.err);
+        ASSERT_FALSE(err.empty()) << c.args;
+        EXPECT_EQ(err.back().rfind(c.err, 0), 0u) << c.args << " " << c.redirect << "\n" << r.err;
+    }
+}
+
+TEST_F(BatchTool, RowWhoseCellCountDiffersFromTheHeaderIsRefused) {
+    const std::string thousands = "Thousands,1,1,700,25,10,1,3,0,,,,,,,,,,,,,24,48,96,192\n";  // molar mass 1,700
+    const std::string decimalComma = "Comma,1,100,25,10,1,3,0,,,,,,,,,,,,,24,48,96,192,5\n";
+    const std::string shortRow = "Short,1,100,25,10,1,3,0,,,,,,,,,,,,,24,48,96\n";
+    const std::string single = "Alone\n";
+    const fs::path in = Write("in.csv", kHeader + thousands + kType1 + decimalComma + shortRow + single + kType2);
+    const RunResult r = Run("--input '" + in.string() + "' --format csv");
+    EXPECT_EQ(r.status, 1);
+    const auto err = Lines(r.err);
+    ASSERT_EQ(err.size(), 4u) << r.err;
+    EXPECT_EQ(err[0], "row 1 (\"Thousands\"): the row has 25 cells where the header has 24");
+    EXPECT_EQ(err[1], "row 3 (\"Comma\"): the row has 25 cells where the header has 24");
+    EXPECT_EQ(err[2], "row 4 (\"Short\"): the row has 23 cells where the header has 24");
+    EXPECT_EQ(err[3], "row 5 (\"Alone\"): the row has 1 cell where the header has 24");
+    const auto out = Lines(r.out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[1].rfind("\"Test, one\",1,", 0), 0u);
+    EXPECT_EQ(out[2].rfind("Metal,2,", 0), 0u);
+}
+
+TEST_F(BatchTool, HeaderNamingAColumnTwiceIsAUsageError) {
+    struct Case {
+        std::string header;
+        std::string message;
+    } cases[] = {
+        {kHeader.substr(0, kHeader.size() - 1) + ",MolMass\n",
+         "the header row names the column \"MolMass\" twice (cells 3 and 25)"},
+        // Matched as columns are: without regard to letter case.
+        {"hl_h sed," + kHeader, "the header row names the column \"HL_h Sed\" twice (cells 1 and 25)"},
+    };
+    for (const Case& c : cases) {
+        const fs::path in = Write("in.csv", c.header + "A" + kType1.substr(kType1.find(",1,")));
+        const RunResult r = Run("--input '" + in.string() + "'");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "quarn-batch: " + in.string() + ": " + c.message + "\n");
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(BatchTool, DatabaseCellHoldingTextIsNotANumber) {
+    const fs::path db = Database(kHeader + kType1 + kType2 + kType3);
+    ExecSql(db, {"UPDATE Chemicals SET MolMass = 'n/a' WHERE ChemName = 'Test, one'",
+                 "UPDATE Chemicals SET \"K_Soil_Water (L/kg)\" = '1,5' WHERE ChemName = 'Metal'",
+                 // A blank text is an empty cell, as on the screens.
+                 "UPDATE Chemicals SET \"HL_h Sed\" = '  ' WHERE ChemName = 'Gas'"});
+    const RunResult r = Run("--db '" + db.string() + "'");
+    EXPECT_EQ(r.status, 1);
+    const std::string notNumber =
+        "Non-numeric value: The highlighted field contains a non-numeric character.  Please enter a numeric value.";
+    const auto err = Lines(r.err);
+    ASSERT_EQ(err.size(), 3u) << r.err;
+    EXPECT_EQ(err[0], "row 1 (\"Test, one\"): MolMass: " + notNumber);
+    EXPECT_EQ(err[1], "row 2 (\"Metal\"): K_Soil_Water (L/kg): " + notNumber);
+    EXPECT_EQ(err[2],
+              "row 3 (\"Gas\"): HL_h Sed: Incomplete Field: The highlighted field has not been completed.  Please "
+              "enter a value.");
+}
+
+TEST_F(BatchTool, RowMessageIsOneLineWhateverTheName) {
+    const std::string tail = ",1,0,25,10,1,3,0,,,,,,,,,,,,,24,48,96,192\n";  // zero molar mass
+    const fs::path in =
+        Write("in.csv", kHeader + "\"Two\nlines\"" + tail + "\"Say \"\"hi\"\"\"" + tail + "\"back\\slash\r\n\"" + tail);
+    const RunResult r = Run("--input '" + in.string() + "'");
+    EXPECT_EQ(r.status, 1);
+    const std::string zero =
+        "): MolMass: Zero Not Permitted: The highlighted field may not hold a zero value.  Please enter a valid "
+        "number.";
+    const auto err = Lines(r.err);
+    ASSERT_EQ(err.size(), 3u) << r.err;
+    EXPECT_EQ(err[0], "row 1 (\"Two\\nlines\"" + zero);
+    EXPECT_EQ(err[1], "row 2 (\"Say \\\"hi\\\"\"" + zero);
+    EXPECT_EQ(err[2], "row 3 (\"back\\\\slash\\r\\n\"" + zero);
+}
+
+TEST_F(BatchTool, DatabaseLackingAColumnIsNamed) {
+    const fs::path db = Database(kHeader + kType1);
+    ExecSql(db, {"ALTER TABLE Chemicals DROP COLUMN \"HL_h Sed\""});
+    const RunResult r = Run("--db '" + db.string() + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "quarn-batch: The file " + db.string() +
+                         " is not a chemical database (its table \"Chemicals\" lacks the column \"HL_h Sed\").\n");
+    EXPECT_EQ(r.out, "");
+}
+
 }  // namespace
+
+// The SQL driver is a plugin, found through the application object.
+int main(int argc, char* argv[]) {
+    testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

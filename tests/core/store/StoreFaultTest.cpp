@@ -129,26 +129,43 @@ TEST_F(StoreFaultTest, MissingFileIsReportedAndNeverCreated) {
 
 TEST_F(StoreFaultTest, FileThatIsNotAChemicalDatabaseIsLeftUntouched) {
   const QString table = QString::fromLatin1(test::kCreateChemicalsSql);
+  const QString plain = QStringLiteral("The file %1 is not a chemical database.").arg(path_);
   const struct {
     const char* what;
     std::function<void(const QString&)> make;
+    QString reason;
   } cases[] = {
-      {"text file", [](const QString& p) { test::WriteFile(p, "ChemName,ChemType\nBenzene,1\n"); }},
-      {"empty file", [](const QString& p) { test::WriteFile(p, QByteArray()); }},
+      {"text file", [](const QString& p) { test::WriteFile(p, "ChemName,ChemType\nBenzene,1\n"); },
+       plain},
+      {"empty file", [](const QString& p) { test::WriteFile(p, QByteArray()); }, plain},
       {"SQLite file without the table",
-       [](const QString& p) { ExecSql(p, {QStringLiteral("CREATE TABLE Other (x)")}); }},
+       [](const QString& p) { ExecSql(p, {QStringLiteral("CREATE TABLE Other (x)")}); }, plain},
+      // An incomplete table is named with what it lacks, so that it can be mended.
       {"table lacking a column",
        [&](const QString& p) {
          ExecSql(p, {QString(table).replace(QStringLiteral(", \"HL_h Sed\" REAL"), QString())});
-       }},
-      {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }},
+       },
+       QStringLiteral(
+           "The file %1 is not a chemical database (its table \"Chemicals\" lacks the column "
+           "\"HL_h Sed\").")
+           .arg(path_)},
+      {"table lacking two columns",
+       [&](const QString& p) {
+         ExecSql(p, {QString(table)
+                         .replace(QStringLiteral(", \"MolMass\" REAL"), QString())
+                         .replace(QStringLiteral(", \"HL_h Sed\" REAL"), QString())});
+       },
+       QStringLiteral(
+           "The file %1 is not a chemical database (its table \"Chemicals\" lacks the columns "
+           "\"MolMass\", \"HL_h Sed\").")
+           .arg(path_)},
+      {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, plain},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.make(path_);
     ChemicalStore store(path_);
-    ExpectEveryOperationFails(store, StoreFault::NotADatabase,
-                              QStringLiteral("The file %1 is not a chemical database.").arg(path_));
+    ExpectEveryOperationFails(store, StoreFault::NotADatabase, c.reason);
     ASSERT_TRUE(QFileInfo(path_).isDir() ? QDir(path_).removeRecursively() : QFile::remove(path_));
   }
 }
