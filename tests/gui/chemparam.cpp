@@ -375,6 +375,8 @@ private slots:
         QCOMPARE(name->toolTip(), longName);
         QVERIFY(name->width() < name->fontMetrics().horizontalAdvance(longName));
         QVERIFY(name->geometry().right() < screen.width());
+        const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+        if (!shots.isEmpty()) screen.grab().save(shots + QStringLiteral("/shot-chemparam-long-name.png"));
     }
 
     void okAcceptsAndEscapeDoesNot() {
