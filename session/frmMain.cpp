@@ -21,6 +21,7 @@
 #include "frmEmis.h"
 #include "frmEnvParam.h"
 #include "frmEnvProp.h"
+#include "frmResults.h"
 #include "frmUseID.h"
 
 namespace quarn {
@@ -385,7 +386,12 @@ void frmMain::cmdEnvParam_Click() {
 }
 
 void frmMain::cmdResults_Click() {
-    // The results window opens here once it exists.
+    {
+        frmResults view(state_, this);
+        view.exec();
+    }
+    // The diagram is the next step of the workflow.
+    cmdDiag_->setFocus();
 }
 
 void frmMain::cmdDiag_Click() {

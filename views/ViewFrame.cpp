@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ElidedLabel.h"
 #include "General.h"
 #include "HelpViewer.h"
 #include "ScreenParts.h"
@@ -41,28 +42,52 @@ ViewFrame BuildViewFrame(QDialog* dialog, const QString& name, const QString& ti
     return frame;
 }
 
-QLabel* NewFramedLabel(QWidget* parent, const QString& frameName, const QString& frameAccessibleName,
-                       const QString& labelName, const QString& text) {
+namespace {
+
+// A group box (frameName, accessible name frameAccessibleName) around one
+// centred label.
+QLabel* FrameLabel(QWidget* parent, const QString& frameName, const QString& frameAccessibleName, QLabel* label,
+                   const QString& labelName) {
     auto* frame = new QGroupBox(parent);
     frame->setObjectName(frameName);
     frame->setAccessibleName(frameAccessibleName);
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(12, 4, 12, 4);
-    auto* label = new QLabel(text, frame);
+    label->setParent(frame);
     label->setObjectName(labelName);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     return label;
 }
 
-QLabel* NewFramedName(QWidget* parent, const QString& frameName, const QString& frameAccessibleName,
-                      const QString& labelName, const QString& text, int minimumTwips) {
-    QLabel* label = NewFramedLabel(parent, frameName, frameAccessibleName, labelName, text);
+void MakeNameFont(QLabel* label) {
     QFont font = label->font();
     font.setBold(true);
     font.setPointSizeF(9.75);
     label->setFont(font);
+}
+
+}  // namespace
+
+QLabel* NewFramedLabel(QWidget* parent, const QString& frameName, const QString& frameAccessibleName,
+                       const QString& labelName, const QString& text) {
+    return FrameLabel(parent, frameName, frameAccessibleName, new QLabel(text), labelName);
+}
+
+QLabel* NewFramedName(QWidget* parent, const QString& frameName, const QString& frameAccessibleName,
+                      const QString& labelName, const QString& text, int minimumTwips) {
+    QLabel* label = NewFramedLabel(parent, frameName, frameAccessibleName, labelName, text);
+    MakeNameFont(label);
     label->setMinimumWidth(Twips(minimumTwips));
+    return label;
+}
+
+QLabel* NewFramedElidedName(QWidget* parent, const QString& frameName, const QString& frameAccessibleName,
+                            const QString& labelName, const QString& text, int widthTwips) {
+    QLabel* label = FrameLabel(parent, frameName, frameAccessibleName, new ElidedLabel(text), labelName);
+    MakeNameFont(label);
+    label->setMinimumWidth(Twips(widthTwips));
+    label->setMinimumHeight(label->fontMetrics().height());
     return label;
 }
 
@@ -93,13 +118,22 @@ void FitGrids(std::initializer_list<QTableWidget*> grids, const QWidget* screen)
 }
 
 QPushButton* AddOkHelpRow(QDialog* dialog, const ViewFrame& frame, const QString& okName, const QString& helpName,
-                          AppState& state, const QString& topic) {
+                          AppState& state, const QString& topic, Qt::Alignment place) {
     auto* ok = NewDialogButton(dialog, okName, QStringLiteral("O&K"), 0);
     ok->setDefault(true);
     ok->setAutoDefault(true);
     auto* help = NewDialogButton(dialog, helpName, QStringLiteral("&Help"), 0);
     help->setAutoDefault(false);
-    frame.body->addLayout(CentredButtonRow({ok, help}, Twips(600)));
+    if (place & Qt::AlignRight) {
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(ok);
+        row->addSpacing(Twips(240));
+        row->addWidget(help);
+        frame.body->addLayout(row);
+    } else {
+        frame.body->addLayout(CentredButtonRow({ok, help}, Twips(600)));
+    }
 
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(help, &QPushButton::clicked, dialog, [dialog, band = frame.band, ok, &state, topic] {
