@@ -3,13 +3,16 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "BusyCursor.h"
 #include "ElidedLabel.h"
@@ -42,6 +45,24 @@ void EveryChoice(const std::vector<OptionGroup*>& groups, size_t first, const st
         groups[first]->Select(i);
         EveryChoice(groups, first + 1, settle);
     }
+}
+
+// Forgets the sizes a layout and the layouts inside it have worked out.
+void ForgetSizes(QLayout* layout) {
+    layout->invalidate();
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayout* inner = layout->itemAt(i)->layout()) ForgetSizes(inner);
+}
+
+// The size the window needs now. Until a window shows, its layouts keep the
+// sizes they first worked out, so every size is asked for afresh.
+QSize NeededSize(QDialog* window) {
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        w->updateGeometry();
+        if (w->layout()) ForgetSizes(w->layout());
+    }
+    ForgetSizes(window->layout());
+    return window->sizeHint();
 }
 
 }  // namespace
@@ -205,19 +226,28 @@ frmResults::frmResults(AppState& state, QWidget* parent) : QDialog(parent), d(ne
     for (const ResultGrid* g : d->Grids()) PaintGridBackground(g->grid, this);
     d->FrameOpt->setTitle(QStringLiteral("Loss Process"));
 
-    // The grids take the width of the widest text any choice shows, and the
-    // window the size of its largest state, so that no choice clips a number
-    // or resizes the window.
+    // The grids and the labels that show results take the width of the
+    // widest text any choice shows, and the window the size of its largest
+    // state, so that no choice clips a number, moves a grid or resizes the
+    // window.
+    QList<QLabel*> values;
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label != d->band && label != d->lblChemName && label != d->lblEnvName) values.append(label);
+    QHash<QLabel*, int> widest;
     QSize largest;
+    ensurePolished();
     for (int level = 0; level < 3; ++level) {
         d->OptLevel.Select(level);
         for (const std::vector<OptionGroup*>& choices : d->ChoiceSets(level)) {
-            EveryChoice(choices, 0, [this, &largest] {
+            EveryChoice(choices, 0, [this, &values, &widest, &largest] {
                 for (const ResultGrid* g : d->Grids()) WidenGrid(g->grid);
-                largest = largest.expandedTo(sizeHint());
+                for (QLabel* label : values) widest[label] = std::max(widest.value(label), label->sizeHint().width());
+                largest = largest.expandedTo(NeededSize(this));
             });
         }
     }
+    for (QLabel* label : values) label->setMinimumWidth(widest.value(label));
+    largest = largest.expandedTo(NeededSize(this));
 
     d->OptLevel.Select(0);
     setFixedSize(largest.expandedTo(QSize(Twips(9510), Twips(6270))));

@@ -853,6 +853,25 @@ private slots:
             QCOMPARE(Grid(&screen, "GridL3Losses")->item(3, 2)->textAlignment() & Qt::AlignVertical_Mask,
                      int(Qt::AlignVCenter));
 
+            // Every control of every tab lies inside its page: the window is
+            // large enough for its largest panel.
+            screen.show();
+            const char* panels[3] = {"tabLevel1", "tabLevel2", "tabLevel3"};
+            for (int level = 0; level < 3; ++level) {
+                PickIndexed(&screen, "OptLevel", level);
+                auto* tabs = screen.findChild<QTabWidget*>(QString::fromLatin1(panels[level]));
+                for (int i = 0; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    QWidget* page = tabs->widget(i);
+                    QTRY_VERIFY(page->isVisible());
+                    QTest::qWait(20);  // the layouts settle
+                    for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                        QVERIFY2(page->rect().contains(w->geometry()),
+                                 qPrintable(w->objectName() + QStringLiteral(" outside its page")));
+                }
+            }
+            PickIndexed(&screen, "OptLevel", 0);
+
             // Every text of every choice shows in full.
             SaveShots(&screen, QStringLiteral("short-name"));
             auto fits = [&screen]() {
