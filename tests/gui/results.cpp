@@ -799,50 +799,43 @@ private slots:
             frmResults screen(state);
             size = screen.size();
             QCOMPARE(screen.minimumSize(), screen.maximumSize());
+            // Rows, the reference width of each column in twips, and each
+            // column's alignment: L left, C centred, R right.
             const struct {
                 const char* grid;
                 int rows;
-                int columns;
-                std::vector<int> align;  // horizontal alignment of each column
+                std::vector<int> widths;
+                const char* align;
             } shapes[] = {
-                {"GridL1Results", 8, 5, {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft}},
-                {"GridL2SystemTotals", 6, 4, {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft}},
-                {"GridL2Concentrations",
-                 8,
-                 5,
-                 {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft}},
-                {"grdL2Losses",
-                 8,
-                 6,
-                 {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter,
-                  Qt::AlignHCenter}},
-                {"GridL3MassBalance", 7, 4, {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft}},
-                {"GridL3MassBalanceII", 5, 3, {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft}},
-                {"GridL3PhaseProps", 16, 4, {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight}},
-                {"GridL3Losses",
-                 8,
-                 6,
-                 {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight}},
-                {"GridL3InterTrans",
-                 10,
-                 5,
-                 {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight, Qt::AlignHCenter}},
-                {"GridL3DValues", 15, 4, {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft}},
+                {"GridL1Results", 8, {1600, 1050, 1050, 1050, 1050}, "LLLLL"},
+                {"GridL2SystemTotals", 6, {1500, 1100, 1300, 1400}, "LLLL"},
+                {"GridL2Concentrations", 8, {1600, 1150, 900, 1600, 1200}, "LLCCL"},
+                {"grdL2Losses", 8, {1200, 1000, 1000, 1000, 1000, 1000}, "LCCCCC"},
+                {"GridL3MassBalance", 7, {2000, 1600, 1600, 1600}, "LLLL"},
+                {"GridL3MassBalanceII", 5, {1800, 1400, 1800}, "LLL"},
+                {"GridL3PhaseProps", 16, {1500, 1200, 1300, 1500}, "LRRR"},
+                {"GridL3Losses", 8, {800, 1100, 1100, 1200, 850, 1000}, "LRRRRR"},
+                {"GridL3InterTrans", 10, {1500, 1100, 1200, 1100, 1700}, "LRRRC"},
+                {"GridL3DValues", 15, {2800, 1200, 2300, 1175}, "LLLL"},
             };
             for (const auto& s : shapes) {
                 QTableWidget* g = Grid(&screen, s.grid);
                 QVERIFY2(g, s.grid);
                 QCOMPARE(g->rowCount(), s.rows);
-                QCOMPARE(g->columnCount(), s.columns);
+                QCOMPARE(g->columnCount(), int(s.widths.size()));
                 QCOMPARE(g->accessibleName(), QString::fromLatin1(s.grid));
                 QCOMPARE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
                 QCOMPARE(g->selectionMode(), QAbstractItemView::ExtendedSelection);
                 QVERIFY(g->focusPolicy() & Qt::TabFocus);
                 QVERIFY(g->horizontalHeader()->isHidden() && g->verticalHeader()->isHidden());
                 QCOMPARE(g->palette().color(QPalette::Base), screen.palette().color(QPalette::Window));
-                for (int c = 0; c < s.columns; ++c) {
-                    const int a = g->item(3, c)->textAlignment();
-                    QCOMPARE(a & Qt::AlignHorizontal_Mask, s.align[c]);
+                for (int c = 0; c < g->columnCount(); ++c) {
+                    QVERIFY2(g->columnWidth(c) >= Twips(s.widths[size_t(c)]), s.grid);
+                    const int a = g->item(3, c)->textAlignment() & Qt::AlignHorizontal_Mask;
+                    const int expected = s.align[c] == 'L'   ? Qt::AlignLeft
+                                         : s.align[c] == 'C' ? Qt::AlignHCenter
+                                                             : Qt::AlignRight;
+                    QVERIFY2(a == expected, qPrintable(QStringLiteral("%1 column %2").arg(s.grid).arg(c)));
                 }
             }
             // The Level II concentrations and losses stand at the top of their cells.
