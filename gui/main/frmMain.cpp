@@ -21,6 +21,7 @@
 #include "gui/main/frmEmis.h"
 #include "gui/views/frmEnvParam.h"
 #include "gui/views/frmEnvProp.h"
+#include "gui/views/frmResults.h"
 #include "gui/main/frmUseID.h"
 
 namespace quarn {
@@ -385,7 +386,12 @@ void frmMain::cmdEnvParam_Click() {
 }
 
 void frmMain::cmdResults_Click() {
-    // The results window opens here once it exists.
+    {
+        frmResults view(state_, this);
+        view.exec();
+    }
+    // The diagram is the next step of the workflow.
+    cmdDiag_->setFocus();
 }
 
 void frmMain::cmdDiag_Click() {

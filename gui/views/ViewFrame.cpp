@@ -105,13 +105,22 @@ void FitGrids(std::initializer_list<QTableWidget*> grids, const QWidget* screen)
 }
 
 QPushButton* AddOkHelpRow(QDialog* dialog, const ViewFrame& frame, const QString& okName, const QString& helpName,
-                          AppState& state, const QString& topic) {
+                          AppState& state, const QString& topic, Qt::Alignment place) {
     auto* ok = NewDialogButton(dialog, okName, QStringLiteral("O&K"), 0);
     ok->setDefault(true);
     ok->setAutoDefault(true);
     auto* help = NewDialogButton(dialog, helpName, QStringLiteral("&Help"), 0);
     help->setAutoDefault(false);
-    frame.body->addLayout(CentredButtonRow({ok, help}, Twips(600)));
+    if (place & Qt::AlignRight) {
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(ok);
+        row->addSpacing(Twips(240));
+        row->addWidget(help);
+        frame.body->addLayout(row);
+    } else {
+        frame.body->addLayout(CentredButtonRow({ok, help}, Twips(600)));
+    }
 
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(help, &QPushButton::clicked, dialog, [dialog, band = frame.band, ok, &state, topic] {

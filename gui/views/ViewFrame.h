@@ -1,9 +1,9 @@
-// The skeleton the three parameter views share: a fixed dialog with a title
-// band over a body, a framed name at the top, a tab per grid and a centred
-// OK / Help row.
+// The skeleton the views share: a fixed dialog with a title band over a
+// body, framed names at the top, tabs of grids and an OK / Help row.
 #pragma once
 
 #include <QString>
+#include <Qt>
 #include <initializer_list>
 
 class QDialog;
@@ -48,10 +48,10 @@ QTableWidget* AddGridTab(QTabWidget* tabs, const QString& caption, const QString
 // Fits each filled grid to its cells and paints it in the screen's background.
 void FitGrids(std::initializer_list<QTableWidget*> grids, const QWidget* screen);
 
-// The centred "O&K" (default, accepts) and "&Help" row at the foot of the
-// body. Help greys the band, gives OK the focus and opens the help topic.
-// Returns the OK button.
+// The "O&K" (default, accepts) and "&Help" row at the foot of the body,
+// centred or at the right. Help greys the band, gives OK the focus and opens
+// the help topic. Returns the OK button.
 QPushButton* AddOkHelpRow(QDialog* dialog, const ViewFrame& frame, const QString& okName, const QString& helpName,
-                          AppState& state, const QString& topic);
+                          AppState& state, const QString& topic, Qt::Alignment place = Qt::AlignHCenter);
 
 }  // namespace quarn

@@ -97,11 +97,14 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text, Qt::A
     item->setFont(f);
 }
 
-void FitGrid(QTableWidget* grid) {
-    const QVariantList kept = grid->property(kColumnWidths).toList();
+namespace {
+
+// Sets each column to the larger of its base width and its widest text, and
+// the grid's size to its cells.
+void SizeGridFrom(QTableWidget* grid, const QVariantList& base) {
     int width = 0;
     for (int c = 0; c < grid->columnCount(); ++c) {
-        int w = c < kept.size() ? kept.at(c).toInt() : grid->columnWidth(c);
+        int w = c < base.size() ? base.at(c).toInt() : grid->columnWidth(c);
         for (int r = 0; r < grid->rowCount(); ++r) {
             const QTableWidgetItem* item = grid->item(r, c);
             if (!item || item->text().isEmpty()) continue;
@@ -116,6 +119,16 @@ void FitGrid(QTableWidget* grid) {
     for (int r = 0; r < grid->rowCount(); ++r) height += grid->rowHeight(r);
     const int frame = 2 * grid->frameWidth();
     grid->setFixedSize(width + frame + 1, height + frame + 1);
+}
+
+}  // namespace
+
+void FitGrid(QTableWidget* grid) { SizeGridFrom(grid, grid->property(kColumnWidths).toList()); }
+
+void WidenGrid(QTableWidget* grid) {
+    QVariantList current;
+    for (int c = 0; c < grid->columnCount(); ++c) current.append(grid->columnWidth(c));
+    SizeGridFrom(grid, current);
 }
 
 void PaintGridBackground(QTableWidget* grid, const QWidget* screen) {

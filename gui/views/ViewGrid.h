@@ -45,6 +45,10 @@ void FillTransportVelocityRows(QTableWidget* grid, const Environment& env);
 // show every cell without scroll bars.
 void FitGrid(QTableWidget* grid);
 
+// As FitGrid, but never narrows a column: a grid whose cells change with the
+// user's choices is widened after each choice until it holds the widest.
+void WidenGrid(QTableWidget* grid);
+
 // The grid's background takes the colour of the screen's background.
 void PaintGridBackground(QTableWidget* grid, const QWidget* screen);
 

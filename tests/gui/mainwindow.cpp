@@ -235,6 +235,7 @@ void MainWindowTest::viewsAreBuiltPerOpening() {
         const char* nextFocus;
     } views[] = {{"cmdChemParam", "quarn::frmChemParam", "cmdCP_OK", "cmdEnvParam"},
                  {"cmdEnvParam", "quarn::frmEnvParam", "cmdEP_OK", "cmdResults"},
+                 {"cmdResults", "quarn::frmResults", "cmdOK", "cmdDiag"},
                  {"cmdCalcs", "quarn::frmCalcs", "cmdClose", "cmdCalcs"},
                  {"cmdAbout", "quarn::frmAbout", "cmdClose", "cmdAbout"}};
     for (const auto& v : views) {

@@ -1,0 +1,61 @@
+#include "gui/views/GridCopy.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QTableWidget>
+#include <algorithm>
+
+namespace quarn {
+
+void MakeGridCopyable(QTableWidget* grid) {
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setFocusPolicy(Qt::StrongFocus);
+    // A keyboard user leaves the grid with Tab; the arrows move inside it.
+    grid->setTabKeyNavigation(false);
+
+    auto* copy = new QAction(QStringLiteral("Copy"), grid);
+    copy->setObjectName(QStringLiteral("actCopy"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(copy, &QAction::triggered, grid,
+                     [grid] { QGuiApplication::clipboard()->setText(GridCopyText(grid)); });
+    grid->addAction(copy);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QString GridCopyText(const QTableWidget* grid) {
+    int top = 0;
+    int left = 0;
+    int bottom = grid->rowCount() - 1;
+    int right = grid->columnCount() - 1;
+    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+    const bool whole = ranges.isEmpty();
+    if (!whole) {
+        top = grid->rowCount();
+        left = grid->columnCount();
+        bottom = -1;
+        right = -1;
+        for (const QTableWidgetSelectionRange& r : ranges) {
+            top = std::min(top, r.topRow());
+            left = std::min(left, r.leftColumn());
+            bottom = std::max(bottom, r.bottomRow());
+            right = std::max(right, r.rightColumn());
+        }
+    }
+
+    QString text;
+    for (int r = top; r <= bottom; ++r) {
+        for (int c = left; c <= right; ++c) {
+            if (c > left) text += QLatin1Char('\t');
+            const QTableWidgetItem* item = grid->item(r, c);
+            if (item && (whole || item->isSelected())) text += item->text().trimmed();
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+}  // namespace quarn

@@ -1,0 +1,196 @@
+// Inside the results window: its controls, the option groups with the fill
+// step each runs, and the load and fill operations of the three panels.
+// frmResults.cpp holds the window and Level I, frmResultsL2.cpp Level II and
+// frmResultsL3.cpp Level III.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "gui/views/frmResults.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+class QTableWidget;
+class QWidget;
+
+namespace quarn {
+
+class ElidedLabel;
+class TitleBand;
+
+// A group of option buttons and the fill step they run: selecting an option,
+// by the user or by the window, runs the step once with its index.
+class OptionGroup {
+public:
+    void Add(QRadioButton* button);
+    void SetFill(std::function<void(int)> fill) { fill_ = std::move(fill); }
+    void SetCaptions(const QStringList& captions);
+
+    // Selects option i and runs the fill step for it, also when i was
+    // already selected.
+    void Select(int i);
+    bool IsSelected(int i) const;
+    int Count() const { return static_cast<int>(buttons_.size()); }
+
+private:
+    std::vector<QRadioButton*> buttons_;
+    std::function<void(int)> fill_;
+};
+
+// A result grid with the alignment of each of its columns.
+struct ResultGrid {
+    QTableWidget* grid = nullptr;
+    std::vector<Qt::Alignment> align;
+
+    void Put(int row, int column, const QString& text, bool bold = false) const;
+    void Bold(int row, int column, const QString& text) const { Put(row, column, text, true); }
+    // A stored result through FormatNumber.
+    void Num(int row, int column, float value) const;
+};
+
+struct frmResults::Impl {
+    AppState& state;
+    frmResults* window;
+
+    TitleBand* band = nullptr;
+    QPushButton* ok = nullptr;
+    ElidedLabel* lblChemName = nullptr;
+    ElidedLabel* lblEnvName = nullptr;
+    OptionGroup OptLevel;
+    QStackedWidget* levels = nullptr;
+    QTabWidget* tabLevel[3] = {};
+
+    // Level I.
+    QLabel* lblFugacity = nullptr;
+    QLabel* lblTotal = nullptr;
+    QLabel* lblEmission = nullptr;
+    OptionGroup optL1ConcUnits;
+    OptionGroup optL1AmountUnits;
+    ResultGrid GridL1Results;
+
+    // Level II.
+    QLabel* lblL2Fugacity = nullptr;
+    QLabel* lblL2EmissRate = nullptr;
+    QLabel* lblL2VZ = nullptr;
+    QLabel* lblL2TotalVZ = nullptr;
+    QLabel* lblL2Total = nullptr;
+    QLabel* lblL2Amount = nullptr;
+    OptionGroup optL2Moles;
+    OptionGroup optL2Hours;
+    OptionGroup optL2ConcUnits;
+    OptionGroup optL2AmountUnits;
+    OptionGroup optL2Process;  // optL2Advect, optL2React
+    OptionGroup optL2Time;
+    OptionGroup optL2RateofLoss;
+    ResultGrid GridL2SystemTotals;
+    ResultGrid GridL2Concentrations;
+    ResultGrid grdL2Losses;
+
+    // Level III.
+    QLabel* lblAmtChem = nullptr;
+    QLabel* lblChemAmount = nullptr;
+    QGroupBox* FrameOpt = nullptr;
+    QGroupBox* FrameTime = nullptr;
+    OptionGroup optRT;
+    OptionGroup optMB;
+    OptionGroup optL3ConcUnits;
+    OptionGroup optL3AmountUnits;
+    OptionGroup optL3Process;  // optAdvect, optReaction
+    OptionGroup OptTime;
+    OptionGroup optRateofLoss;
+    OptionGroup optHalftime;
+    OptionGroup OptRates;
+    ResultGrid GridL3MassBalance;
+    ResultGrid GridL3MassBalanceII;
+    ResultGrid GridL3PhaseProps;
+    ResultGrid GridL3Losses;
+    ResultGrid GridL3InterTrans;
+    ResultGrid GridL3DValues;
+
+    Impl(AppState& s, frmResults* w) : state(s), window(w) {}
+
+    // Building the panels (once, when the window is made).
+    void BuildLevel1(QTabWidget* tabs);
+    void BuildLevel2(QTabWidget* tabs);
+    void BuildLevel3(QTabWidget* tabs);
+
+    // The level switch: shows the level's panel and reloads it.
+    void SwitchLevel(int level);
+
+    void LoadGridL1Results();
+    void FillL1Conc(int i);
+    void FillL1Amount(int i);
+
+    void LoadLevel2();
+    void LoadGridL2SystemTotals();
+    void FillL2Moles(int i);
+    void FillL2Hours(int i);
+    void LoadGridL2Concentrations();
+    void FillL2Conc(int i);
+    void FillL2Amount(int i);
+    void LoadgridL2Losses();
+    void L2AdvectionView();
+    void L2ReactionView();
+    void FillL2Time(int i);
+    void FillL2Rate(int i);
+
+    void LoadLevel3();
+    void LoadGridL3MassBalance();
+    void LoadGridL3MassBalanceII();
+    void FillMB(int i);
+    void FillRT(int i);
+    void LoadGridL3PhaseProps();
+    void FillL3Amount(int i);
+    void FillL3Conc(int i);
+    void LoadGridL3Losses();
+    void L3AdvectionView();
+    void L3ReactionView();
+    void FillL3Time(int i);
+    void FillL3Rate(int i);
+    void LoadGridL3InterTrans();
+    void FillHalftime(int i);
+    void FillRates(int i);
+    void LoadGridL3DValues();
+
+    // Every result grid, and the option groups of each level whose choices
+    // change what the grids and labels show (for sizing the window).
+    std::vector<const ResultGrid*> Grids() const;
+    std::vector<std::vector<OptionGroup*>> ChoiceSets(int level);
+
+    QString Cubed() const;
+    QString Micro() const;
+};
+
+// The parts the panels are built from.
+
+// A frame (frameName, no caption unless given) holding one option button per
+// name, stacked, forming group; the buttons' captions are set when their
+// panel loads.
+QGroupBox* NewOptionFrame(QWidget* parent, const QString& frameName, const QString& accessibleName,
+                          const QStringList& optionNames, OptionGroup& group, const QString& caption = QString());
+
+// A label that shows a result; its text is what a screen reader reads.
+QLabel* NewValueLabel(QWidget* parent, const QString& name, const QString& text = QString());
+
+// A result grid: MakeGrid's plain cells, selectable and copyable, with the
+// alignment of each column (vertically centred unless given).
+ResultGrid NewResultGrid(QWidget* parent, const QString& name, int rows, int columns,
+                         std::initializer_list<int> widthsTwips, std::initializer_list<Qt::Alignment> align);
+
+// A tab page: the controls of left stacked at the left, the grids of right
+// stacked to their right, all at the top.
+QWidget* AddResultPage(QTabWidget* tabs, const QString& caption, std::initializer_list<QWidget*> left,
+                       std::initializer_list<QWidget*> right);
+
+// Text of the compartments and Level I/II phases, in index order.
+const QStringList& CompartmentNames();  // "Air", "Water", "Soil", "Sediment"
+
+}  // namespace quarn
