@@ -2,8 +2,8 @@
 //
 //   quarn-batch --input FILE.csv [--emissions AIR,WATER,SOIL,SEDIMENT] [--format jsonl|csv]
 //   quarn-batch --db [PATH] [--chemical NAME] [--emissions ...] [--format ...]
-//   either with [--results-dir DIR [--sim-id TEXT] [--comments TEXT]]: also the
-//   results file of every chemical computed, as Save To File writes it
+//   and with either: [--results-dir DIR [--sim-id TEXT] [--comments TEXT]], also
+//   the results file of every chemical computed, as Save To File writes it
 //
 // Exit status: 0 when every chemical was computed, 1 when any row failed its
 // checks or its computation, 2 for a usage error or results (on standard

@@ -31,7 +31,7 @@ struct G {  // general text alone
 struct F {  // display format
     float v;
 };
-struct T {  // stored text, unchanged
+struct T {  // text written as it is (the date and time)
     const std::string& text;
 };
 struct Cell {  // stored text that stays one spreadsheet cell with the literal before it
@@ -68,7 +68,9 @@ private:
     }
     void Put(G g) { out_ += GeneralText(g.v, '.'); }
     void Put(F f) { out_ += FormatNumber(f.v, '.'); }
-    void Put(T t) { Text(t.text); }
+    // The date and time come from the locale, not from the user: a character
+    // they cannot keep is not one of the user's to be told about.
+    void Put(T t) { AppendWindows1252(out_, t.text); }
     void Put(SolidsCell s) {
         if (s.dash) {
             out_ += s.dashText;

@@ -27,9 +27,9 @@ struct ResultsFileInfo {
 };
 
 // The whole file. The name, simulation ID and comments are quoted as one
-// cell when they hold a comma, a double quote or a line break; a character
-// with no Windows-1252 byte is written as '?', and *charactersReplaced (when
-// given) tells whether that happened.
+// cell when they hold a comma, a double quote or a line break. A character
+// with no Windows-1252 byte is written as '?'; *charactersReplaced (when
+// given) tells whether that happened to the name, simulation ID or comments.
 std::string ResultsFileText(const Model& model, const ResultsFileInfo& info, bool* charactersReplaced = nullptr);
 
 // Fills info's date and time texts from when, in the locale's short date and

@@ -547,6 +547,15 @@ TEST(ResultsFileTexts, WindowsCodePageAndCharactersItCannotHold) {
     const std::string text = ResultsFileText(f.m, info, &replaced);
     EXPECT_TRUE(replaced);
     EXPECT_EQ(LineStarting(text, "Additional"), "Additional Description/Comments:  ?-pinene");
+
+    // A locale's date that the code page cannot hold is written with '?' but
+    // is no text of the user's to be told about.
+    ResultsFileInfo japanese = SessionTexts();
+    japanese.DateText = "2026/12/15\xE6\x97\xA5";
+    replaced = true;
+    const std::string dated = ResultsFileText(f.m, japanese, &replaced);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(LineStarting(dated, "Date:"), "Date:,2026/12/15?,Time:,6:10:00 AM UTC");
 }
 
 }  // namespace
