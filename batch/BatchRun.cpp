@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/results/ResultsFile.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/rules/FieldRules.h"
 #include "core/text/FormatNumber.h"
@@ -156,6 +157,25 @@ void AppendCsvText(std::string& out, const std::string& text) {
     out += '"';
 }
 
+// The file name of a row's results file: the row number in at least four
+// digits, a dash and the chemical's name, with the characters that a file
+// name cannot hold on some system (path separators, wildcards, quotes,
+// control characters) written as '_', and cut to a length every file system
+// takes, at a character boundary.
+std::string ResultsFileName(long rowNumber, const std::string& name) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%04ld-", rowNumber);
+    constexpr std::size_t kMaxNameBytes = 200;
+    std::string safe;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (safe.size() >= kMaxNameBytes && (byte & 0xC0) != 0x80) break;
+        const bool unsafe = byte < 0x20 || byte == 0x7f || std::strchr("/\\:*?\"<>|", name[i]) != nullptr;
+        safe += unsafe ? '_' : name[i];
+    }
+    return number + safe + ".csv";
+}
+
 template <class Record>
 Json RecordJson(const Record& r) {
     Json obj = Json::object();
@@ -273,7 +293,26 @@ bool BatchRun::Process(const ChemicalRow& row, long rowNumber) {
     } else {
         WriteJson(m);
     }
+    if (!resultsDir_.empty()) WriteResultsFile(m, rowNumber);
     return OutputOk();
+}
+
+void BatchRun::WriteResultsFiles(const std::string& dir, const ResultsFileInfo& info) {
+    resultsDir_ = dir;
+    resultsInfo_ = info;
+}
+
+void BatchRun::WriteResultsFile(const Model& m, long rowNumber) {
+    if (!resultsFilesOk_) return;
+    std::string path = resultsDir_;
+    if (path.back() != '/') path += '/';
+    path += ResultsFileName(rowNumber, m.Chemical.ChemName);
+    const std::string why = WriteFileAtomically(path, ResultsFileText(m, resultsInfo_));
+    if (!why.empty()) {
+        std::fprintf(err_, "quarn-batch: the results file \"%s\" could not be written: %s\n", path.c_str(),
+                     why.c_str());
+        resultsFilesOk_ = false;
+    }
 }
 
 void BatchRun::WriteJson(const Model& m) {

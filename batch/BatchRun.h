@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/engine/Engine.h"
+#include "core/results/ResultsFile.h"
 #include "core/rules/Validation.h"
 
 namespace quarn::batch {
@@ -41,6 +42,15 @@ public:
     // row N ("NAME"): PROBLEM.
     void Refuse(long rowNumber, const std::string& name, const std::string& problem);
 
+    // Also writes, for every chemical computed, the results file that Save To
+    // File would write, into the folder dir (which must exist), named after
+    // the row number and the chemical's name: 0001-Benzene.csv.
+    void WriteResultsFiles(const std::string& dir, const ResultsFileInfo& info);
+
+    // False from the first results file that could not be written (the
+    // message is on the error stream): the caller stops computing.
+    bool ResultsFilesOk() const { return resultsFilesOk_; }
+
     // Writes what has to precede the first result (the CSV header).
     void Begin();
 
@@ -50,13 +60,14 @@ public:
 
     // False from the first write that failed on: the results are incomplete,
     // so the caller stops computing.
-    bool OutputOk() const { return writeErrno_ == 0; }
+    bool OutputOk() const { return writeErrno_ == 0 && resultsFilesOk_; }
     std::string OutputError() const;
 
 private:
     void WriteJson(const Model& m);
     void WriteCsv(const Model& m);
     void Write(const std::string& text);
+    void WriteResultsFile(const Model& m, long rowNumber);
     void ReportRow(long rowNumber, const std::string& name, const std::string& field, const std::string& title,
                    const std::string& prompt);
 
@@ -65,8 +76,11 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     Validation validation_;
-    std::string line_;    // reused output buffer
-    int writeErrno_ = 0;  // errno of the first failed write; 0 while every write succeeded
+    std::string line_;        // reused output buffer
+    int writeErrno_ = 0;      // errno of the first failed write; 0 while every write succeeded
+    std::string resultsDir_;  // empty: no results files
+    ResultsFileInfo resultsInfo_;
+    bool resultsFilesOk_ = true;
 };
 
 }  // namespace quarn::batch

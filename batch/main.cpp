@@ -2,10 +2,12 @@
 //
 //   quarn-batch --input FILE.csv [--emissions AIR,WATER,SOIL,SEDIMENT] [--format jsonl|csv]
 //   quarn-batch --db [PATH] [--chemical NAME] [--emissions ...] [--format ...]
+//   and with either: [--results-dir DIR [--sim-id TEXT] [--comments TEXT]], also
+//   the results file of every chemical computed, as Save To File writes it
 //
 // Exit status: 0 when every chemical was computed, 1 when any row failed its
-// checks or its computation, 2 for a usage error or results that could not be
-// written.
+// checks or its computation, 2 for a usage error or results (on standard
+// output or in a results file) that could not be written.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -125,12 +127,21 @@ int main(int argc, char** argv) {
     std::string chemical;
     std::string emissions = "1000,1000,1000,0";
     std::string format = "jsonl";
+    std::string resultsDir;
+    std::string simId;
+    std::string comments;
 
     auto* inputOpt = app.add_option("--input", input, "CSV file whose header row names the table columns");
     auto* dbOpt = app.add_option("--db", db, "chemical database (default: the program's own)")->expected(0, 1);
     auto* chemOpt = app.add_option("--chemical", chemical, "with --db: compute only this chemical");
     app.add_option("--emissions", emissions, "Level III emissions into air, water, soil, sediment in kg/h");
     app.add_option("--format", format, "output: jsonl (default) or csv")->check(CLI::IsMember({"jsonl", "csv"}));
+    auto* resultsOpt = app.add_option("--results-dir", resultsDir,
+                                      "also write each chemical's results file (as Save To File) into this folder");
+    auto* simIdOpt = app.add_option("--sim-id", simId, "with --results-dir: the simulation ID the files show");
+    auto* commentsOpt = app.add_option("--comments", comments, "with --results-dir: the comments the files show");
+    simIdOpt->needs(resultsOpt);
+    commentsOpt->needs(resultsOpt);
     inputOpt->excludes(dbOpt);
     chemOpt->needs(dbOpt);
 
@@ -155,6 +166,21 @@ int main(int argc, char** argv) {
         return Usage("--emissions: " + *problem);
     }
 
+    quarn::ResultsFileInfo resultsInfo;
+    if (resultsOpt->count() > 0) {
+        if (resultsDir.empty()) return Usage("--results-dir needs a folder");
+        std::error_code ec;
+        std::filesystem::create_directories(resultsDir, ec);
+        if (!std::filesystem::is_directory(resultsDir)) {
+            return Usage("cannot make the results folder \"" + resultsDir + "\"" +
+                         (ec ? ": " + ec.message() : std::string(": a file of that name is in the way")));
+        }
+        resultsInfo.SimID = simId;
+        resultsInfo.Comments = comments;
+        // Every file of the run shows the time the run started.
+        quarn::StampDateTime(resultsInfo);
+    }
+
     // With standard output closed, the next file opened would take its place
     // and the results would go astray.
     if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
@@ -168,6 +194,7 @@ int main(int argc, char** argv) {
 
     BatchRun run(format == "csv" ? quarn::batch::OutputFormat::Csv : quarn::batch::OutputFormat::Jsonl, rates,
                  stdout, stderr);
+    if (resultsOpt->count() > 0) run.WriteResultsFiles(resultsDir, resultsInfo);
     int status = 0;
     if (inputOpt->count() > 0) {
         status = RunCsv(input, run);
@@ -180,5 +207,7 @@ int main(int argc, char** argv) {
                      run.OutputError().c_str());
         return kUsageError;
     }
+    // A results file that could not be written was told when it happened.
+    if (!run.ResultsFilesOk()) return kUsageError;
     return status;
 }

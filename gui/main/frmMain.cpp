@@ -23,6 +23,7 @@
 #include "gui/views/frmEnvProp.h"
 #include "gui/views/frmResults.h"
 #include "gui/main/frmUseID.h"
+#include "gui/output/SaveToFile.h"
 
 namespace quarn {
 namespace {
@@ -437,8 +438,14 @@ void frmMain::cmdPrint_Click() {
 }
 
 void frmMain::cmdFile_Click() {
-    // Saving the results file (Sim<SaveCount>.csv) goes here once it exists.
+    const QString path = AskResultsFileName(this, state_.ProgramDir, SaveCount);
+    if (path.isEmpty()) return;  // cancelled: nothing written, the same name next time
+    if (!SaveFile(path)) return;
+    ++SaveCount;
+    cmdAbout_->setFocus();
 }
+
+bool frmMain::SaveFile(const QString& path) { return quarn::SaveFile(this, state_, path); }
 
 void frmMain::cmdAbout_Click() {
     {

@@ -50,7 +50,12 @@ public:
     // (ScreenResolutionText() when the window loads).
     void ArrangeForScreen(const QString& resolution);
 
-    // The number of the next results file ("Sim1", "Sim2", ...).
+    // Writes the results file of the last Compute to path; a failure is told
+    // to the user and gives false.
+    bool SaveFile(const QString& path);
+
+    // The number of the next results file ("Sim1", "Sim2", ...); it grows
+    // only with a save that succeeded.
     int SaveCount = 1;
 
 private slots:

@@ -1,6 +1,7 @@
 // quarn-batch as a user runs it: files in, lines out, exit status.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -415,6 +416,96 @@ TEST_F(BatchTool, DatabaseLackingAColumnIsNamed) {
 }  // namespace
 
 // The SQL driver is a plugin, found through the application object.
+// The names in a folder, sorted.
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Line n (from 1) of a file with CR LF line ends.
+std::string FileLine(const std::string& text, int n) {
+    std::size_t at = 0;
+    for (int i = 1; i < n; ++i) {
+        at = text.find("\r\n", at);
+        if (at == std::string::npos) return "<none>";
+        at += 2;
+    }
+    const std::size_t end = text.find("\r\n", at);
+    return end == std::string::npos ? "<none>" : text.substr(at, end - at);
+}
+
+TEST_F(BatchTool, ResultsDirHoldsOneFilePerComputedChemical) {
+    const std::string zeroMass = "Bad,1,0,25,10,1,3,0,,,,,,,,,,,,,24,48,96,192\n";
+    const std::string oddName =
+        "\"a/b\\c:d*e?f\"\"g<h>i|j\",3,300,25,,,,,,,,,,,0.5,2000,3000,5000,1000,1000000,100,1000,1000,10000\n";
+    const fs::path in = Write("in.csv", kHeader + kType1 + zeroMass + kType2 + oddName);
+    const fs::path out = dir / "made" / "here";  // made when missing
+    const RunResult r = Run("--input '" + in.string() + "' --results-dir '" + out.string() +
+                            "' --sim-id 'Screen 4' --comments 'first pass, cold'");
+    EXPECT_EQ(r.status, 1) << r.err;  // the bad row
+    EXPECT_EQ(Lines(r.out).size(), 3u);
+    const std::vector<std::string> want = {"0001-Test, one.csv", "0003-Metal.csv", "0004-a_b_c_d_e_f_g_h_i_j.csv"};
+    ASSERT_EQ(FilesIn(out), want);
+
+    const std::string one = ReadAll(out / want[0]);
+    EXPECT_EQ(one.rfind("QUARN\r\nVersion 2.02\r\nReleased May 2003\r\n\r\n", 0), 0u);
+    EXPECT_EQ(FileLine(one, 5), "CHEMICAL NAME:,\"   Test, one\"");
+    EXPECT_EQ(FileLine(one, 7), "Simulation ID:,  Screen 4");
+    EXPECT_EQ(FileLine(one, 9), "\"Additional Description/Comments:  first pass, cold\"");
+    EXPECT_EQ(FileLine(one, 12), "Chemical Type,1");
+    EXPECT_EQ(FileLine(one, 14), "Molecular Mass, 100 ,g/mol");
+    EXPECT_NE(one.find("\r\nLog Kow, 3 \r\n"), std::string::npos);
+    EXPECT_NE(one.find("\r\nAerosol-Water,-,-\r\n"), std::string::npos);
+    // The default emissions: 1000 kg/h into air, water and soil, 3000 kg/h or
+    // 30000 mol/h at 100 g/mol.
+    EXPECT_NE(one.find("\r\nTotal, 30000 , 3000 \r\n"), std::string::npos);
+    EXPECT_EQ(one.substr(one.size() - 4), "\r\n\r\n");
+
+    // One time for the whole run, in every file.
+    const std::string stamp = FileLine(one, 8);
+    EXPECT_EQ(stamp.rfind("Date:,", 0), 0u);
+    EXPECT_NE(stamp.find(",Time:,"), std::string::npos);
+    EXPECT_EQ(FileLine(ReadAll(out / want[1]), 8), stamp);
+    EXPECT_EQ(FileLine(ReadAll(out / want[2]), 5), "CHEMICAL NAME:,\"   a/b\\c:d*e?f\"\"g<h>i|j\"");
+    EXPECT_EQ(FileLine(ReadAll(out / want[2]), 12), "Chemical Type,3");
+}
+
+TEST_F(BatchTool, ResultsFileThatCannotBeWrittenStopsTheRun) {
+    const fs::path in = Write("in.csv", kHeader + kType1 + kType2 + kType3);
+    const fs::path out = dir / "results";
+    fs::create_directories(out / "0002-Metal.csv");  // a folder where the file belongs
+    const RunResult r = Run("--input '" + in.string() + "' --results-dir '" + out.string() + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("quarn-batch: the results file \"" + (out / "0002-Metal.csv").string() +
+                         "\" could not be written: "),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"0001-Test, one.csv", "0002-Metal.csv"}));
+    EXPECT_TRUE(fs::is_directory(out / "0002-Metal.csv"));
+}
+
+TEST_F(BatchTool, ResultsDirUsageErrors) {
+    const fs::path in = Write("in.csv", kHeader + kType1);
+    const fs::path blocker = Write("blocker", "a file, not a folder");
+    struct Case {
+        std::string args;
+        std::string err;
+    } cases[] = {
+        {"--input '" + in.string() + "' --results-dir '" + blocker.string() + "'",
+         "cannot make the results folder \"" + blocker.string() + "\""},
+        {"--input '" + in.string() + "' --sim-id X", "--sim-id requires --results-dir"},
+        {"--input '" + in.string() + "' --comments X", "--comments requires --results-dir"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
+    }
+}
+
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);

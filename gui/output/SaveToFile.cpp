@@ -1,0 +1,64 @@
+#include "gui/output/SaveToFile.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+#include "core/results/ResultsFile.h"
+#include "gui/widgets/AppState.h"
+#include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/MessageBox.h"
+
+namespace quarn {
+namespace {
+
+const QString kTitle = QStringLiteral("Save Simulation Data");
+
+}  // namespace
+
+QString AskResultsFileName(QWidget* parent, const QString& folder, int saveCount) {
+    QFileDialog dialog(parent, kTitle, folder);
+    dialog.setObjectName(QStringLiteral("CommonDialog"));
+    // Qt's own dialog, the same on every desktop and in the tests.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.selectFile(QStringLiteral("Sim") + QString::number(saveCount));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+bool SaveFile(QWidget* parent, const AppState& state, const QString& path) {
+    std::string failure;
+    bool replaced = false;
+    {
+        BusyCursor busy;
+        ResultsFileInfo info;
+        info.SimID = state.Session.SimID.toStdString();
+        info.Comments = state.Session.Comments.toStdString();
+        StampDateTime(info);
+        const std::string bytes = ResultsFileText(state.model, info, &replaced);
+        failure = WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes);
+    }
+    if (!failure.empty()) {
+        ShowMessage(parent,
+                    QStringLiteral("The results could not be saved to\r\n") + path + QStringLiteral("\r\n\r\n") +
+                        QString::fromStdString(failure) +
+                        QStringLiteral("\r\n\r\nAny earlier file of that name is unchanged."),
+                    kTitle, StyleWarning);
+        return false;
+    }
+    if (replaced) {
+        ShowMessage(parent,
+                    QStringLiteral("The results were saved, but some characters of the chemical name, the "
+                                   "simulation ID or the comments cannot be written in the file's character set "
+                                   "(Windows-1252); each was written as \"?\"."),
+                    kTitle, StyleInfo);
+    }
+    return true;
+}
+
+}  // namespace quarn
