@@ -20,7 +20,7 @@ WIDTH, HEIGHT = 8985, 6375
 
 # Compartment boxes: left, top, right, bottom, fill, outline, name.
 BOXES = {
-    "air": (3500, 600, 6750, 1650, "#e4f1fb", "#4f86b5", "AIR"),
+    "air": (3500, 620, 6680, 1650, "#e4f1fb", "#4f86b5", "AIR"),
     "water": (5250, 2650, 7450, 3850, "#cfe2f5", "#2d6aa3", "WATER"),
     "soil": (1500, 2450, 4000, 3500, "#f1e5c9", "#94753d", "SOIL"),
     "sediment": (5150, 4550, 7500, 5800, "#e2d8c3", "#76654a", "SEDIMENT"),
@@ -56,12 +56,12 @@ TRANSFERS = [
 
 # Losses out of the system, under or over their labels.
 ADVECTIONS = [
-    [(6750, 800), (8150, 800)],     # air
+    [(6680, 800), (8150, 800)],     # air
     [(7450, 2720), (8850, 2720)],   # water
     [(7500, 4640), (8750, 4640)],   # sediment (burial)
 ]
 REACTIONS = [
-    [(6750, 1290), (8150, 1290)],   # air
+    [(6680, 1290), (8150, 1290)],   # air
     [(7450, 3320), (8650, 3320)],   # water
     [(2300, 3500), (2300, 3820)],   # soil
     [(7500, 5480), (8750, 5480)],   # sediment

@@ -8,6 +8,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "core/engine/Model.h"
 #include "gui/views/ViewGrid.h"
@@ -90,6 +91,33 @@ CompartmentChart::CompartmentChart(ChartStyle style, const QStringList& labels, 
     chart->legend()->setVisible(style_ == ChartStyle::Pie);
     if (style_ == ChartStyle::Pie) chart->legend()->setAlignment(Qt::AlignRight);
     setChart(chart);
+    if (style_ == ChartStyle::Bar) {
+        bars_ = new QBarSet(QString());
+        for (int i = 0; i < 4; ++i) bars_->append(0.0);
+        auto* series = new QBarSeries;
+        series->append(bars_);
+        chart->addSeries(series);
+        auto* categories = new QBarCategoryAxis;
+        categories->append(labels_);
+        chart->addAxis(categories, Qt::AlignBottom);
+        series->attachAxis(categories);
+        valueAxis_ = new QValueAxis;
+        // Three significant digits read at any magnitude (1.2e-05, 340, 2.5e+06).
+        valueAxis_->setLabelFormat(QStringLiteral("%.3g"));
+        chart->addAxis(valueAxis_, Qt::AlignLeft);
+        series->attachAxis(valueAxis_);
+    } else {
+        pie_ = new QPieSeries;
+        // The compartments' colours of the flow diagram, dark enough to tell apart.
+        const QColor colours[4] = {QColor(0x7f, 0xb3, 0xe0), QColor(0x1f, 0x5f, 0xa8), QColor(0xc9, 0xa1, 0x5b),
+                                   QColor(0x6e, 0x55, 0x3a)};
+        for (int i = 0; i < 4; ++i) {
+            QPieSlice* slice = pie_->append(labels_.value(i), 0.0);
+            slice->setColor(colours[i]);
+            slice->setBorderColor(Qt::white);
+        }
+        chart->addSeries(pie_);
+    }
     setAccessibleName((style_ == ChartStyle::Bar ? QStringLiteral("Bar graph, ") : QStringLiteral("Pie chart, ")) +
                       levelName_);
 }
@@ -102,33 +130,26 @@ void CompartmentChart::Fill(const std::array<float, 4>& values, const QString& t
     c->setTitleFont(QFont(QStringLiteral("Arial"), static_cast<int>(titlePointSize)));
     c->setTitle(title);
 
-    // The series is drawn anew, so the value axis scales itself to the new values.
-    c->removeAllSeries();
-    for (QAbstractAxis* axis : c->axes()) {
-        c->removeAxis(axis);
-        delete axis;
-    }
+    // The chart's one series keeps its place and takes the new values.
     if (style_ == ChartStyle::Bar) {
-        auto* set = new QBarSet(QString());
-        for (float v : values) set->append(static_cast<double>(v));
-        auto* series = new QBarSeries;
-        series->append(set);
-        c->addSeries(series);
-        auto* categories = new QBarCategoryAxis;
-        categories->append(labels_);
-        c->addAxis(categories, Qt::AlignBottom);
-        series->attachAxis(categories);
-        auto* axis = new QValueAxis;
-        // Three significant digits read at any magnitude (1.2e-05, 340, 2.5e+06).
-        axis->setLabelFormat(QStringLiteral("%.3g"));
-        c->addAxis(axis, Qt::AlignLeft);
-        series->attachAxis(axis);
+        double low = 0;  // bars stand on zero
+        double high = 0;
+        for (int i = 0; i < 4; ++i) {
+            const double v = static_cast<double>(values[i]);
+            bars_->replace(i, v);
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+        // The value axis spans the bars in round steps; four zero bars get
+        // an axis of 0 to 1 rather than none.
+        if (high <= low) high = low + 1;
+        valueAxis_->setRange(low, high);
+        valueAxis_->applyNiceNumbers();
     } else {
-        auto* series = new QPieSeries;
+        const QList<QPieSlice*> slices = pie_->slices();
+        for (int i = 0; i < 4; ++i) slices[i]->setValue(static_cast<double>(values[i]));
         // The single row has no label: the pie carries no caption.
-        series->setName(QString());
-        for (int i = 0; i < 4; ++i) series->append(labels_.value(i), static_cast<double>(values[i]));
-        c->addSeries(series);
+        pie_->setName(QString());
     }
 
     // What a screen reader says about the chart.

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <array>
 
+class QBarSet;
+class QPieSeries;
+class QValueAxis;
+
 namespace quarn {
 
 struct Model;
@@ -52,6 +56,9 @@ private:
     ChartStyle style_;
     QStringList labels_;
     QString levelName_;
+    QBarSet* bars_ = nullptr;  // the bar chart's one row of four values
+    QValueAxis* valueAxis_ = nullptr;
+    QPieSeries* pie_ = nullptr;  // the pie's four wedges
     std::array<float, 4> values_{};
     QString title_;
 };

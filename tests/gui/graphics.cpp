@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
+#include <algorithm>
 #include <memory>
 
 #include "core/engine/Engine.h"
@@ -182,6 +184,8 @@ QRadioButton* Option(QWidget* screen, const QString& name) { return screen->find
 // The values, categories or slice labels, title and legend of one chart.
 struct ChartSeen {
     QList<double> values;
+    double axisMin = 0;  // the bar chart's value axis
+    double axisMax = 0;
     QStringList labels;
     QString title;
     bool legend = false;
@@ -201,6 +205,11 @@ ChartSeen Read(CompartmentChart* view) {
             for (int i = 0; i < bars->barSets().first()->count(); ++i) seen.values << bars->barSets().first()->at(i);
         for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
             if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) seen.labels = categories->categories();
+        for (QAbstractAxis* axis : chart->axes(Qt::Vertical))
+            if (auto* scale = qobject_cast<QValueAxis*>(axis)) {
+                seen.axisMin = scale->min();
+                seen.axisMax = scale->max();
+            }
     } else if (auto* pie = qobject_cast<QPieSeries*>(series.first())) {
         // The single row carries no caption.
         if (!pie->name().isEmpty()) seen.title += QStringLiteral(" <pie named '%1'>").arg(pie->name());
@@ -429,6 +438,14 @@ private slots:
                 QCOMPARE(seen.title, title);
                 QCOMPARE(seen.legend, s == 1);  // bars hidden, pie shown
                 QCOMPARE(screen.chart(level, s)->chart()->titleFont().pointSize(), 14);
+                // The value axis follows the values of every fill: from zero
+                // to at least the highest bar, and not ten times beyond it.
+                if (s == 0) {
+                    const float top = *std::max_element(values.begin(), values.end());
+                    QCOMPARE(seen.axisMin, 0.0);
+                    QVERIFY2(seen.axisMax >= top && seen.axisMax <= 10 * top,
+                             qPrintable(QStringLiteral("axis to %1 for %2").arg(seen.axisMax).arg(top)));
+                }
             }
         }
     }
@@ -441,8 +458,8 @@ private slots:
         QVERIFY(Option(&screen, "OptPlotStyle_0")->isChecked());
         QVERIFY(screen.chart(0, 0)->isVisibleTo(&screen));
         // Only the Level I charts were drawn at load.
-        QVERIFY(screen.chart(1, 0)->chart()->series().isEmpty());
-        QVERIFY(screen.chart(2, 1)->chart()->series().isEmpty());
+        QVERIFY(Read(screen.chart(1, 0)).title.isEmpty());
+        QVERIFY(Read(screen.chart(2, 1)).title.isEmpty());
 
         const auto expect = [&](int level, int result, int style) {
             for (int i = 0; i < 3; ++i)
@@ -612,7 +629,6 @@ private slots:
         // A real Compute of a benzene-like chemical.
         state.model = Model{};
         Model& m = state.model;
-        QVERIFY(SetStandardEnvironment(m).ok);
         m.Chemical.ChemName = "Benzene";
         m.Chemical.ChemType = 1;
         m.Chemical.MolMass = 78.11f;
@@ -623,6 +639,8 @@ private slots:
         m.Chemical.VapPress = 12700;
         m.Chemical.LogKow = 2.13f;
         m.Chemical.MeltPtC = 5.53f;
+        // The air density of the environment depends on the data temperature.
+        QVERIFY(SetStandardEnvironment(m).ok);
         m.Emissions.AmountL1Kg = 100000;
         m.Emissions.RateL2KgH = 1000;
         m.Emissions.RateL3KgH = {1000, 1000, 1000, 0};
