@@ -285,37 +285,67 @@ private slots:
     }
 
     void labelsStayOnTheWindowAndDoNotCoverEachOther() {
-        // With the widest texts the formats give, no two labels of the same
-        // level overlap and none leaves the window.
-        for (float* f :
-             {&state.model.LevelIIIResult.AmountKg[0], &state.model.LevelIIIResult.AmountKg[1],
-              &state.model.LevelIIIResult.AmountKg[2], &state.model.LevelIIIResult.AmountKg[3],
-              &state.model.LevelIIIResult.TransRateKg[Air][Water], &state.model.LevelIIIResult.TransRateKg[Air][Soil],
-              &state.model.LevelIIIResult.TransRateKg[Soil][Air], &state.model.LevelIIIResult.TransRateKg[Soil][Water]})
-            *f = 1.23e-12f;
-        for (Vec4* v : {&state.model.LevelIIIResult.Percent, &state.model.LevelIIIResult.Fugacity,
-                        &state.model.LevelIIIResult.ConcDisplay, &state.model.Emissions.RateL3KgH,
-                        &state.model.LevelIIIResult.AdvRateKg, &state.model.LevelIIIResult.ReactRateKg})
-            v->fill(-1.23e-12f);
+        // The widest number text the formats give ("-1.23E+12") in every
+        // field the diagram shows, at every level of both windows.
+        Model& m = state.model;
+        const float widest = -1.23e12f;
+        for (Vec6* v :
+             {&m.LevelIResult.AmountKg, &m.LevelIResult.Percent, &m.LevelIIResult.AmountKg, &m.LevelIIResult.Percent})
+            v->fill(widest);
+        for (Vec4* v : {&m.LevelIResult.ConcDisplay, &m.LevelIIResult.ConcDisplay, &m.LevelIIResult.AdvRateKg,
+                        &m.LevelIIResult.ReactRateKg, &m.LevelIIIResult.AmountKg, &m.LevelIIIResult.Percent,
+                        &m.LevelIIIResult.Fugacity, &m.LevelIIIResult.ConcDisplay, &m.Emissions.RateL3KgH,
+                        &m.LevelIIIResult.AdvRateKg, &m.LevelIIIResult.ReactRateKg})
+            v->fill(widest);
+        for (auto& row : m.LevelIIIResult.TransRateKg) row.fill(widest);
+        for (float* f : {&m.Emissions.AmountL1Kg, &m.LevelIResult.Fugacity, &m.LevelIIResult.Fugacity,
+                         &m.LevelIIResult.ResTimeOverallH, &m.LevelIIResult.ResTimeReactH, &m.LevelIIResult.ResTimeAdvH,
+                         &m.Emissions.RateL2KgH, &m.LevelIIResult.TotalAmountKg, &m.LevelIIIResult.ResTimeOverallH,
+                         &m.LevelIIIResult.ResTimeReactH, &m.LevelIIIResult.ResTimeAdvH, &m.Emissions.TotalL3KgH,
+                         &m.LevelIIIResult.TotalAmountKg})
+            *f = widest;
+
         frmDiagram screen(state);
-        Option(&screen, "OptLevel_2")->click();
-        QList<QLabel*> shown;
-        for (QLabel* l : screen.sheet()->findChildren<QLabel*>())
-            if (!l->text().isEmpty()) shown << l;
-        for (QLabel* l : shown) {
-            QVERIFY2(screen.sheet()->rect().contains(l->geometry()), qPrintable(l->objectName()));
-            // The text's own box, not the label's reserved place.
-            const QRect text = QStyle::alignedRect(
-                Qt::LeftToRight, l->alignment(),
-                l->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), int(l->alignment()), l->text()).size(),
-                l->geometry());
-            l->setProperty("textBox", text);
+        frmDiagramPrint page(state);
+        for (int level = 0; level < 3; ++level) {
+            Option(&screen, QStringLiteral("OptLevel_%1").arg(level))->click();
+            switch (level) {
+                case 0:
+                    page.LoadL1();
+                    break;
+                case 1:
+                    page.LoadL2();
+                    break;
+                default:
+                    page.LoadL3();
+                    break;
+            }
+            for (DiagramSheet* sheet : {screen.sheet(), page.sheet()}) {
+                const QString where =
+                    sheet->parentWidget()->objectName() + QStringLiteral(" level %1: ").arg(level + 1);
+                QList<QLabel*> shown;
+                for (QLabel* l : sheet->findChildren<QLabel*>())
+                    if (!l->text().isEmpty()) shown << l;
+                QList<QRect> boxes;
+                for (QLabel* l : shown) {
+                    QVERIFY2(sheet->rect().contains(l->geometry()), qPrintable(where + l->objectName()));
+                    // The text's own box inside the label's place.
+                    const QSize text =
+                        l->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), int(l->alignment()), l->text()).size();
+                    boxes << QStyle::alignedRect(Qt::LeftToRight, l->alignment(), text, l->geometry());
+                }
+                for (int a = 0; a < shown.size(); ++a)
+                    for (int b = a + 1; b < shown.size(); ++b) {
+                        // The title is cut short to its place; its text() is the whole name.
+                        if (shown[a]->objectName() == QLatin1String("Label1") ||
+                            shown[b]->objectName() == QLatin1String("Label1"))
+                            continue;
+                        QVERIFY2(!boxes[a].intersects(boxes[b]),
+                                 qPrintable(where + shown[a]->objectName() + QStringLiteral(" covers ") +
+                                            shown[b]->objectName()));
+                    }
+            }
         }
-        for (QLabel* a : shown)
-            for (QLabel* b : shown)
-                if (a != b && a->objectName() != QLatin1String("Label1"))
-                    QVERIFY2(!a->property("textBox").toRect().intersects(b->property("textBox").toRect()),
-                             qPrintable(a->objectName() + QStringLiteral(" covers ") + b->objectName()));
     }
 
     void aMissingOrUnreadableDrawingLeavesTheLabelsOnWhite() {
@@ -657,6 +687,20 @@ private slots:
         frmDiagramPrint page(state);
         page.LoadL3();
         page.grab().save(dir + QStringLiteral("/diagram-print-L3.png"));
+        // The widest texts the number formats give, everywhere at once.
+        {
+            AppState wide = state;
+            LevelIIIResult& r = wide.model.LevelIIIResult;
+            for (Vec4* v : {&r.AmountKg, &r.Percent, &r.Fugacity, &r.ConcDisplay, &r.AdvRateKg, &r.ReactRateKg,
+                            &wide.model.Emissions.RateL3KgH})
+                v->fill(-1.23e12f);
+            for (auto& row : r.TransRateKg) row.fill(-1.23e12f);
+            frmDiagram widest(wide);
+            widest.show();
+            Option(&widest, "OptLevel_2")->click();
+            QApplication::processEvents();
+            widest.grab().save(dir + QStringLiteral("/diagram-L3-widest.png"));
+        }
 
         frmCharts charts(state);
         charts.show();
