@@ -21,6 +21,8 @@
 #include "gui/main/frmEmis.h"
 #include "gui/views/frmEnvParam.h"
 #include "gui/views/frmEnvProp.h"
+#include "gui/graphics/frmCharts.h"
+#include "gui/graphics/frmDiagram.h"
 #include "gui/views/frmResults.h"
 #include "gui/main/frmUseID.h"
 #include "gui/output/SaveToFile.h"
@@ -396,11 +398,20 @@ void frmMain::cmdResults_Click() {
 }
 
 void frmMain::cmdDiag_Click() {
-    // The flow diagram opens here once it exists.
+    {
+        // Built per opening, so it always shows the last Compute.
+        frmDiagram diagram(state_, this);
+        diagram.exec();
+    }
+    cmdCharts_->setFocus();
 }
 
 void frmMain::cmdCharts_Click() {
-    // The charts open here once they exist.
+    {
+        frmCharts charts(state_, this);
+        charts.exec();
+    }
+    cmdCalcs_->setFocus();
 }
 
 // ---- tools ---------------------------------------------------------------------
