@@ -187,8 +187,6 @@ ReportInfo frmPrint::ReportInfoNow() const {
     return info;
 }
 
-void frmPrint::PrintSim(ReportWriter& writer) { quarn::PrintSim(writer, state_.model, ReportInfoNow()); }
-
 QString frmPrint::PrintOne(PrintDocument document, const QString& path) {
     const QString jobName = QFileInfo(PdfFileName(QString(), state_.Session.SimID,
                                                   QString::fromStdString(state_.model.Chemical.ChemName), document))

@@ -42,10 +42,6 @@ public:
     using WindowSource = std::function<WindowPages(PrintDocument)>;
     void SetWindowSource(WindowSource source);
 
-    // Prints the six table pages with the dialog's texts, without ending the
-    // document.
-    void PrintSim(ReportWriter& writer);
-
 private slots:
     void cmd_Print_Click();
     void cmd_Help_Click();

@@ -227,22 +227,39 @@ void PrintTest::cancelNoneCheckedAndNewSimulation() {
     frmMain& w = *s.window;
     auto& boxes = CaptureBoxes();
 
-    // Cancel keeps the session's texts; the dialog keeps its own.
-    OnPrintDialog(w, [](frmPrint* d) {
+    // Help greys the title band while the topic shows; Cancel keeps the
+    // session's texts, and the dialog keeps its own.
+    HelpProbe whileOpen;
+    QColor bandAfter;
+    QString firstDate;
+    OnPrintDialog(w, [&](frmPrint* d) {
+        firstDate = Find<QLineEdit>(d, QStringLiteral("txtDate"))->text();
+        auto* band = d->findChild<TitleBand*>(QStringLiteral("lblTitle"));
+        QVERIFY(band);
+        QCOMPARE(band->text(), QStringLiteral("Print Simulation"));
+        WhenHelpViewer(s.state, d, band, whileOpen);
+        Click(d, "cmd_Help");
+        bandAfter = band->colour();
         Find<QLineEdit>(d, QStringLiteral("txtSimID"))->setText(QStringLiteral("typed"));
         Find<QLineEdit>(d, QStringLiteral("txtOpt"))->setText(QStringLiteral("typed comments"));
         Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
         Find<QCheckBox>(d, QStringLiteral("chkDate"))->setChecked(false);
         Click(d, "cmd_Cancel");
     });
+    QCOMPARE(whileOpen.topic, QStringLiteral("PRINT"));
+    QCOMPARE(whileOpen.band, QColor(128, 128, 128));
+    QCOMPARE(bandAfter, QColor(0, 64, 64));
     QCOMPARE(s.state.Session.SimID, QStringLiteral("Run 1"));
     QCOMPARE(s.state.Session.Comments, QStringLiteral("before"));
     QCOMPARE(FocusName(w), QStringLiteral("cmdFile"));
 
     // Reopened: the identifier comes from the session again, the rest stays;
     // with nothing checked, Print only stores the two texts.
+    // The date box keeps the time of the first opening.
     s.state.Session.SimID = QStringLiteral("Run 2");
-    OnPrintDialog(w, [](frmPrint* d) {
+    QTest::qWait(1100);
+    OnPrintDialog(w, [&](frmPrint* d) {
+        QCOMPARE(Find<QLineEdit>(d, QStringLiteral("txtDate"))->text(), firstDate);
         QCOMPARE(Find<QLineEdit>(d, QStringLiteral("txtSimID"))->text(), QStringLiteral("Run 2"));
         QCOMPARE(Find<QLineEdit>(d, QStringLiteral("txtOpt"))->text(), QStringLiteral("typed comments"));
         QVERIFY(Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->isChecked());
