@@ -64,6 +64,9 @@ Model FilledModel(int type, bool meltAbove) {
     m.Chemical.LogKow = -0.5f;
     m.Chemical.DataTempC = 25;
     m.Chemical.MeltPtC = meltAbove ? 80.0f : 25.0f;
+    // Wider than the ten columns to the next stop: the fish's percentage
+    // must go to the next line.
+    m.LevelIIResult.AmountKg[5] = -2.5e6f;
     return m;
 }
 
@@ -175,6 +178,20 @@ TEST(Report, SixPagesWithMarksHeadingsAndLayout) {
                 const QRectF overlap = a.box.adjusted(0.5, 0.5, -0.5, -0.5) & b.box.adjusted(0.5, 0.5, -0.5, -0.5);
                 EXPECT_TRUE(overlap.isEmpty()) << a.text.toStdString() << " / " << b.text.toStdString();
             }
+
+        // A value that runs past the next stop sends the next item to that
+        // column of the following line.
+        const auto item = [&](int page, const std::string& text) -> const PrintedText* {
+            for (const PrintedText& t : p.items)
+                if (t.page == page && t.text.toStdString() == text) return &t;
+            return nullptr;
+        };
+        const PrintedText* wide = item(4, "-2.50E+06");
+        const PrintedText* pushed = item(4, F(m.LevelIIResult.Percent[5]));
+        ASSERT_TRUE(wide && pushed);
+        EXPECT_GT(wide->box.right(), 109 * 88.3);
+        EXPECT_NEAR(pushed->box.top(), wide->box.bottom(), 1);
+        EXPECT_NEAR(pushed->box.left(), 109 * 88.3, 109 * 1.5);
 
         // The page marks stand at column 116 of the 10-point grid: 115
         // columns of about 88 twips.
