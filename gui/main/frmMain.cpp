@@ -26,6 +26,7 @@
 #include "gui/views/frmResults.h"
 #include "gui/main/frmUseID.h"
 #include "gui/output/SaveToFile.h"
+#include "gui/output/frmPrint.h"
 
 namespace quarn {
 namespace {
@@ -275,12 +276,13 @@ void frmMain::ShowStartState() {
 }
 
 void frmMain::UnloadStepScreens() {
-    // Each starts from its defaults at its next opening; the environment
-    // screen thereby sets the environment up again.
+    // Each (the print dialog too) starts from its defaults at its next
+    // opening; the environment screen thereby sets the environment up again.
     useID_.reset();
     chemProp_.reset();
     envProp_.reset();
     emis_.reset();
+    print_.reset();
 }
 
 // ---- input steps -------------------------------------------------------------
@@ -445,7 +447,14 @@ void frmMain::cmdNewSm_Click() {
 }
 
 void frmMain::cmdPrint_Click() {
-    // The print screen opens here once it exists.
+    {
+        BusyCursor busy;
+        if (!print_) print_ = std::make_unique<frmPrint>(state_, this);
+        print_->ShowSimulation();
+    }
+    print_->exec();
+    // Printed or cancelled, the next step is saving the results to a file.
+    cmdFile_->setFocus();
 }
 
 void frmMain::cmdFile_Click() {

@@ -26,6 +26,7 @@ class frmUseID;
 class frmChemProp;
 class frmEnvProp;
 class frmEmis;
+class frmPrint;
 
 // Where the main window's frames and the Compute button sit (twips, left and
 // top) on a desktop of the given resolution ("1024x768"). Resolutions the
@@ -124,6 +125,8 @@ private:
     std::unique_ptr<frmChemProp> chemProp_;
     std::unique_ptr<frmEnvProp> envProp_;
     std::unique_ptr<frmEmis> emis_;
+    // The print dialog, kept likewise from its first opening until New Simulation.
+    std::unique_ptr<frmPrint> print_;
 };
 
 }  // namespace quarn

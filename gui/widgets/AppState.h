@@ -61,6 +61,12 @@ struct AppState {
     quarn::Validation Validation;
     quarn::UnitSymbols UnitSymbols;
     QString ProgramDir;  // the folder of the executable; data folders lie below it
+    // Print Simulation writes each document as a PDF file when no printer is
+    // installed, or always when PrintToPdf is set. The files go to PdfFolder,
+    // or to the user's documents folder when it is empty. Tests set both, so
+    // they never print on a real printer or write into the user's home.
+    QString PdfFolder;
+    bool PrintToPdf = false;
 };
 
 }  // namespace quarn

@@ -1,0 +1,110 @@
+#include "gui/output/PrintDocuments.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGraphicsView>
+#include <QImage>
+#include <QLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QWidget>
+#include <algorithm>
+
+#include "gui/widgets/AppState.h"
+
+namespace quarn {
+
+void RenderWindowPage(QPainter& painter, QPagedPaintDevice& device, QWidget* window) {
+    if (!window->isVisible()) {
+        // A window that was never shown has no layout yet, and its charts
+        // no geometry: show it where no one sees it.
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+    }
+    if (window->layout()) window->layout()->activate();
+    // Charts lay out their legends in rounds of posted events.
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+
+    const QSizeF area(device.width(), device.height());
+    const QSizeF size = window->size();
+    if (size.isEmpty()) return;
+    const double scale = std::min(area.width() / size.width(), area.height() / size.height());
+    painter.save();
+    painter.translate((area.width() - size.width() * scale) / 2, (area.height() - size.height() * scale) / 2);
+    if (window->findChild<QGraphicsView*>()) {
+        // A chart's scene does not draw every legend entry through a PDF
+        // painter, so a window holding one is drawn as a picture of 300
+        // dots per inch of the page instead.
+        const double dpi = std::max(device.logicalDpiX(), 1);
+        const double pixels = std::min(scale * 300.0 / dpi, 8.0);
+        QImage image((size * pixels).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter picture(&image);
+            picture.setRenderHint(QPainter::Antialiasing);
+            picture.setRenderHint(QPainter::TextAntialiasing);
+            picture.scale(pixels, pixels);
+            window->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
+        painter.drawImage(QRectF(QPointF(0, 0), size * scale), image);
+    } else {
+        painter.scale(scale, scale);
+        window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    painter.restore();
+}
+
+std::string PrintWindowPages(QPagedPaintDevice& device, const WindowPages& pages) {
+    if (pages.count <= 0 || !pages.load) return "The window that prints these pages is not part of this program.";
+    QPainter painter;
+    if (!painter.begin(&device)) return "The document could not be started on the printer or file.";
+    for (int i = 0; i < pages.count; ++i) {
+        QWidget* window = pages.load(i);
+        if (!window) {
+            painter.end();
+            return "The window for page " + std::to_string(i + 1) + " could not be loaded.";
+        }
+        if (i > 0) device.newPage();
+        RenderWindowPage(painter, device, window);
+    }
+    if (!painter.end()) return "The document could not be finished on the printer or file.";
+    return {};
+}
+
+QString DocumentName(PrintDocument document) {
+    switch (document) {
+        case PrintDocument::Tables:
+            return QStringLiteral("Tables");
+        case PrintDocument::Diagrams:
+            return QStringLiteral("Diagrams");
+        case PrintDocument::Charts:
+            return QStringLiteral("Charts");
+    }
+    return {};
+}
+
+QString DocumentWords(PrintDocument document) { return DocumentName(document).toLower(); }
+
+QString PdfFileName(const QString& folder, const QString& simID, const QString& chemName, PrintDocument document) {
+    QString base = simID.trimmed();
+    if (base.isEmpty()) base = chemName.trimmed();
+    if (base.isEmpty()) base = QStringLiteral("Simulation");
+    // Characters no common file system takes in a name, and control characters.
+    for (QChar& ch : base)
+        if (ch.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(ch)) ch = QLatin1Char('_');
+    // A name may not start with a dot here (hidden) nor end with one elsewhere.
+    while (base.startsWith(QLatin1Char('.'))) base.replace(0, 1, QLatin1Char('_'));
+    return QDir(folder).filePath(base + QStringLiteral(" - ") + DocumentName(document) + QStringLiteral(".pdf"));
+}
+
+QString PdfFolder(const AppState& state) {
+    if (!state.PdfFolder.isEmpty()) return state.PdfFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+bool HavePrinter(const AppState& state) { return !state.PrintToPdf && !QPrinterInfo::defaultPrinter().isNull(); }
+
+}  // namespace quarn

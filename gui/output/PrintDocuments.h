@@ -1,0 +1,61 @@
+// The documents of Print Simulation and where they go: the six table pages
+// from core/results, and the pages that print a window (the flow diagrams,
+// the charts), each on the default printer or, with no printer installed,
+// as a PDF file in the user's documents folder.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+class QPagedPaintDevice;
+class QPainter;
+class QWidget;
+
+namespace quarn {
+
+struct AppState;
+struct ReportInfo;
+
+enum class PrintDocument { Tables, Diagrams, Charts };
+
+// A document of window pages: load(i) fills the printable window for page i
+// (0 to count - 1) and returns it. The window belongs to whoever made the
+// WindowPages (usually the load function itself, by a shared pointer), and is
+// unloaded when the last copy goes.
+struct WindowPages {
+    int count = 0;
+    std::function<QWidget*(int page)> load;
+};
+
+// Draws window on the current page of the painter's device, scaled to the
+// width of the printable area (to its height when the window is the taller
+// one), centred both ways, and drawn through the painter, so a PDF keeps
+// its text and lines as text and lines at any zoom. A window that is not on
+// show is laid out off screen first.
+void RenderWindowPage(QPainter& painter, QPagedPaintDevice& device, QWidget* window);
+
+// Prints every page of pages on device, one window per page, and ends the
+// document. Returns an empty text on success, or why not, in words.
+std::string PrintWindowPages(QPagedPaintDevice& device, const WindowPages& pages);
+
+// The document's name for its file and the printer queue ("Tables",
+// "Diagrams", "Charts") and for a sentence ("tables", ...).
+QString DocumentName(PrintDocument document);
+QString DocumentWords(PrintDocument document);
+
+// The PDF file a document is written to when there is no printer: the
+// simulation identifier (or else the chemical's name, or else
+// "Simulation"), " - " and the document's name, with the characters a file
+// name cannot hold replaced by '_', in folder.
+QString PdfFileName(const QString& folder, const QString& simID, const QString& chemName, PrintDocument document);
+
+// The folder the PDF files go to: AppState::PdfFolder when set, else the
+// user's documents folder (or the home folder when there is none).
+QString PdfFolder(const AppState& state);
+
+// Whether documents go to a printer: a default printer is installed and the
+// state does not ask for PDF files.
+bool HavePrinter(const AppState& state);
+
+}  // namespace quarn

@@ -1,0 +1,407 @@
+// Print Simulation from the main window: the dialog's controls and its
+// lifecycle, the three documents written as PDF files when there is no
+// printer (read back with pdftotext), the user told where, an existing file
+// replaced only on OK, and a failed document reported with the dialog left
+// open. The diagram and chart pages come from a stand-in window here.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+#include "core/text/FormatNumber.h"
+#include "gui/output/frmPrint.h"
+#include "tests/gui/mainwindow.h"
+
+using namespace quarn;
+using namespace quarn::test;
+
+namespace {
+
+struct Box {
+    QString text, title;
+    int style = 0;
+};
+
+// Records every message box and answers the questions with the answers
+// given, in order (OK once they run out).
+std::vector<Box>& CaptureBoxes(std::vector<int> answers = {}) {
+    static std::vector<Box> boxes;
+    static std::vector<int> queue;
+    boxes.clear();
+    queue = std::move(answers);
+    SetMessageHandler([](const QString& text, const QString& title, int style) {
+        boxes.push_back({text, title, style});
+        if (style != StyleQuestion || queue.empty()) return int(AnswerOk);
+        const int answer = queue.front();
+        queue.erase(queue.begin());
+        return answer;
+    });
+    return boxes;
+}
+
+QString PdfText(const QString& path, const QStringList& options = {QStringLiteral("-layout")}) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), options + QStringList{path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList Pages(const QString& text) {
+    QStringList pages = text.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.pop_back();
+    return pages;
+}
+
+// The stand-in for a printable window: a page number in its middle and a
+// word at each side edge, so the page shows where the window went.
+struct StandIn {
+    std::shared_ptr<QWidget> window = std::make_shared<QWidget>();
+    QLabel* middle = new QLabel(window.get());
+    StandIn() {
+        window->setFixedSize(700, 500);
+        window->setStyleSheet(QStringLiteral("background: white"));
+        auto* left = new QLabel(QStringLiteral("LEFTEDGE"), window.get());
+        auto* right = new QLabel(QStringLiteral("RIGHTEDGE"), window.get());
+        left->move(0, 240);
+        right->adjustSize();
+        right->move(700 - right->width(), 240);
+        middle->setGeometry(250, 100, 200, 40);
+    }
+};
+
+// Diagrams: three pages, charts: four, each numbered in the stand-in.
+frmPrint::WindowSource StandInSource(std::vector<QString>& loaded) {
+    return [&loaded](PrintDocument document) {
+        StandIn standIn;
+        const int count = document == PrintDocument::Diagrams ? 3 : 4;
+        const QString name = DocumentName(document);
+        return WindowPages{count, [standIn, name, &loaded](int page) {
+                               const QString text = name + QStringLiteral(" page %1").arg(page + 1);
+                               standIn.middle->setText(text);
+                               loaded.push_back(text);
+                               return standIn.window.get();
+                           }};
+    };
+}
+
+// A computed session whose documents go to a temporary folder, as PDF files
+// (with no printer installed, as here, the program chooses that itself).
+struct Computed : Started {
+    QTemporaryDir dir;
+    Computed() {
+        state.PdfFolder = dir.filePath(QStringLiteral("Documents"));
+        state.PrintToPdf = !QPrinterInfo::availablePrinters().isEmpty();
+        AcceptAllSteps(*window);
+        Click(window.get(), "cmdRunsm");
+        state.Session.SimID = QStringLiteral("Run 1");
+        state.Session.Comments = QStringLiteral("before");
+    }
+    QString Pdf(const QString& name) const { return QDir(state.PdfFolder).filePath(name); }
+};
+
+template <class T>
+T* Find(QWidget* parent, const QString& name) {
+    return parent->findChild<T*>(name);
+}
+
+// Opens the dialog from the main window and runs act on it.
+void OnPrintDialog(const frmMain& w, std::function<void(frmPrint*)> act) {
+    WhenModal([act](QWidget* modal) {
+        auto* dialog = qobject_cast<frmPrint*>(modal);
+        QVERIFY(dialog);
+        act(dialog);
+    });
+    Click(&w, "cmdPrint");
+}
+
+QString FocusName(const frmMain& w) { return w.focusWidget() ? w.focusWidget()->objectName() : QString(); }
+
+}  // namespace
+
+class PrintTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dialogPrintsThreeDocumentsAsPdf();
+    void cancelNoneCheckedAndNewSimulation();
+    void existingFileReplacedOnlyOnOk();
+    void failedDocumentIsToldAndTheDialogStaysOpen();
+    void diagramAndChartWindowsPrintTheirPages();
+};
+
+void PrintTest::dialogPrintsThreeDocumentsAsPdf() {
+    Computed s;
+    frmMain& w = *s.window;
+    auto& boxes = CaptureBoxes();
+    std::vector<QString> loaded;
+    const QString chemName = QString::fromStdString(s.state.model.Chemical.ChemName);
+
+    bool seen = false;
+    OnPrintDialog(w, [&](frmPrint* d) {
+        seen = true;
+        QCOMPARE(Find<QLabel>(d, QStringLiteral("lblChemName"))->text(), chemName);
+        QCOMPARE(Find<QLineEdit>(d, QStringLiteral("txtSimID"))->text(), QStringLiteral("Run 1"));
+        QCOMPARE(Find<QLineEdit>(d, QStringLiteral("txtOpt"))->text(), QStringLiteral("before"));
+        QVERIFY(Find<QCheckBox>(d, QStringLiteral("chkDate"))->isChecked());
+        QCOMPARE(Find<QCheckBox>(d, QStringLiteral("chkDate"))->text(), QStringLiteral("   Print Date and Time"));
+        QVERIFY(Find<QLineEdit>(d, QStringLiteral("txtDate"))
+                    ->text()
+                    .contains(QRegularExpression(QStringLiteral("^Date:     \\S.*     Time:     \\S"))));
+        const char* const captions[3] = {"Tables", "Diagram", "Charts"};
+        for (int i = 0; i < 3; ++i) {
+            auto* box = Find<QCheckBox>(d, QStringLiteral("chkPrint_%1").arg(i));
+            QVERIFY(box);
+            QCOMPARE(box->text(), QString::fromLatin1(captions[i]));
+            QVERIFY(!box->isChecked());
+            box->setChecked(true);
+        }
+        QCOMPARE(Find<QPushButton>(d, QStringLiteral("cmd_Print"))->text(), QStringLiteral("&Print"));
+        QVERIFY(Find<QPushButton>(d, QStringLiteral("cmd_Print"))->isDefault());
+        d->SetWindowSource(StandInSource(loaded));
+        Find<QLineEdit>(d, QStringLiteral("txtSimID"))->setText(QStringLiteral("Lake/Study: 2"));
+        Find<QLineEdit>(d, QStringLiteral("txtOpt"))->setText(QStringLiteral("after"));
+        Click(d, "cmd_Print");
+    });
+    QVERIFY(seen);
+    QCOMPARE(s.state.Session.SimID, QStringLiteral("Lake/Study: 2"));
+    QCOMPARE(s.state.Session.Comments, QStringLiteral("after"));
+    QCOMPARE(FocusName(w), QStringLiteral("cmdFile"));
+
+    // One message tells where the three files are.
+    const QString tables = s.Pdf(QStringLiteral("Lake_Study_ 2 - Tables.pdf"));
+    const QString diagrams = s.Pdf(QStringLiteral("Lake_Study_ 2 - Diagrams.pdf"));
+    const QString charts = s.Pdf(QStringLiteral("Lake_Study_ 2 - Charts.pdf"));
+    QCOMPARE(int(boxes.size()), 1);
+    QCOMPARE(boxes[0].style, int(StyleInfo));
+    QCOMPARE(boxes[0].title, QStringLiteral("Print Simulation"));
+    for (const QString& path : {tables, diagrams, charts}) QVERIFY2(boxes[0].text.contains(path), qPrintable(path));
+
+    // The tables: six pages with this session's texts and the chemical.
+    const QStringList t = Pages(PdfText(tables));
+    QCOMPARE(t.size(), 6);
+    QVERIFY(t[0].contains(QRegularExpression(QStringLiteral("Simulation ID:\\s+Lake/Study: 2"))));
+    QVERIFY(t[0].contains(QRegularExpression(QStringLiteral("Addition Description/Comments:\\s+after"))));
+    QVERIFY(
+        t[0].contains(QRegularExpression(QStringLiteral("CHEMICAL NAME:\\s+") + QRegularExpression::escape(chemName))));
+    QVERIFY(t[0].contains(QRegularExpression(QStringLiteral("Date:\\s+\\S.*\\s+Time:\\s+\\S"))));
+    for (int n = 2; n <= 6; ++n) QVERIFY(t[n - 1].contains(QStringLiteral("p.%1 of 6").arg(n)));
+
+    // The window documents: a page per window, in order, each drawn as text
+    // (not a picture), centred and as wide as the printable area.
+    QCOMPARE(loaded, (std::vector<QString>{"Diagrams page 1", "Diagrams page 2", "Diagrams page 3", "Charts page 1",
+                                           "Charts page 2", "Charts page 3", "Charts page 4"}));
+    for (const auto& [path, count] : {std::pair{diagrams, 3}, std::pair{charts, 4}}) {
+        const QStringList pages = Pages(PdfText(path));
+        QCOMPARE(pages.size(), count);
+        const QString name = path == diagrams ? QStringLiteral("Diagrams") : QStringLiteral("Charts");
+        for (int i = 0; i < count; ++i) QVERIFY(pages[i].contains(name + QStringLiteral(" page %1").arg(i + 1)));
+
+        const QString boxesHtml = PdfText(path, {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                 QStringLiteral("-l"), QStringLiteral("1")});
+        const auto edge = [&](const QString& word, const char* attribute) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("x%1=\"([0-9.]+)\"[^>]*>%2<").arg(QLatin1String(attribute), word))
+                    .match(boxesHtml);
+            return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+        };
+        const QRegularExpressionMatch pw =
+            QRegularExpression(QStringLiteral("<page width=\"([0-9.]+)\"")).match(boxesHtml);
+        QVERIFY(pw.hasMatch());
+        const double pageWidth = pw.captured(1).toDouble();
+        const double left = edge(QStringLiteral("LEFTEDGE"), "Min");
+        const double right = edge(QStringLiteral("RIGHTEDGE"), "Max");
+        QVERIFY2(left >= 0 && right > 0, qPrintable(boxesHtml.left(2000)));
+        // A quarter inch (18 points) in from each edge, give or take the labels' own margins.
+        QVERIFY2(std::abs(left - (pageWidth - right)) < 6,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(left).arg(right).arg(pageWidth)));
+        QVERIFY2(left > 17 && left < 30, qPrintable(QString::number(left)));
+    }
+}
+
+// The program's own printable windows: the diagram at each level and the
+// charts of each result, one page each, drawn as text.
+void PrintTest::diagramAndChartWindowsPrintTheirPages() {
+    Computed s;
+    frmMain& w = *s.window;
+    CaptureBoxes();
+    OnPrintDialog(w, [&](frmPrint* d) {
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_1"))->setChecked(true);
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_2"))->setChecked(true);
+        Click(d, "cmd_Print");
+    });
+    const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+    for (const char* name : {"Run 1 - Diagrams.pdf", "Run 1 - Charts.pdf"}) {
+        if (!shots.isEmpty()) QFile::copy(s.Pdf(QLatin1String(name)), shots + QLatin1Char('/') + QLatin1String(name));
+    }
+    const QStringList diagrams = Pages(PdfText(s.Pdf(QStringLiteral("Run 1 - Diagrams.pdf"))));
+    QCOMPARE(diagrams.size(), 3);
+    const char* const levels[3] = {"Level I\\b", "Level II\\b", "Level III\\b"};
+    const LevelIIIResult& r3 = s.state.model.LevelIIIResult;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(diagrams[i].contains(QRegularExpression(QString::fromLatin1(levels[i]))), qPrintable(diagrams[i]));
+        QVERIFY(diagrams[i].contains(QString::fromStdString(s.state.model.Chemical.ChemName)));
+    }
+    // The Level III page shows the air's amount in kg as the screen does.
+    QVERIFY2(diagrams[2].contains(QString::fromStdString(FormatNumber(r3.AmountKg[0]))), qPrintable(diagrams[2]));
+
+    // The charts: four pages, each the charts window as a picture of at
+    // least 300 dots per inch (their legends do not draw through a PDF
+    // painter).
+    const QString charts = s.Pdf(QStringLiteral("Run 1 - Charts.pdf"));
+    QCOMPARE(Pages(PdfText(charts)).size(), 4);
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), charts});
+    QVERIFY(images.waitForFinished());
+    const QStringList rows = QString::fromLocal8Bit(images.readAllStandardOutput()).split(QLatin1Char('\n'));
+    int pictures = 0;
+    for (const QString& row : rows) {
+        const QStringList cells = row.simplified().split(QLatin1Char(' '));
+        if (cells.size() < 14 || cells[2] != QLatin1String("image")) continue;
+        ++pictures;
+        QCOMPARE(cells[0].toInt(), pictures);
+        QVERIFY2(cells[12].toInt() >= 299 && cells[13].toInt() >= 299, qPrintable(row));
+    }
+    QCOMPARE(pictures, 4);
+}
+
+void PrintTest::cancelNoneCheckedAndNewSimulation() {
+    Computed s;
+    frmMain& w = *s.window;
+    auto& boxes = CaptureBoxes();
+
+    // Help greys the title band while the topic shows; Cancel keeps the
+    // session's texts, and the dialog keeps its own.
+    HelpProbe whileOpen;
+    QColor bandAfter;
+    QString firstDate;
+    OnPrintDialog(w, [&](frmPrint* d) {
+        firstDate = Find<QLineEdit>(d, QStringLiteral("txtDate"))->text();
+        auto* band = d->findChild<TitleBand*>(QStringLiteral("lblTitle"));
+        QVERIFY(band);
+        QCOMPARE(band->text(), QStringLiteral("Print Simulation"));
+        WhenHelpViewer(s.state, d, band, whileOpen);
+        Click(d, "cmd_Help");
+        bandAfter = band->colour();
+        Find<QLineEdit>(d, QStringLiteral("txtSimID"))->setText(QStringLiteral("typed"));
+        Find<QLineEdit>(d, QStringLiteral("txtOpt"))->setText(QStringLiteral("typed comments"));
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
+        Find<QCheckBox>(d, QStringLiteral("chkDate"))->setChecked(false);
+        Click(d, "cmd_Cancel");
+    });
+    QCOMPARE(whileOpen.topic, QStringLiteral("PRINT"));
+    QCOMPARE(whileOpen.band, QColor(128, 128, 128));
+    QCOMPARE(bandAfter, QColor(0, 64, 64));
+    QCOMPARE(s.state.Session.SimID, QStringLiteral("Run 1"));
+    QCOMPARE(s.state.Session.Comments, QStringLiteral("before"));
+    QCOMPARE(FocusName(w), QStringLiteral("cmdFile"));
+
+    // Reopened: the identifier comes from the session again, the rest stays;
+    // with nothing checked, Print only stores the two texts.
+    // The date box keeps the time of the first opening.
+    s.state.Session.SimID = QStringLiteral("Run 2");
+    QTest::qWait(1100);
+    OnPrintDialog(w, [&](frmPrint* d) {
+        QCOMPARE(Find<QLineEdit>(d, QStringLiteral("txtDate"))->text(), firstDate);
+        QCOMPARE(Find<QLineEdit>(d, QStringLiteral("txtSimID"))->text(), QStringLiteral("Run 2"));
+        QCOMPARE(Find<QLineEdit>(d, QStringLiteral("txtOpt"))->text(), QStringLiteral("typed comments"));
+        QVERIFY(Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->isChecked());
+        QVERIFY(!Find<QCheckBox>(d, QStringLiteral("chkDate"))->isChecked());
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(false);
+        Click(d, "cmd_Print");
+    });
+    QCOMPARE(s.state.Session.Comments, QStringLiteral("typed comments"));
+    QVERIFY(boxes.empty());
+    QVERIFY(!QDir(s.state.PdfFolder).exists() || QDir(s.state.PdfFolder).isEmpty());
+
+    // New Simulation unloads the dialog: it loads afresh, nothing checked.
+    boxes.clear();
+    Click(&w, "cmdNewSm");
+    AcceptAllSteps(w);
+    Click(&w, "cmdRunsm");
+    OnPrintDialog(w, [](frmPrint* d) {
+        QVERIFY(!Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->isChecked());
+        QVERIFY(Find<QCheckBox>(d, QStringLiteral("chkDate"))->isChecked());
+        Click(d, "cmd_Cancel");
+    });
+}
+
+void PrintTest::existingFileReplacedOnlyOnOk() {
+    Computed s;
+    frmMain& w = *s.window;
+    QDir().mkpath(s.state.PdfFolder);
+    const QString tables = s.Pdf(QStringLiteral("Run 1 - Tables.pdf"));
+    {
+        QFile f(tables);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    const auto printTables = [&] {
+        OnPrintDialog(w, [](frmPrint* d) {
+            Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
+            Click(d, "cmd_Print");
+        });
+    };
+
+    // Cancel: the old file stays, nothing is said to have been saved.
+    auto& boxes = CaptureBoxes({AnswerCancel});
+    printTables();
+    QCOMPARE(int(boxes.size()), 1);
+    QCOMPARE(boxes[0].style, int(StyleQuestion));
+    QVERIFY(boxes[0].text.contains(tables));
+    QVERIFY(boxes[0].text.contains(QStringLiteral("replace")));
+    QFile old(tables);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+    old.close();
+    QCOMPARE(QDir(s.state.PdfFolder).entryList(QDir::Files), QStringList{QStringLiteral("Run 1 - Tables.pdf")});
+
+    // OK: replaced by the six pages.
+    CaptureBoxes({AnswerOk});
+    printTables();
+    QCOMPARE(int(boxes.size()), 2);
+    QCOMPARE(boxes[1].style, int(StyleInfo));
+    QCOMPARE(Pages(PdfText(tables)).size(), 6);
+}
+
+void PrintTest::failedDocumentIsToldAndTheDialogStaysOpen() {
+    Computed s;
+    frmMain& w = *s.window;
+    auto& boxes = CaptureBoxes();
+    // The documents folder is a file: nothing can be written there.
+    {
+        QFile blocker(s.state.PdfFolder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    bool stayedOpen = false;
+    OnPrintDialog(w, [&](frmPrint* d) {
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
+        Click(d, "cmd_Print");
+        stayedOpen = d->isVisible();
+        // Still usable: the diagram without its windows fails alike, and
+        // Cancel closes it.
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(false);
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_1"))->setChecked(true);
+        s.state.PdfFolder = s.dir.filePath(QStringLiteral("elsewhere"));
+        d->SetWindowSource([](PrintDocument) { return WindowPages{}; });
+        Click(d, "cmd_Print");
+        QVERIFY(d->isVisible());
+        Click(d, "cmd_Cancel");
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(int(boxes.size()), 2);
+    QCOMPARE(boxes[0].style, int(StyleWarning));
+    QVERIFY2(boxes[0].text.startsWith(QStringLiteral("The tables could not be printed: ")), qPrintable(boxes[0].text));
+    QVERIFY2(boxes[1].text.startsWith(QStringLiteral("The diagrams could not be printed: ")),
+             qPrintable(boxes[1].text));
+    // No half file is left behind.
+    QVERIFY(QDir(s.dir.filePath(QStringLiteral("elsewhere"))).isEmpty());
+}
+
+QTEST_MAIN(PrintTest)
+#include "print.moc"
