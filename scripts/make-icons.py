@@ -223,12 +223,13 @@ def png_bytes(rows):
 
 def droplet_svg():
     """The product icon as a drawing: the same outline, gradient, globe grid
-    and highlight as droplet(), on the same 32-unit square."""
+    and highlight as droplet(), on the same 32-unit square. Plain shapes only
+    (no clipping), which every SVG reader draws alike."""
     cx, cy, r = 16.0, 20.0, 10.5
     outline = " ".join("%s%.3f,%.3f" % ("M" if i == 0 else "L", x, y)
                        for i, (x, y) in enumerate(DROPLET)) + " Z"
     inner = r - 2.2
-    grid = 'stroke="#e6f5ff" stroke-opacity="0.6" stroke-width="1" fill="none"'
+    half = math.sqrt(inner * inner - 4.0 * 4.0)  # half the latitude lines' length
     return f"""<?xml version="1.0" encoding="UTF-8"?>
 <svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 32 32">
   <title>QUARN</title>
@@ -237,18 +238,15 @@ def droplet_svg():
       <stop offset="0" stop-color="#78beff"/>
       <stop offset="1" stop-color="#1450be"/>
     </linearGradient>
-    <clipPath id="drop"><path d="{outline}"/></clipPath>
-    <clipPath id="globe"><circle cx="{cx}" cy="{cy}" r="{inner:.1f}"/></clipPath>
   </defs>
-  <path d="{outline}" fill="url(#body)"/>
-  <g clip-path="url(#globe)" {grid}>
-    <line x1="0" y1="{cy - 4}" x2="32" y2="{cy - 4}"/>
-    <line x1="0" y1="{cy + 4}" x2="32" y2="{cy + 4}"/>
-    <line x1="{cx}" y1="0" x2="{cx}" y2="32"/>
+  <path d="{outline}" fill="url(#body)" stroke="#0a286e" stroke-width="1.2" stroke-linejoin="round"/>
+  <g stroke="#e6f5ff" stroke-opacity="0.6" stroke-width="1" fill="none">
+    <line x1="{cx - half:.3f}" y1="{cy - 4}" x2="{cx + half:.3f}" y2="{cy - 4}"/>
+    <line x1="{cx - half:.3f}" y1="{cy + 4}" x2="{cx + half:.3f}" y2="{cy + 4}"/>
+    <line x1="{cx}" y1="{cy - inner:.1f}" x2="{cx}" y2="{cy + inner:.1f}"/>
     <ellipse cx="{cx}" cy="{cy}" rx="{r * 0.45:.3f}" ry="{inner:.1f}"/>
   </g>
   <circle cx="11" cy="14.5" r="2.4" fill="#ffffff" fill-opacity="0.75"/>
-  <path d="{outline}" fill="none" stroke="#0a286e" stroke-width="2.4" clip-path="url(#drop)"/>
 </svg>
 """
 
