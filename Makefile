@@ -1,10 +1,11 @@
-# The two commands a newcomer needs: `make run` and `make test`.
+# The two commands a newcomer needs: `make run` and `make test`; `make package`
+# builds the Debian package.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 GENERATOR  ?= Ninja
 JOBS       ?= 2
 
-.PHONY: run test sanitize bench build deps clean
+.PHONY: run test package sanitize bench build deps clean
 
 deps:
 	@bash scripts/install-deps
@@ -18,6 +19,10 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+# The Debian package $(BUILD)/quarn_<version>_amd64.deb (CPack).
+package: build
+	cmake --build $(BUILD) --target package
 
 sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARN_SANITIZE=ON -DQUARN_BUILD_BENCH=OFF

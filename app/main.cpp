@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <csignal>
 
+#include "core/store/Locations.h"
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/General.h"
 #include "gui/main/frmMain.h"
@@ -58,7 +59,7 @@ int main(int argc, char* argv[]) {
     QuitOnTerminateSignals(app);
 
     quarn::AppState state;
-    quarn::InitSession(state, QCoreApplication::applicationDirPath());
+    quarn::InitSession(state, quarn::ProgramFolder(QCoreApplication::applicationDirPath()));
 
     quarn::frmMain mainWindow(state);
     quarn::frmSplash splash(state, &mainWindow);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include "core/store/ChemicalStore.h"
+#include "core/store/Locations.h"
 
 namespace quarn::batch {
 namespace {
@@ -34,7 +35,11 @@ std::string DefaultDatabasePath(const char* argv0) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
-    return (exe.parent_path() / "DataFile" / "dbQUARN.mdb").string();
+    // The desktop program's rule: the program folder's database, or the
+    // user's own copy when the program is installed read-only.
+    const DatabaseLocation database = LocateDatabase(ProgramFolder(QString::fromStdString(exe.parent_path().string())));
+    if (!database.problem.isEmpty()) Fail(database.problem.toStdString());
+    return database.path.toStdString();
 }
 
 int RunDatabase(const std::string& path, const std::string* chemical, BatchRun& run) {

@@ -7,7 +7,10 @@
 
 namespace quarn::batch {
 
-// The program's own database: DataFile/dbQUARN.mdb beside the executable.
+// The program's own database: DataFile/dbQUARN.mdb in the program folder, or
+// the user's own copy when that folder is read-only (LocateDatabase). A copy
+// that cannot be made is told on standard error, and the shipped database is
+// read instead.
 std::string DefaultDatabasePath(const char* argv0);
 
 // Computes every stored chemical in storage order, or only the one that

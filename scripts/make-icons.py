@@ -8,13 +8,19 @@ W95Info.ico  a blue "i" in a white disc (information)
 
 Each icon is one 32x32 image in 32-bit BGRA with an alpha channel, plus the
 1-bit mask older readers expect. The shapes are described as distance tests
-and sampled 4x4 per pixel, so the edges come out smooth. Standard library
-only; run it from anywhere:  python3 scripts/make-icons.py
+and sampled 4x4 per pixel, so the edges come out smooth.
+
+The product icon also goes to the desktop menu, into packaging/: quarn.svg,
+the same droplet as a drawing, and quarn.png, the droplet rendered at
+128x128 pixels.
+
+Standard library only; run it from anywhere:  python3 scripts/make-icons.py
 """
 
 import math
 import os
 import struct
+import zlib
 
 SIZE = 32
 SUB = 4  # samples per pixel edge
@@ -147,17 +153,19 @@ def info(x, y):
 
 # --- rasterising and the ICO container --------------------------------------
 
-def render(shape):
-    """Returns SIZE rows (top first) of (r, g, b, a) pixels."""
+def render(shape, size=SIZE):
+    """Returns `size` rows (top first) of (r, g, b, a) pixels; the shapes are
+    drawn on a 32-unit square, scaled to `size` pixels."""
     rows = []
     n = SUB * SUB
-    for py in range(SIZE):
+    scale = SIZE / size
+    for py in range(size):
         row = []
-        for px in range(SIZE):
+        for px in range(size):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(SUB):
                 for sx in range(SUB):
-                    c = shape(px + (sx + 0.5) / SUB, py + (sy + 0.5) / SUB)
+                    c = shape((px + (sx + 0.5) / SUB) * scale, (py + (sy + 0.5) / SUB) * scale)
                     if c is None:
                         continue
                     a = c[3] / 255.0
@@ -195,8 +203,66 @@ def ico_bytes(rows):
     return icondir + entry + image
 
 
+def png_bytes(rows):
+    """A PNG file of 8-bit RGBA pixels, rows top first."""
+    height, width = len(rows), len(rows[0])
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)  # no filter
+        for pixel in row:
+            raw += bytes(pixel)
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def droplet_svg():
+    """The product icon as a drawing: the same outline, gradient, globe grid
+    and highlight as droplet(), on the same 32-unit square. Plain shapes only
+    (no clipping), which every SVG reader draws alike."""
+    cx, cy, r = 16.0, 20.0, 10.5
+    outline = " ".join("%s%.3f,%.3f" % ("M" if i == 0 else "L", x, y)
+                       for i, (x, y) in enumerate(DROPLET)) + " Z"
+    inner = r - 2.2
+    half = math.sqrt(inner * inner - 4.0 * 4.0)  # half the latitude lines' length
+    return f"""<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 32 32">
+  <title>QUARN</title>
+  <defs>
+    <linearGradient id="body" x1="0" y1="2" x2="0" y2="30" gradientUnits="userSpaceOnUse">
+      <stop offset="0" stop-color="#78beff"/>
+      <stop offset="1" stop-color="#1450be"/>
+    </linearGradient>
+  </defs>
+  <path d="{outline}" fill="url(#body)" stroke="#0a286e" stroke-width="1.2" stroke-linejoin="round"/>
+  <g stroke="#e6f5ff" stroke-opacity="0.6" stroke-width="1" fill="none">
+    <line x1="{cx - half:.3f}" y1="{cy - 4}" x2="{cx + half:.3f}" y2="{cy - 4}"/>
+    <line x1="{cx - half:.3f}" y1="{cy + 4}" x2="{cx + half:.3f}" y2="{cy + 4}"/>
+    <line x1="{cx}" y1="{cy - inner:.1f}" x2="{cx}" y2="{cy + inner:.1f}"/>
+    <ellipse cx="{cx}" cy="{cy}" rx="{r * 0.45:.3f}" ry="{inner:.1f}"/>
+  </g>
+  <circle cx="11" cy="14.5" r="2.4" fill="#ffffff" fill-opacity="0.75"/>
+</svg>
+"""
+
+
 def main():
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Images")
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    packaging = os.path.join(root, "packaging")
+    os.makedirs(packaging, exist_ok=True)
+    for name, data in (("quarn.svg", droplet_svg().encode("utf-8")),
+                       ("quarn.png", png_bytes(render(droplet, 128)))):
+        path = os.path.join(packaging, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        print("wrote", os.path.normpath(path))
+
+    out = os.path.join(root, "Images")
     os.makedirs(out, exist_ok=True)
     for name, shape in (("Quarn.ico", droplet), ("Check.ico", check_mark),
                         ("Point.ico", arrow), ("W95Info.ico", info)):

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/store/Locations.h"
+
 namespace quarn {
 
 namespace {
@@ -107,11 +109,14 @@ StoreFault FaultOf(const QSqlError& error, Access access) {
 }
 
 // Write permission that root ignores still marks a file the user wants left
-// alone, so a file without any write bit counts as read-only too.
+// alone, so a file without any write bit counts as read-only too. So does a
+// file in a read-only folder (an installed program's): SQLite could not make
+// its journal there, and the file is the program's, not the user's.
 bool IsReadOnlyFile(const QFileInfo& info) {
   const QFileDevice::Permissions anyWrite =
       QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-  return !info.isWritable() || !(info.permissions() & anyWrite);
+  return !info.isWritable() || !(info.permissions() & anyWrite) ||
+         !IsWritableFolder(info.absolutePath());
 }
 
 // One open of the database file under a connection name of its own, closed and

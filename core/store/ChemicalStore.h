@@ -16,10 +16,10 @@
 // so a row is written whole or not at all.
 //
 // Faults. No operation creates, repairs or half-writes the file. A missing
-// file, a file that is not a chemical database, a read-only file (refused
-// before any write is tried) or a database that another program keeps locked
-// for longer than the busy timeout make the operation fail with a reason in
-// plain words (for a table that lacks columns, their names); searches then
+// file, a file that is not a chemical database, a read-only file or a file in
+// a read-only folder (both refused before any write is tried), or a database
+// that another program keeps locked for longer than the busy timeout make the
+// operation fail with a reason in plain words (for a table that lacks columns, their names); searches then
 // find nothing and ListNames lists nothing.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "core/results/ResultsFile.h"
+#include "core/store/Locations.h"
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/BusyCursor.h"
 #include "gui/widgets/MessageBox.h"
@@ -16,7 +17,7 @@ const QString kTitle = QStringLiteral("Save Simulation Data");
 }  // namespace
 
 QString AskResultsFileName(QWidget* parent, const QString& folder, int saveCount) {
-    QFileDialog dialog(parent, kTitle, folder);
+    QFileDialog dialog(parent, kTitle, DefaultOutputFolder(folder));
     dialog.setObjectName(QStringLiteral("CommonDialog"));
     // Qt's own dialog, the same on every desktop and in the tests.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

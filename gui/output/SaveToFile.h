@@ -14,6 +14,8 @@ struct AppState;
 // Asks where to save: a save dialog titled "Save Simulation Data" with the
 // one filter "CSV (*.csv)", the default extension csv, the given folder and
 // the name "Sim" + saveCount; replacing an existing file is confirmed first.
+// The dialog opens in `folder` (the program folder) while it may be written,
+// else in the user's documents folder (DefaultOutputFolder).
 // Returns the chosen path, or an empty text when the user cancelled.
 QString AskResultsFileName(QWidget* parent, const QString& folder, int saveCount);
 

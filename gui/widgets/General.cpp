@@ -3,11 +3,17 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "core/store/Locations.h"
+#include "gui/widgets/MessageBox.h"
+
 namespace quarn {
 
 void InitSession(AppState& state, const QString& programDir) {
     state.ProgramDir = programDir;
-    state.Session.DatabasePath = programDir + QStringLiteral("/DataFile/dbQUARN.mdb");
+    // The program folder's database, or the user's own copy when the program
+    // is installed read-only; a copy that cannot be made is told once, here.
+    const DatabaseLocation database = LocateDatabase(programDir);
+    state.Session.DatabasePath = database.path;
     // Latin-1 code points 176, 178, 179 and 181 are the symbols of the
     // single-byte code page the program's texts were written in.
     state.UnitSymbols.Degree = QString(QChar(176));
@@ -15,6 +21,9 @@ void InitSession(AppState& state, const QString& programDir) {
     state.UnitSymbols.Cubed = QString(QChar(179));
     state.UnitSymbols.Micro = QString(QChar(181));
     BuildValidationMessages(state.Validation);
+    if (!database.problem.isEmpty()) {
+        ShowMessage(nullptr, database.problem, QStringLiteral("Chemical Database"), StyleWarning);
+    }
 }
 
 QString ScreenResolutionText() {

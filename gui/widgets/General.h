@@ -7,8 +7,10 @@
 
 namespace quarn {
 
-// The database path below the program directory, the unit symbols and the
-// validation catalogue. Runs once at start-up.
+// The chemical database (LocateDatabase: the program folder's, or the user's
+// own copy when the program folder is read-only, a failed copy told in a
+// message box), the unit symbols and the validation catalogue. Runs once at
+// start-up; programDir is the folder holding the data folders (ProgramFolder).
 void InitSession(AppState& state, const QString& programDir);
 
 // The desktop's size in pixels as "WIDTHxHEIGHT", e.g. "1024x768".

@@ -185,6 +185,24 @@ TEST_F(StoreFaultTest, ReadOnlyFileIsReadButNeverWritten) {
   EXPECT_EQ(names, (QStringList{"Benzene", "Toluene"}));
 }
 
+// An installed program's database: the file may be written, its folder not.
+// SQLite could not make its journal there, and the file is the program's.
+TEST_F(StoreFaultTest, FileInAReadOnlyFolderIsReadButNeverWritten) {
+  MakeDatabase();
+  const QFileDevice::Permissions folder = QFileInfo(dir_.path()).permissions();
+  ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::ExeOwner |
+                                                     QFile::ReadGroup | QFile::ExeGroup));
+  ChemicalStore store(path_);
+  ExpectEveryOperationFails(
+      store, StoreFault::ReadOnly,
+      QStringLiteral("The chemical database file %1 is read-only.").arg(path_),
+      /*writesOnly=*/true);
+  QStringList names;
+  EXPECT_TRUE(store.ListNames(names).ok);
+  EXPECT_EQ(names, (QStringList{"Benzene", "Toluene"}));
+  ASSERT_TRUE(QFile::setPermissions(dir_.path(), folder));
+}
+
 // Another connection to the file, as another program would hold it.
 class OtherConnection {
  public:

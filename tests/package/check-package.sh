@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The Debian package as a user meets it: built with CPack from the build tree,
+# unpacked into an empty root, its files and menu entry checked, and its
+# quarn-batch run on every shipped chemical with a home of its own.
+#
+# Usage: check-package.sh BUILD_DIR SOURCE_DIR VERSION
+# Exits 77 (skipped) where dpkg-deb is not installed.
+set -euo pipefail
+build=$1
+source=$2
+version=$3
+
+if ! command -v dpkg-deb >/dev/null; then
+  echo "dpkg-deb is not installed: the package is not checked"
+  exit 77
+fi
+
+work=$(mktemp -d)
+# The test takes the write bits away; give them back so the folder can go.
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+# 1. Build the package (into a folder of its own, so a package of the build
+#    tree is left alone).
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  fail "cpack could not build the package"
+fi
+deb=$work/out/quarn_${version}_amd64.deb
+[ -f "$deb" ] || fail "no $(basename "$deb") in: $(ls "$work/out")"
+
+# 2. Its control fields: runtime libraries of Qt 6 and the fonts, never a
+#    development package.
+[ "$(dpkg-deb -f "$deb" Package)" = quarn ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
+[ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ] || fail "architecture"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6 libqt6printsupport6 \
+         libqt6sql6 libqt6sql6-sqlite fonts-liberation; do
+  grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p"
+done
+if grep -q -- '-dev' <<<"$depends"; then fail "Depends names a development package"; fi
+
+# 3. The file list, exactly.
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+{
+  printf '%s\n' ./usr/bin/quarn ./usr/bin/quarn-batch ./usr/bin/quarn-dbinit \
+    ./usr/share/applications/quarn.desktop \
+    ./usr/share/icons/hicolor/scalable/apps/quarn.svg \
+    ./usr/share/icons/hicolor/128x128/apps/quarn.png \
+    ./usr/share/man/man1/quarn-batch.1.gz \
+    ./usr/share/quarn/DataFile/dbQUARN.mdb
+  for folder in HelpFiles Images; do
+    (cd "$source" && find "$folder" -type f) | sed "s|^|./usr/share/quarn/|"
+  done
+} | sort >"$work/expected"
+(cd "$root" && find . -type f -o -type l) | sort >"$work/actual"
+diff -u "$work/expected" "$work/actual" || fail "the package's files differ from the list above"
+for p in quarn quarn-batch quarn-dbinit; do
+  [ -x "$root/usr/bin/$p" ] || fail "/usr/bin/$p is not executable"
+done
+
+# 4. The menu entry and its icon, the manual page.
+desktop-file-validate "$root/usr/share/applications/quarn.desktop" || fail "desktop-file-validate"
+grep -qx 'Exec=quarn' "$root/usr/share/applications/quarn.desktop" || fail "Exec is not quarn"
+grep -qx 'Icon=quarn' "$root/usr/share/applications/quarn.desktop" || fail "Icon is not quarn"
+head -c 8 "$root/usr/share/icons/hicolor/128x128/apps/quarn.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' ||
+  fail "quarn.png is not a PNG file"
+grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/quarn.svg" || fail "quarn.svg is not an SVG drawing"
+gzip -t "$root/usr/share/man/man1/quarn-batch.1.gz" || fail "the manual page is not gzip"
+zcat "$root/usr/share/man/man1/quarn-batch.1.gz" | grep -q '^\.TH QUARN-BATCH 1 ' || fail "the manual page has no title"
+if command -v man >/dev/null; then
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+    "$root/usr/share/man/man1/quarn-batch.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man warns: $warnings"
+fi
+
+# 5. The unpacked quarn-batch finds its data below /usr/share/quarn, and,
+#    with the program folder read-only (no write bits, which stop root too),
+#    computes every shipped chemical from the user's own copy of the
+#    database, made in an empty XDG_DATA_HOME.
+shipped=$root/usr/share/quarn/DataFile/dbQUARN.mdb
+cp "$shipped" "$work/shipped-before"
+chmod a-w "$root/usr/share/quarn" "$root/usr/share/quarn/DataFile"
+mkdir "$work/home" "$work/data"
+status=0
+env -u XDG_CONFIG_HOME HOME="$work/home" XDG_DATA_HOME="$work/data" \
+  "$root/usr/bin/quarn-batch" --db --format csv >"$work/results.csv" 2>"$work/errors" || status=$?
+cat "$work/errors" >&2
+[ "$status" -eq 0 ] || fail "quarn-batch --db exited with $status"
+[ ! -s "$work/errors" ] || fail "quarn-batch --db wrote to standard error"
+copy=$work/data/quarn/dbQUARN.mdb
+[ -f "$copy" ] || fail "no user's copy at $copy"
+cmp -s "$copy" "$work/shipped-before" || fail "the user's copy differs from the shipped database"
+cmp -s "$shipped" "$work/shipped-before" || fail "the shipped database changed"
+[ -w "$copy" ] && [ -n "$(find "$copy" -perm -u+w)" ] || fail "the user's copy is not writable"
+
+# Every shipped chemical, in the order of DataFile/chemicals.csv, has a row.
+python3 - "$source/DataFile/chemicals.csv" "$work/results.csv" <<'PY' || fail "the chemicals computed differ from the shipped ones"
+import csv, sys
+shipped = [row["ChemName"] for row in csv.DictReader(open(sys.argv[1], newline="", encoding="utf-8"))]
+rows = list(csv.reader(open(sys.argv[2], newline="", encoding="utf-8")))
+computed = [row[0] for row in rows[1:]]
+if not shipped or computed != shipped:
+    print("shipped: ", shipped, "\ncomputed:", computed)
+    sys.exit(1)
+print(len(computed), "chemicals computed")
+PY
+echo "package $(basename "$deb") checked"
