@@ -90,7 +90,11 @@ CompartmentChart::CompartmentChart(ChartStyle style, const QStringList& labels, 
     // Bars need no legend: the categories name them. The pie's wedges are named in its legend.
     chart->legend()->setVisible(style_ == ChartStyle::Pie);
     if (style_ == ChartStyle::Pie) chart->legend()->setAlignment(Qt::AlignRight);
+    // The view made a chart of its own, which it lets go of, not deletes,
+    // when it takes this one.
+    QChart* made = QChartView::chart();
     setChart(chart);
+    delete made;
     if (style_ == ChartStyle::Bar) {
         bars_ = new QBarSet(QString());
         for (int i = 0; i < 4; ++i) bars_->append(0.0);
