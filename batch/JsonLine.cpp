@@ -4,44 +4,84 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "core/engine/ModelFields.h"
 
 namespace quarn::batch {
 namespace {
 
-// A number with k significant digits and value 0.d1d2..dk × 10^n is written
-// plainly when -4 < n <= 6 and in exponent form otherwise; a whole number
-// keeps ".0" so that it reads back as a number with a fraction.
-void FormatDigits(std::string& out, const char* digits, int k, int n) {
+// Writes the number of k significant digits 0.d1d2..dk × 10^n plainly when
+// -4 < n <= 6 and in exponent form otherwise; a whole number keeps ".0" so
+// that it reads back as a number with a fraction.
+char* FormatDigits(char* p, const char* digits, int k, int n) {
     constexpr int kMinExp = -4;
     constexpr int kMaxExp = 6;  // decimal digits a float always holds
     if (k <= n && n <= kMaxExp) {
-        out.append(digits, static_cast<std::size_t>(k));
-        out.append(static_cast<std::size_t>(n - k), '0');
-        out += ".0";
+        std::memcpy(p, digits, static_cast<std::size_t>(k));
+        p += k;
+        for (int i = k; i < n; ++i) *p++ = '0';
+        *p++ = '.';
+        *p++ = '0';
     } else if (0 < n && n <= kMaxExp) {
-        out.append(digits, static_cast<std::size_t>(n));
-        out += '.';
-        out.append(digits + n, static_cast<std::size_t>(k - n));
+        std::memcpy(p, digits, static_cast<std::size_t>(n));
+        p += n;
+        *p++ = '.';
+        std::memcpy(p, digits + n, static_cast<std::size_t>(k - n));
+        p += k - n;
     } else if (kMinExp < n && n <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-n), '0');
-        out.append(digits, static_cast<std::size_t>(k));
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = n; i < 0; ++i) *p++ = '0';
+        std::memcpy(p, digits, static_cast<std::size_t>(k));
+        p += k;
     } else {
-        out += digits[0];
+        *p++ = digits[0];
         if (k > 1) {
-            out += '.';
-            out.append(digits + 1, static_cast<std::size_t>(k - 1));
+            *p++ = '.';
+            std::memcpy(p, digits + 1, static_cast<std::size_t>(k - 1));
+            p += k - 1;
         }
-        out += 'e';
+        *p++ = 'e';
         int e = n - 1;
-        out += e < 0 ? '-' : '+';
+        *p++ = e < 0 ? '-' : '+';
         if (e < 0) e = -e;
-        if (e >= 100) out += static_cast<char>('0' + e / 100);
-        out += static_cast<char>('0' + e / 10 % 10);
-        out += static_cast<char>('0' + e % 10);
+        if (e >= 100) *p++ = static_cast<char>('0' + e / 100);
+        *p++ = static_cast<char>('0' + e / 10 % 10);
+        *p++ = static_cast<char>('0' + e % 10);
     }
+    return p;
+}
+
+// The longest a number is written: "-1.2345678e-45".
+constexpr std::size_t kMaxNumberChars = 16;
+
+char* WriteNumber(char* p, float v) {
+    if (!std::isfinite(v)) {
+        std::memcpy(p, "null", 4);
+        return p + 4;
+    }
+    if (std::signbit(v)) {
+        *p++ = '-';
+        v = -v;
+    }
+    if (v == 0) {
+        std::memcpy(p, "0.0", 3);
+        return p + 3;
+    }
+    // The shortest digits that read back as v, in the form d.ddde±xx.
+    char buf[24];
+    const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+    const char* e = end - 3;
+    while (*e != 'e') --e;
+    int exponent = 0;
+    for (const char* q = e + 2; q < end; ++q) exponent = exponent * 10 + (*q - '0');
+    if (e[1] == '-') exponent = -exponent;
+    char digits[12];
+    digits[0] = buf[0];
+    int k = 1;
+    for (const char* q = buf + 2; q < e; ++q) digits[k++] = *q;
+    return FormatDigits(p, digits, k, exponent + 1);
 }
 
 // The number of continuation bytes a lead byte announces and the range its
@@ -66,136 +106,63 @@ Lead LeadOf(std::uint8_t b) {
     return {-1, 0, 0};
 }
 
-const char kReplacement[] = "\xEF\xBF\xBD";
-
-void AppendEscapedAscii(std::string& out, char c) {
-    switch (c) {
-        case '\b':
-            out += "\\b";
-            return;
-        case '\t':
-            out += "\\t";
-            return;
-        case '\n':
-            out += "\\n";
-            return;
-        case '\f':
-            out += "\\f";
-            return;
-        case '\r':
-            out += "\\r";
-            return;
-        case '"':
-            out += "\\\"";
-            return;
-        case '\\':
-            out += "\\\\";
-            return;
-        default:
-            break;
-    }
-    if (static_cast<unsigned char>(c) < 0x20) {
-        static const char* hex = "0123456789abcdef";
-        out += "\\u00";
-        out += hex[static_cast<unsigned char>(c) >> 4];
-        out += hex[static_cast<unsigned char>(c) & 0xF];
-        return;
-    }
-    out += c;
+char* Put(char* p, const char* text, std::size_t size) {
+    std::memcpy(p, text, size);
+    return p + size;
 }
 
-struct Writer {
-    std::string& out;
-    bool first = true;
+// At most six characters out for one byte in ("\u0001").
+constexpr std::size_t kMaxCharsPerByte = 6;
 
-    void Key(const char* name) {
-        if (!first) out += ',';
-        first = false;
-        out += '"';
-        out += name;
-        out += "\":";
-    }
-    void Value(float v) { AppendJsonNumber(out, v); }
-    void Value(std::int16_t v) {
-        char buf[8];
-        const auto res = std::to_chars(buf, buf + sizeof buf, v);
-        out.append(buf, res.ptr);
-    }
-    void Value(const std::string& s) { AppendJsonString(out, s); }
-    template <class T, std::size_t N>
-    void Value(const std::array<T, N>& a) {
-        out += '[';
-        for (std::size_t i = 0; i < N; ++i) {
-            if (i > 0) out += ',';
-            Value(a[i]);
-        }
-        out += ']';
-    }
-    template <class Record>
-    void Object(const char* name, const Record& r) {
-        Key(name);
-        out += '{';
-        Writer inner{out};
-        VisitFields(r, [&](const char* field, const auto& value) {
-            inner.Key(field);
-            inner.Value(value);
-        });
-        out += '}';
-    }
-};
-
-}  // namespace
-
-void AppendJsonNumber(std::string& out, float v) {
-    if (!std::isfinite(v)) {
-        out += "null";
-        return;
-    }
-    if (std::signbit(v)) {
-        out += '-';
-        v = -v;
-    }
-    if (v == 0) {
-        out += "0.0";
-        return;
-    }
-    // The shortest digits that read back as v, in the form d.ddde±x.
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(res.ptr - buf)));
-    char digits[16];
-    int k = 0;
-    for (const char* p = buf; p < e; ++p) {
-        if (*p != '.') digits[k++] = *p;
-    }
-    int exponent = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exponent);
-    FormatDigits(out, digits, k, exponent + 1);
-}
-
-void AppendJsonString(std::string& out, const std::string& text) {
-    out += '"';
+char* WriteString(char* p, const std::string& text) {
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    *p++ = '"';
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
         const std::uint8_t b = s[i];
         if (b >= 0x20 && b < 0x80 && b != '"' && b != '\\') {
-            // A run of plain characters goes in at once.
-            std::size_t j = i + 1;
-            while (j < size && s[j] >= 0x20 && s[j] < 0x80 && s[j] != '"' && s[j] != '\\') ++j;
-            out.append(text, i, j - i);
-            i = j;
+            *p++ = static_cast<char>(b);
+            ++i;
             continue;
         }
         if (b < 0x80) {
-            AppendEscapedAscii(out, static_cast<char>(b));
+            switch (b) {
+                case '\b':
+                    p = Put(p, "\\b", 2);
+                    break;
+                case '\t':
+                    p = Put(p, "\\t", 2);
+                    break;
+                case '\n':
+                    p = Put(p, "\\n", 2);
+                    break;
+                case '\f':
+                    p = Put(p, "\\f", 2);
+                    break;
+                case '\r':
+                    p = Put(p, "\\r", 2);
+                    break;
+                case '"':
+                    p = Put(p, "\\\"", 2);
+                    break;
+                case '\\':
+                    p = Put(p, "\\\\", 2);
+                    break;
+                default: {
+                    static const char* hex = "0123456789abcdef";
+                    p = Put(p, "\\u00", 4);
+                    *p++ = hex[b >> 4];
+                    *p++ = hex[b & 0xF];
+                }
+            }
             ++i;
             continue;
         }
         const Lead lead = LeadOf(b);
         if (lead.count < 0) {
-            out += kReplacement;
+            p = Put(p, kReplacement, 3);
             ++i;
             continue;
         }
@@ -211,19 +178,113 @@ void AppendJsonString(std::string& out, const std::string& text) {
             }
         }
         if (valid) {
-            out.append(text, i, j - i);
+            p = Put(p, text.data() + i, j - i);
         } else {
-            out += kReplacement;
+            p = Put(p, kReplacement, 3);
         }
         i = j;
     }
-    out += '"';
+    *p++ = '"';
+    return p;
+}
+
+struct Writer {
+    char* p;
+    bool first = true;
+
+    void Key(const char* name) {
+        if (!first) *p++ = ',';
+        first = false;
+        *p++ = '"';
+        p = Put(p, name, std::strlen(name));
+        *p++ = '"';
+        *p++ = ':';
+    }
+    void Value(float v) { p = WriteNumber(p, v); }
+    void Value(std::int16_t v) { p = std::to_chars(p, p + 8, v).ptr; }
+    void Value(const std::string& s) { p = WriteString(p, s); }
+    template <class T, std::size_t N>
+    void Value(const std::array<T, N>& a) {
+        *p++ = '[';
+        for (std::size_t i = 0; i < N; ++i) {
+            if (i > 0) *p++ = ',';
+            Value(a[i]);
+        }
+        *p++ = ']';
+    }
+    template <class Record>
+    void Object(const char* name, const Record& r) {
+        Key(name);
+        *p++ = '{';
+        Writer inner{p};
+        VisitFields(r, [&](const char* field, const auto& value) {
+            inner.Key(field);
+            inner.Value(value);
+        });
+        p = inner.p;
+        *p++ = '}';
+    }
+};
+
+// The environment is the same for nearly every chemical of a run: its text
+// is kept and written again while the record has not changed in any bit.
+bool SameBits(const Environment& a, const Environment& b) {
+    bool same = true;
+    VisitFields(a, [&](const char*, const auto& value) {
+        using T = std::remove_cvref_t<decltype(value)>;
+        const auto offset = reinterpret_cast<const char*>(&value) - reinterpret_cast<const char*>(&a);
+        const T& other = *reinterpret_cast<const T*>(reinterpret_cast<const char*>(&b) + offset);
+        if constexpr (std::is_same_v<T, std::string>) {
+            same = same && value == other;
+        } else {
+            same = same && std::memcmp(&value, &other, sizeof value) == 0;
+        }
+    });
+    return same;
+}
+
+// An upper bound of the characters a line takes: the numbers and keys, and
+// the texts at their most escaped.
+std::size_t MaxLineChars(const Model& m) {
+    return (1 << 16) + kMaxCharsPerByte * (m.Environment.EnvName.size() + m.Chemical.ChemName.size());
+}
+
+}  // namespace
+
+void AppendJsonNumber(std::string& out, float v) {
+    char buf[kMaxNumberChars];
+    out.append(buf, WriteNumber(buf, v));
+}
+
+void AppendJsonString(std::string& out, const std::string& text) {
+    std::string buf(2 + kMaxCharsPerByte * text.size(), '\0');
+    out.append(buf.data(), WriteString(buf.data(), text));
 }
 
 void AppendJsonLine(std::string& out, const Model& m) {
-    out += '{';
-    Writer w{out};
-    w.Object("Environment", m.Environment);
+    struct Cache {
+        std::string line;  // where the line is put together
+        bool haveEnvironment = false;
+        Environment environment;
+        std::string environmentText;  // "Environment":{...}
+    };
+    thread_local Cache cache;
+    const std::size_t bound = MaxLineChars(m);
+    if (cache.line.size() < bound) cache.line.resize(bound);
+
+    char* const start = cache.line.data();
+    Writer w{start};
+    *w.p++ = '{';
+    if (!cache.haveEnvironment || !SameBits(cache.environment, m.Environment)) {
+        char* const from = w.p;
+        w.Object("Environment", m.Environment);
+        cache.environmentText.assign(from, w.p);
+        cache.environment = m.Environment;
+        cache.haveEnvironment = true;
+    } else {
+        w.p = Put(w.p, cache.environmentText.data(), cache.environmentText.size());
+        w.first = false;
+    }
     w.Object("Chemical", m.Chemical);
     w.Object("ZValues", m.ZValues);
     w.Object("Emissions", m.Emissions);
@@ -232,7 +293,9 @@ void AppendJsonLine(std::string& out, const Model& m) {
     w.Object("LevelIIIResult", m.LevelIIIResult);
     w.Key("TotalVZ");
     w.Value(m.TotalVZ);
-    out += "}\n";
+    *w.p++ = '}';
+    *w.p++ = '\n';
+    out.append(start, w.p);
 }
 
 }  // namespace quarn::batch
