@@ -24,20 +24,19 @@ public:
     bool ok() const { return outcome_.ok; }
     const ComputeOutcome& outcome() const { return outcome_; }
 
+    // The common case is one comparison: a finite value within range while no
+    // fault has happened (a not-a-number fails the comparison too).
     void put(float& dst, double value, const char* quantity, int i = -1, int j = -1) {
-        if (!outcome_.ok) return;
-        if (std::isnan(value)) {
-            fail(FaultKind::Invalid, quantity, i, j);
-        } else if (std::fabs(value) > static_cast<double>(FLT_MAX)) {
-            fail(FaultKind::Overflow, quantity, i, j);
-        } else {
+        if (std::fabs(value) <= static_cast<double>(FLT_MAX) && outcome_.ok) [[likely]] {
             dst = static_cast<float>(value);
+        } else {
+            refuse(value, quantity, i, j);
         }
     }
 
     // num / den, or a fault when den is zero (the caller's store is then skipped).
     double div(double num, double den, const char* quantity, int i = -1, int j = -1) {
-        if (den == 0.0) {
+        if (den == 0.0) [[unlikely]] {
             if (outcome_.ok) fail(FaultKind::DivisionByZero, quantity, i, j);
             return 0.0;
         }
@@ -45,7 +44,14 @@ public:
     }
 
 private:
-    void fail(FaultKind kind, const char* quantity, int i, int j) {
+    // A store that put did not make: after a fault, or of a value that is
+    // not a number or beyond single precision.
+    [[gnu::noinline, gnu::cold]] void refuse(double value, const char* quantity, int i, int j) {
+        if (!outcome_.ok) return;
+        fail(std::isnan(value) ? FaultKind::Invalid : FaultKind::Overflow, quantity, i, j);
+    }
+
+    [[gnu::noinline, gnu::cold]] void fail(FaultKind kind, const char* quantity, int i, int j) {
         outcome_.ok = false;
         outcome_.fault = ComputationFault{step, quantity, i, j, kind, m.Chemical.ChemType};
     }
@@ -67,11 +73,10 @@ void calcVolumes(Calc& c) {
     c.put(e.VolFrac[Water][Liquid], 1.0 - d(e.VolFrac[Water][Solids]) - d(e.VolFrac[Water][Biota]),
           "Environment.VolFrac", 1, 1);
 
-    c.put(e.SubVolL3[Air][Gas], (1.0 - d(e.VolFrac[Air][Solids])) * d(e.VolL3[Air]),
-          "Environment.SubVolL3", 0, 0);
+    c.put(e.SubVolL3[Air][Gas], (1.0 - d(e.VolFrac[Air][Solids])) * d(e.VolL3[Air]), "Environment.SubVolL3", 0, 0);
     c.put(e.SubVolL3[Water][Liquid],
-          (1.0 - d(e.VolFrac[Water][Solids]) - d(e.VolFrac[Water][Biota])) * d(e.VolL3[Water]),
-          "Environment.SubVolL3", 1, 1);
+          (1.0 - d(e.VolFrac[Water][Solids]) - d(e.VolFrac[Water][Biota])) * d(e.VolL3[Water]), "Environment.SubVolL3",
+          1, 1);
     static constexpr int cells[][2] = {{0, 2}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 2}, {3, 1}, {3, 2}};
     for (const auto& cell : cells) {
         const int cc = cell[0], p = cell[1];
@@ -140,8 +145,7 @@ void setStandardEnvironment(Calc& c) {
     calcVolumes(c);
 
     e.Density = Mat4{};
-    c.put(e.Density[Air][Gas],
-          c.div(2938.425 / 8.314, d(c.m.Chemical.DataTempK), "Environment.Density", 0, 0),
+    c.put(e.Density[Air][Gas], c.div(2938.425 / 8.314, d(c.m.Chemical.DataTempK), "Environment.Density", 0, 0),
           "Environment.Density", 0, 0);
     c.put(e.Density[Air][Solids], 2000, "Environment.Density", 0, 2);
     c.put(e.Density[Water][Liquid], 1000, "Environment.Density", 1, 1);
@@ -168,8 +172,7 @@ void setStandardEnvironment(Calc& c) {
         c.put(e.AdvResTimeD[k], d(e.AdvResTimeH[k]) / 24, "Environment.AdvResTimeD", k);
     }
 
-    static constexpr double velocities[12] = {5,    0.05, 1E-04, 6E-10, 0.02,  1E-05,
-                                              5,    1E-04, 5E-07, 2E-07, 5E-05, 1E-08};
+    static constexpr double velocities[12] = {5, 0.05, 1E-04, 6E-10, 0.02, 1E-05, 5, 1E-04, 5E-07, 2E-07, 5E-05, 1E-08};
     for (int i = 0; i < 12; ++i) {
         c.put(e.TransVelMH[i], velocities[i], "Environment.TransVelMH", i);
         c.put(e.TransVelMY[i], d(e.TransVelMH[i]) * 8766, "Environment.TransVelMY", i);
@@ -203,30 +206,25 @@ void calcPartitionType1(Calc& c) {
     c.put(Sub[0][0], c.div(1.0, d(ch.DataTempK) * 8.314, "ZValues.Sub", 0, 0), "ZValues.Sub", 0, 0);
     c.put(Sub[0][2], c.div(d(Sub[0][0]) * 6E+06, d(ch.SubcooledVP), "ZValues.Sub", 0, 2), "ZValues.Sub", 0, 2);
     c.put(Sub[1][1], c.div(1.0, d(ch.HenryConst), "ZValues.Sub", 1, 1), "ZValues.Sub", 1, 1);
-    c.put(Sub[1][2], d(e.Density[1][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[1]) * d(ch.Koc) / 1000,
-          "ZValues.Sub", 1, 2);
+    c.put(Sub[1][2], d(e.Density[1][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[1]) * d(ch.Koc) / 1000, "ZValues.Sub", 1, 2);
     c.put(Sub[1][3], d(e.Density[1][3]) * d(Sub[1][1]) * d(ch.K_Fish_Water) / 1000, "ZValues.Sub", 1, 3);
     c.put(Sub[2][0], d(Sub[0][0]), "ZValues.Sub", 2, 0);
     c.put(Sub[2][1], d(Sub[1][1]), "ZValues.Sub", 2, 1);
-    c.put(Sub[2][2], d(e.Density[2][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[2]) * d(ch.Koc) / 1000,
-          "ZValues.Sub", 2, 2);
+    c.put(Sub[2][2], d(e.Density[2][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[2]) * d(ch.Koc) / 1000, "ZValues.Sub", 2, 2);
     c.put(Sub[3][1], d(Sub[1][1]), "ZValues.Sub", 3, 1);
-    c.put(Sub[3][2], d(e.Density[3][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[3]) * d(ch.Koc) / 1000,
-          "ZValues.Sub", 3, 2);
+    c.put(Sub[3][2], d(e.Density[3][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[3]) * d(ch.Koc) / 1000, "ZValues.Sub", 3, 2);
 
     c.put(ch.K_Air_Water, c.div(d(Sub[0][0]), d(Sub[1][1]), "Chemical.K_Air_Water"), "Chemical.K_Air_Water");
     c.put(ch.K_Soil_Water, c.div(d(Sub[2][2]), d(Sub[1][1]), "Chemical.K_Soil_Water"), "Chemical.K_Soil_Water");
     c.put(ch.K_Sed_Water, c.div(d(Sub[3][2]), d(Sub[1][1]), "Chemical.K_Sed_Water"), "Chemical.K_Sed_Water");
-    c.put(ch.K_SusSed_Water, c.div(d(Sub[1][2]), d(Sub[1][1]), "Chemical.K_SusSed_Water"),
-          "Chemical.K_SusSed_Water");
+    c.put(ch.K_SusSed_Water, c.div(d(Sub[1][2]), d(Sub[1][1]), "Chemical.K_SusSed_Water"), "Chemical.K_SusSed_Water");
     c.put(ch.K_Aerosol_Air, c.div(d(Sub[0][2]), d(Sub[0][0]), "Chemical.K_Aerosol_Air"), "Chemical.K_Aerosol_Air");
 
     c.put(ch.K_Soil_Water_Lkg, c.div(d(ch.K_Soil_Water) * 1000, d(e.Density[2][2]), "Chemical.K_Soil_Water_Lkg"),
           "Chemical.K_Soil_Water_Lkg");
     c.put(ch.K_Sed_Water_Lkg, c.div(d(ch.K_Sed_Water) * 1000, d(e.Density[3][2]), "Chemical.K_Sed_Water_Lkg"),
           "Chemical.K_Sed_Water_Lkg");
-    c.put(ch.K_SusSed_Water_Lkg,
-          c.div(d(ch.K_SusSed_Water) * 1000, d(e.Density[1][2]), "Chemical.K_SusSed_Water_Lkg"),
+    c.put(ch.K_SusSed_Water_Lkg, c.div(d(ch.K_SusSed_Water) * 1000, d(e.Density[1][2]), "Chemical.K_SusSed_Water_Lkg"),
           "Chemical.K_SusSed_Water_Lkg");
     c.put(ch.K_Fish_Water_Lkg, c.div(d(ch.K_Fish_Water) * 1000, d(e.Density[1][3]), "Chemical.K_Fish_Water_Lkg"),
           "Chemical.K_Fish_Water_Lkg");
@@ -422,8 +420,7 @@ void solveLevelII(Calc& c) {
     c.put(r.ReactPercentTotal, 0, "LevelIIResult.ReactPercentTotal");
     c.put(r.AdvPercentTotal, 0, "LevelIIResult.AdvPercentTotal");
     for (int i = 0; i < 4; ++i) {
-        c.put(r.ReactPercent[i],
-              c.div(d(r.ReactRateMol[i]) * 100, d(r.LossTotalMol), "LevelIIResult.ReactPercent", i),
+        c.put(r.ReactPercent[i], c.div(d(r.ReactRateMol[i]) * 100, d(r.LossTotalMol), "LevelIIResult.ReactPercent", i),
               "LevelIIResult.ReactPercent", i);
         c.put(r.AdvPercent[i], c.div(d(r.AdvRateMol[i]) * 100, d(r.LossTotalMol), "LevelIIResult.AdvPercent", i),
               "LevelIIResult.AdvPercent", i);
@@ -521,8 +518,8 @@ void calcL3Emissions(Calc& c) {
     c.put(em.TotalL3MolH, 0, "Emissions.TotalL3MolH");
     c.put(em.TotalL3KgH, 0, "Emissions.TotalL3KgH");
     for (int i = 0; i < 4; ++i) {
-        c.put(em.RateL3MolH[i], c.div(d(em.RateL3KgH[i]) * 1000, mm, "Emissions.RateL3MolH", i),
-              "Emissions.RateL3MolH", i);
+        c.put(em.RateL3MolH[i], c.div(d(em.RateL3KgH[i]) * 1000, mm, "Emissions.RateL3MolH", i), "Emissions.RateL3MolH",
+              i);
         c.put(em.TotalL3MolH, d(em.TotalL3MolH) + d(em.RateL3MolH[i]), "Emissions.TotalL3MolH");
     }
     // Derived from the mole total, not summed from the kilogram inputs.
@@ -650,9 +647,7 @@ void calcL3Amounts(Calc& c) {
     // Concentrations on particles and solids from the gram amounts and the
     // mass of each phase in grams.
     auto onSolids = [&](float& dst, int i, int p, const char* q) {
-        c.put(dst,
-              c.div(d(r.SubAmountG[i][p]) * 1E+06, d(e.Density[i][p]) * d(e.SubVolL3[i][p]) * 1000, q),
-              q);
+        c.put(dst, c.div(d(r.SubAmountG[i][p]) * 1E+06, d(e.Density[i][p]) * d(e.SubVolL3[i][p]) * 1000, q), q);
     };
     onSolids(r.ConcUgGAerosol, 0, 2, "LevelIIIResult.ConcUgGAerosol");
     onSolids(r.ConcUgGSusPart, 1, 2, "LevelIIIResult.ConcUgGSusPart");
@@ -769,10 +764,17 @@ void calcDisplayConcentrations(Calc& c) {
 
 void computeModel(Calc& c) {
     switch (c.m.Chemical.ChemType) {
-        case 1: calcPartitionType1(c); break;
-        case 2: calcPartitionType2(c); break;
-        case 3: calcPartitionType3(c); break;
-        default: break;  // an unknown type keeps the previous Z values
+        case 1:
+            calcPartitionType1(c);
+            break;
+        case 2:
+            calcPartitionType2(c);
+            break;
+        case 3:
+            calcPartitionType3(c);
+            break;
+        default:
+            break;  // an unknown type keeps the previous Z values
     }
     calcRateConstants(c);
     c.step = "bulk densities";
@@ -919,8 +921,7 @@ std::string FaultInput(const ComputationFault& fault) {
     if (levelIII && !Is(step, "Level III mass balance") && !Is(step, "Level III transport D values") &&
         !Is(step, "Level III capacities")) {
         // Rates so small that the amounts they give underflow to nothing.
-        return "the Level III emissions (rates too small to give any amount) and " +
-               ChemicalInputs(fault.chemType);
+        return "the Level III emissions (rates too small to give any amount) and " + ChemicalInputs(fault.chemType);
     }
     return ChemicalInputs(fault.chemType);
 }
@@ -930,8 +931,9 @@ std::string DescribeFault(const ComputationFault& fault) {
     std::string text = "The calculation stopped in the " + step + " step: " + QuantityWords(fault.quantity);
     switch (fault.kind) {
         case FaultKind::DivisionByZero:
-            text += " would need a division by zero, which happens when a compartment or phase has no "
-                    "capacity for the chemical or a value is too small for the model to hold";
+            text +=
+                " would need a division by zero, which happens when a compartment or phase has no "
+                "capacity for the chemical or a value is too small for the model to hold";
             break;
         case FaultKind::Overflow:
             text += " would be larger than the largest number the model can hold (about 3.4E+38)";
