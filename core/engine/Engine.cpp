@@ -796,26 +796,28 @@ ComputeOutcome runStep(Model& model, const char* step) {
     return c.outcome();
 }
 
-// Runs a whole calculation on a scratch copy and commits it only on success.
-// The text fields are moved aside for the copy so that nothing allocates.
+// Runs a whole calculation on the model itself and, on a fault, puts back
+// the copy taken before it, so that a fault leaves the model as it was and a
+// success costs one copy. The text fields are kept aside meanwhile so that
+// nothing allocates: the calculation reads neither.
 template <void (*Whole)(Calc&)>
 ComputeOutcome runCommitted(Model& model) {
     std::string name = std::move(model.Chemical.ChemName);
     std::string env = std::move(model.Environment.EnvName);
     model.Chemical.ChemName.clear();
     model.Environment.EnvName.clear();
-    Model work = model;
-    model.Chemical.ChemName = std::move(name);
-    model.Environment.EnvName = std::move(env);
+    const Model before = model;
 
-    Calc c(work);
+    Calc c(model);
     Whole(c);
-    if (!c.ok()) return c.outcome();
-
-    // The calculation may have named the environment; keep the chemical's name.
-    if (work.Environment.EnvName.empty()) work.Environment.EnvName = std::move(model.Environment.EnvName);
-    work.Chemical.ChemName = std::move(model.Chemical.ChemName);
-    model = std::move(work);
+    if (!c.ok()) [[unlikely]] {
+        model = before;
+        model.Environment.EnvName = std::move(env);
+    } else if (model.Environment.EnvName.empty()) {
+        // The calculation may have named the environment.
+        model.Environment.EnvName = std::move(env);
+    }
+    model.Chemical.ChemName = std::move(name);
     return c.outcome();
 }
 

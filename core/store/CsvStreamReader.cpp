@@ -10,14 +10,16 @@ namespace quarn {
 namespace {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-constexpr std::size_t kChunkBytes = 1 << 18;
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 }  // namespace
 
-CsvStreamReader::CsvStreamReader(std::FILE* in, std::size_t maxRecordBytes)
-    : in_(in), maxRecordBytes_(maxRecordBytes), capacity_(kChunkBytes), buffer_(new char[kChunkBytes]) {}
+CsvStreamReader::CsvStreamReader(std::FILE* in, std::size_t maxRecordBytes, std::size_t chunkBytes)
+    : in_(in),
+      maxRecordBytes_(maxRecordBytes),
+      capacity_(chunkBytes < 4 ? 4 : chunkBytes),
+      buffer_(new char[capacity_]) {}
 
 CsvStreamReader::~CsvStreamReader() = default;
 

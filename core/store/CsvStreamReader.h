@@ -23,7 +23,8 @@ namespace quarn {
 // after it.
 class CsvStreamReader {
 public:
-    CsvStreamReader(std::FILE* in, std::size_t maxRecordBytes);
+    // chunkBytes: how much is read at a time (at least 4).
+    CsvStreamReader(std::FILE* in, std::size_t maxRecordBytes, std::size_t chunkBytes = 1 << 18);
     ~CsvStreamReader();
     CsvStreamReader(const CsvStreamReader&) = delete;
     CsvStreamReader& operator=(const CsvStreamReader&) = delete;
