@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -347,7 +348,25 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
 
     Model m;
     AssignChemical(row, type, m.Chemical);
-    ComputeOutcome outcome = SetStandardEnvironment(m);
+    // The standard environment of a fresh model depends on nothing but the
+    // data temperature (the air density), and a run holds few temperatures:
+    // each thread keeps the environments it made, a few temperatures' worth.
+    struct CachedEnvironment {
+        bool valid = false;
+        std::uint32_t tempBits = 0;
+        Environment environment;
+    };
+    thread_local std::array<CachedEnvironment, 16> cache;
+    std::uint32_t tempBits;
+    std::memcpy(&tempBits, &m.Chemical.DataTempK, sizeof tempBits);
+    CachedEnvironment& slot = cache[(tempBits * 2654435761u) >> 28];
+    ComputeOutcome outcome;
+    if (slot.valid && slot.tempBits == tempBits) {
+        m.Environment = slot.environment;
+    } else {
+        outcome = SetStandardEnvironment(m);
+        if (outcome.ok) slot = {true, tempBits, m.Environment};
+    }
     if (outcome.ok) {
         m.Emissions.AmountL1Kg = 100000;
         m.Emissions.RateL2KgH = 1000;

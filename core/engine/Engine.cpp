@@ -618,7 +618,8 @@ void calcL3Amounts(Calc& c) {
     for (int i = 0; i < 4; ++i) {
         for (int p = 0; p < 4; ++p) {
             c.put(r.SubConcMol[i][p], d(Z[i][p]) * d(f[i]), "LevelIIIResult.SubConcMol", i, p);
-            c.put(r.ConcMol[i], d(ZB[i]) * d(f[i]), "LevelIIIResult.ConcMol", i);
+            // The same value for every phase: stored with the first.
+            if (p == 0) c.put(r.ConcMol[i], d(ZB[i]) * d(f[i]), "LevelIIIResult.ConcMol", i);
             c.put(r.SubConcG[i][p], mm * d(r.SubConcMol[i][p]), "LevelIIIResult.SubConcG", i, p);
             c.put(r.SubConcKgM3[i][p], d(r.SubConcG[i][p]) / 1000, "LevelIIIResult.SubConcKgM3", i, p);
             c.put(r.SubAmountMol[i][p], d(e.SubVolL3[i][p]) * d(r.SubConcMol[i][p]), "LevelIIIResult.SubAmountMol", i,
