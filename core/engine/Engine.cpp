@@ -34,6 +34,16 @@ public:
         }
     }
 
+    // A value that cannot fault, stored unless a fault came before it. The
+    // days and kilograms derived from a stored hours or grams value use it:
+    // a float divided by 24 or 1000 in single precision is the float nearest
+    // the quotient, which is also what rounding the double quotient gives
+    // (a double holds more than twice a float's digits), and it is finite
+    // and smaller than what it came from.
+    void store(float& dst, float value) {
+        if (outcome_.ok) dst = value;
+    }
+
     // num / den, or a fault when den is zero (the caller's store is then skipped).
     double div(double num, double den, const char* quantity, int i = -1, int j = -1) {
         if (den == 0.0) [[unlikely]] {
@@ -437,7 +447,7 @@ void solveLevelII(Calc& c) {
     } else {
         c.put(r.ResTimeReactH, c.div(d(r.TotalAmountMol), d(r.ReactTotalMol), "LevelIIResult.ResTimeReactH"),
               "LevelIIResult.ResTimeReactH");
-        c.put(r.ResTimeReactD, d(r.ResTimeReactH) / 24, "LevelIIResult.ResTimeReactD");
+        c.store(r.ResTimeReactD, r.ResTimeReactH / 24.0f);
     }
     if (d(r.AdvTotalMol) < 1E-11) {
         c.put(r.ResTimeAdvH, 2.4E+12, "LevelIIResult.ResTimeAdvH");
@@ -445,12 +455,12 @@ void solveLevelII(Calc& c) {
     } else {
         c.put(r.ResTimeAdvH, c.div(d(r.TotalAmountMol), d(r.AdvTotalMol), "LevelIIResult.ResTimeAdvH"),
               "LevelIIResult.ResTimeAdvH");
-        c.put(r.ResTimeAdvD, d(r.ResTimeAdvH) / 24, "LevelIIResult.ResTimeAdvD");
+        c.store(r.ResTimeAdvD, r.ResTimeAdvH / 24.0f);
     }
     const double inv = c.div(1.0, d(r.ResTimeAdvH), "LevelIIResult.ResTimeOverallH") +
                        c.div(1.0, d(r.ResTimeReactH), "LevelIIResult.ResTimeOverallH");
     c.put(r.ResTimeOverallH, c.div(1.0, inv, "LevelIIResult.ResTimeOverallH"), "LevelIIResult.ResTimeOverallH");
-    c.put(r.ResTimeOverallD, d(r.ResTimeOverallH) / 24, "LevelIIResult.ResTimeOverallD");
+    c.store(r.ResTimeOverallD, r.ResTimeOverallH / 24.0f);
 }
 
 // ------------------------------------------------------- Level III D values
@@ -567,7 +577,7 @@ void solveL3MassBalance(Calc& c) {
             } else {
                 r.TransHalfTimeH[i][j] = 0;  // no transport, no half-time
             }
-            c.put(r.TransHalfTimeD[i][j], d(r.TransHalfTimeH[i][j]) / 24, "LevelIIIResult.TransHalfTimeD", i, j);
+            c.store(r.TransHalfTimeD[i][j], r.TransHalfTimeH[i][j] / 24.0f);
         }
     }
 
@@ -621,15 +631,15 @@ void calcL3Amounts(Calc& c) {
             // The same value for every phase: stored with the first.
             if (p == 0) c.put(r.ConcMol[i], d(ZB[i]) * d(f[i]), "LevelIIIResult.ConcMol", i);
             c.put(r.SubConcG[i][p], mm * d(r.SubConcMol[i][p]), "LevelIIIResult.SubConcG", i, p);
-            c.put(r.SubConcKgM3[i][p], d(r.SubConcG[i][p]) / 1000, "LevelIIIResult.SubConcKgM3", i, p);
+            c.store(r.SubConcKgM3[i][p], r.SubConcG[i][p] / 1000.0f);
             c.put(r.SubAmountMol[i][p], d(e.SubVolL3[i][p]) * d(r.SubConcMol[i][p]), "LevelIIIResult.SubAmountMol", i,
                   p);
             c.put(r.AmountMol[i], d(r.AmountMol[i]) + d(r.SubAmountMol[i][p]), "LevelIIIResult.AmountMol", i);
             c.put(r.SubAmountG[i][p], mm * d(r.SubAmountMol[i][p]), "LevelIIIResult.SubAmountG", i, p);
-            c.put(r.SubAmountKg[i][p], d(r.SubAmountG[i][p]) / 1000, "LevelIIIResult.SubAmountKg", i, p);
+            c.store(r.SubAmountKg[i][p], r.SubAmountG[i][p] / 1000.0f);
         }
         c.put(r.ConcG[i], mm * d(r.ConcMol[i]), "LevelIIIResult.ConcG", i);
-        c.put(r.ConcKgM3[i], d(r.ConcG[i]) / 1000, "LevelIIIResult.ConcKgM3", i);
+        c.store(r.ConcKgM3[i], r.ConcG[i] / 1000.0f);
         c.put(r.AmountKg[i], mm * d(r.AmountMol[i]) / 1000, "LevelIIIResult.AmountKg", i);
         c.put(r.TotalAmountMol, d(r.TotalAmountMol) + d(r.AmountMol[i]), "LevelIIIResult.TotalAmountMol");
         // The kilogram total is the sum of the compartment kilograms.
@@ -712,9 +722,9 @@ void calcL3ResidenceTimes(Calc& c) {
     const double inv = c.div(1.0, d(r.ResTimeAdvH), "LevelIIIResult.ResTimeOverallH") +
                        c.div(1.0, d(r.ResTimeReactH), "LevelIIIResult.ResTimeOverallH");
     c.put(r.ResTimeOverallH, c.div(1.0, inv, "LevelIIIResult.ResTimeOverallH"), "LevelIIIResult.ResTimeOverallH");
-    c.put(r.ResTimeAdvD, d(r.ResTimeAdvH) / 24, "LevelIIIResult.ResTimeAdvD");
-    c.put(r.ResTimeReactD, d(r.ResTimeReactH) / 24, "LevelIIIResult.ResTimeReactD");
-    c.put(r.ResTimeOverallD, d(r.ResTimeOverallH) / 24, "LevelIIIResult.ResTimeOverallD");
+    c.store(r.ResTimeAdvD, r.ResTimeAdvH / 24.0f);
+    c.store(r.ResTimeReactD, r.ResTimeReactH / 24.0f);
+    c.store(r.ResTimeOverallD, r.ResTimeOverallH / 24.0f);
 }
 
 void solveLevelIII(Calc& c) {
