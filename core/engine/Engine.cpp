@@ -34,6 +34,37 @@ public:
         }
     }
 
+    // One operation on two stored values, dst = a op b, done in single
+    // precision: the float nearest the exact result, which is also what
+    // rounding the double result gives (a double holds more than twice a
+    // float's digits). A result short of the largest float cannot have
+    // faulted; any other is judged as put judges the double result, so that
+    // the faults are the same too.
+    void mul(float& dst, float a, float b, const char* quantity, int i = -1, int j = -1) {
+        const float r = a * b;
+        if (std::fabs(r) < FLT_MAX && outcome_.ok) [[likely]] {
+            dst = r;
+        } else {
+            put(dst, d(a) * d(b), quantity, i, j);
+        }
+    }
+    void add(float& dst, float a, float b, const char* quantity, int i = -1, int j = -1) {
+        const float r = a + b;
+        if (std::fabs(r) < FLT_MAX && outcome_.ok) [[likely]] {
+            dst = r;
+        } else {
+            put(dst, d(a) + d(b), quantity, i, j);
+        }
+    }
+    void sub(float& dst, float a, float b, const char* quantity, int i = -1, int j = -1) {
+        const float r = a - b;
+        if (std::fabs(r) < FLT_MAX && outcome_.ok) [[likely]] {
+            dst = r;
+        } else {
+            put(dst, d(a) - d(b), quantity, i, j);
+        }
+    }
+
     // A value that cannot fault, stored unless a fault came before it. The
     // days and kilograms derived from a stored hours or grams value use it:
     // a float divided by 24 or 1000 in single precision is the float nearest
@@ -74,11 +105,11 @@ private:
 void calcVolumes(Calc& c) {
     Environment& e = c.m.Environment;
     for (int k = 0; k < 4; ++k) {
-        c.put(e.VolL12[k], d(e.DepthL12[k]) * d(e.Area[k]), "Environment.VolL12", k);
-        c.put(e.VolL3[k], d(e.DepthL3[k]) * d(e.Area[k]), "Environment.VolL3", k);
+        c.mul(e.VolL12[k], e.DepthL12[k], e.Area[k], "Environment.VolL12", k);
+        c.mul(e.VolL3[k], e.DepthL3[k], e.Area[k], "Environment.VolL3", k);
     }
-    c.put(e.VolL12[4], d(e.VolFrac[Water][Solids]) * d(e.VolL12[Water]), "Environment.VolL12", 4);
-    c.put(e.VolL12[5], d(e.VolFrac[Water][Biota]) * d(e.VolL12[Water]), "Environment.VolL12", 5);
+    c.mul(e.VolL12[4], e.VolFrac[Water][Solids], e.VolL12[Water], "Environment.VolL12", 4);
+    c.mul(e.VolL12[5], e.VolFrac[Water][Biota], e.VolL12[Water], "Environment.VolL12", 5);
     c.put(e.VolFrac[Air][Gas], 1.0 - d(e.VolFrac[Air][Solids]), "Environment.VolFrac", 0, 0);
     c.put(e.VolFrac[Water][Liquid], 1.0 - d(e.VolFrac[Water][Solids]) - d(e.VolFrac[Water][Biota]),
           "Environment.VolFrac", 1, 1);
@@ -90,7 +121,7 @@ void calcVolumes(Calc& c) {
     static constexpr int cells[][2] = {{0, 2}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 2}, {3, 1}, {3, 2}};
     for (const auto& cell : cells) {
         const int cc = cell[0], p = cell[1];
-        c.put(e.SubVolL3[cc][p], d(e.VolFrac[cc][p]) * d(e.VolL3[cc]), "Environment.SubVolL3", cc, p);
+        c.mul(e.SubVolL3[cc][p], e.VolFrac[cc][p], e.VolL3[cc], "Environment.SubVolL3", cc, p);
     }
 }
 
@@ -129,7 +160,7 @@ void setStandardEnvironment(Calc& c) {
 
     c.put(e.Area[Air], 1E+11, "Environment.Area", 0);
     c.put(e.Area[Water], 1E+10, "Environment.Area", 1);
-    c.put(e.Area[Soil], d(e.Area[Air]) - d(e.Area[Water]), "Environment.Area", 2);
+    c.sub(e.Area[Soil], e.Area[Air], e.Area[Water], "Environment.Area", 2);
     c.put(e.Area[Sediment], d(e.Area[Water]), "Environment.Area", 3);
 
     c.put(e.DepthL12[Air], 1000, "Environment.DepthL12", 0);
@@ -201,7 +232,7 @@ void calcPartitionType1(Calc& c) {
     c.put(ch.HenryConst, c.div(d(ch.VapPress), d(ch.WatSol_mol), "Chemical.HenryConst"), "Chemical.HenryConst");
     c.put(ch.Kow, std::pow(10.0, d(ch.LogKow)), "Chemical.Kow");
     c.put(ch.Koc, 0.41 * d(ch.Kow), "Chemical.Koc");
-    c.put(ch.K_Fish_Water, d(e.FishLipidFrac) * d(ch.Kow), "Chemical.K_Fish_Water");
+    c.mul(ch.K_Fish_Water, e.FishLipidFrac, ch.Kow, "Chemical.K_Fish_Water");
     c.put(ch.DataTempK, d(ch.DataTempC) + 273.15, "Chemical.DataTempK");
     // The fugacity ratio applies to a solid only: at or below the melting
     // point's temperature the chemical is a liquid and the ratio is 1.
@@ -253,15 +284,15 @@ void calcPartitionType2(Calc& c) {
 
     // Capacities relative to water.
     c.put(Sub[1][1], 1, "ZValues.Sub", 1, 1);
-    c.put(Sub[0][0], d(ch.K_Air_Water) * d(Sub[1][1]), "ZValues.Sub", 0, 0);
-    c.put(Sub[0][2], d(ch.K_Aerosol_Water) * d(Sub[1][1]), "ZValues.Sub", 0, 2);
-    c.put(Sub[1][2], d(ch.K_SusSed_Water) * d(Sub[1][1]), "ZValues.Sub", 1, 2);
-    c.put(Sub[1][3], d(ch.K_Fish_Water) * d(Sub[1][1]), "ZValues.Sub", 1, 3);
+    c.mul(Sub[0][0], ch.K_Air_Water, Sub[1][1], "ZValues.Sub", 0, 0);
+    c.mul(Sub[0][2], ch.K_Aerosol_Water, Sub[1][1], "ZValues.Sub", 0, 2);
+    c.mul(Sub[1][2], ch.K_SusSed_Water, Sub[1][1], "ZValues.Sub", 1, 2);
+    c.mul(Sub[1][3], ch.K_Fish_Water, Sub[1][1], "ZValues.Sub", 1, 3);
     c.put(Sub[2][0], d(Sub[0][0]), "ZValues.Sub", 2, 0);
     c.put(Sub[2][1], d(Sub[1][1]), "ZValues.Sub", 2, 1);
-    c.put(Sub[2][2], d(ch.K_Soil_Water) * d(Sub[1][1]), "ZValues.Sub", 2, 2);
+    c.mul(Sub[2][2], ch.K_Soil_Water, Sub[1][1], "ZValues.Sub", 2, 2);
     c.put(Sub[3][1], d(Sub[1][1]), "ZValues.Sub", 3, 1);
-    c.put(Sub[3][2], d(ch.K_Sed_Water) * d(Sub[1][1]), "ZValues.Sub", 3, 2);
+    c.mul(Sub[3][2], ch.K_Sed_Water, Sub[1][1], "ZValues.Sub", 3, 2);
 
     // An involatile chemical (air-water coefficient 0) has no aerosol-air ratio.
     if (Sub[0][0] == 0) {
@@ -278,15 +309,15 @@ void calcPartitionType3(Calc& c) {
     auto& Sub = c.m.ZValues.Sub;
 
     c.put(Sub[0][0], c.div(1.0 / 8.314, d(ch.DataTempK), "ZValues.Sub", 0, 0), "ZValues.Sub", 0, 0);
-    c.put(Sub[1][1], d(ch.K_Water_Air) * d(Sub[0][0]), "ZValues.Sub", 1, 1);
-    c.put(Sub[1][2], d(ch.K_SusSed_Air) * d(Sub[0][0]), "ZValues.Sub", 1, 2);
-    c.put(Sub[1][3], d(ch.K_Fish_Air) * d(Sub[0][0]), "ZValues.Sub", 1, 3);
-    c.put(Sub[0][2], d(ch.K_Aerosol_Air) * d(Sub[0][0]), "ZValues.Sub", 0, 2);
+    c.mul(Sub[1][1], ch.K_Water_Air, Sub[0][0], "ZValues.Sub", 1, 1);
+    c.mul(Sub[1][2], ch.K_SusSed_Air, Sub[0][0], "ZValues.Sub", 1, 2);
+    c.mul(Sub[1][3], ch.K_Fish_Air, Sub[0][0], "ZValues.Sub", 1, 3);
+    c.mul(Sub[0][2], ch.K_Aerosol_Air, Sub[0][0], "ZValues.Sub", 0, 2);
     c.put(Sub[2][0], d(Sub[0][0]), "ZValues.Sub", 2, 0);
     c.put(Sub[2][1], d(Sub[1][1]), "ZValues.Sub", 2, 1);
-    c.put(Sub[2][2], d(ch.K_Soil_Air) * d(Sub[0][0]), "ZValues.Sub", 2, 2);
+    c.mul(Sub[2][2], ch.K_Soil_Air, Sub[0][0], "ZValues.Sub", 2, 2);
     c.put(Sub[3][1], d(Sub[1][1]), "ZValues.Sub", 3, 1);
-    c.put(Sub[3][2], d(ch.K_Sed_Air) * d(Sub[0][0]), "ZValues.Sub", 3, 2);
+    c.mul(Sub[3][2], ch.K_Sed_Air, Sub[0][0], "ZValues.Sub", 3, 2);
 }
 
 void calcRateConstants(Calc& c) {
@@ -340,8 +371,8 @@ void solveLevelI(Calc& c) {
 
     c.put(m.TotalVZ[0], 0, "TotalVZ", 0);
     for (int k = 0; k < 6; ++k) {
-        c.put(r.VZ[k], d(Z[k]) * d(e.VolL12[k]), "LevelIResult.VZ", k);
-        c.put(m.TotalVZ[0], d(m.TotalVZ[0]) + d(r.VZ[k]), "TotalVZ", 0);
+        c.mul(r.VZ[k], Z[k], e.VolL12[k], "LevelIResult.VZ", k);
+        c.add(m.TotalVZ[0], m.TotalVZ[0], r.VZ[k], "TotalVZ", 0);
     }
     c.put(m.Emissions.AmountL1Mol, c.div(d(m.Emissions.AmountL1Kg) * 1000, mm, "Emissions.AmountL1Mol"),
           "Emissions.AmountL1Mol");
@@ -349,8 +380,8 @@ void solveLevelI(Calc& c) {
           "LevelIResult.Fugacity");
     for (int k = 0; k < 6; ++k) {
         c.put(r.ConcG[k], d(r.Fugacity) * d(Z[k]) * mm, "LevelIResult.ConcG", k);
-        c.put(r.ConcMol[k], d(r.Fugacity) * d(Z[k]), "LevelIResult.ConcMol", k);
-        c.put(r.AmountMol[k], d(r.ConcMol[k]) * d(e.VolL12[k]), "LevelIResult.AmountMol", k);
+        c.mul(r.ConcMol[k], r.Fugacity, Z[k], "LevelIResult.ConcMol", k);
+        c.mul(r.AmountMol[k], r.ConcMol[k], e.VolL12[k], "LevelIResult.AmountMol", k);
         c.put(r.AmountKg[k], mm * d(r.AmountMol[k]) / 1000, "LevelIResult.AmountKg", k);
         // Percent of the given amount, not of the sum of the phase amounts.
         c.put(r.Percent[k], c.div(d(r.AmountKg[k]) * 100, d(m.Emissions.AmountL1Kg), "LevelIResult.Percent", k),
@@ -378,30 +409,30 @@ void solveLevelII(Calc& c) {
     // total covers the four main phases only.
     c.put(m.TotalVZ[0], 0, "TotalVZ", 0);
     for (int i = 0; i < 4; ++i) {
-        c.put(VZ[i], d(Z[i]) * d(e.VolL12[i]), "LevelIResult.VZ", i);
-        c.put(m.TotalVZ[0], d(m.TotalVZ[0]) + d(VZ[i]), "TotalVZ", 0);
+        c.mul(VZ[i], Z[i], e.VolL12[i], "LevelIResult.VZ", i);
+        c.add(m.TotalVZ[0], m.TotalVZ[0], VZ[i], "TotalVZ", 0);
     }
 
     c.put(r.DReactTotal, 0, "LevelIIResult.DReactTotal");
     c.put(r.DAdvTotal, 0, "LevelIIResult.DAdvTotal");
     for (int i = 0; i < 4; ++i) {
-        c.put(r.DReact[i], d(k[i]) * d(VZ[i]), "LevelIIResult.DReact", i);
-        c.put(r.DAdv[i], d(e.AdvFlowL12[i]) * d(Z[i]), "LevelIIResult.DAdv", i);
-        c.put(r.DReactTotal, d(r.DReactTotal) + d(r.DReact[i]), "LevelIIResult.DReactTotal");
-        c.put(r.DAdvTotal, d(r.DAdvTotal) + d(r.DAdv[i]), "LevelIIResult.DAdvTotal");
+        c.mul(r.DReact[i], k[i], VZ[i], "LevelIIResult.DReact", i);
+        c.mul(r.DAdv[i], e.AdvFlowL12[i], Z[i], "LevelIIResult.DAdv", i);
+        c.add(r.DReactTotal, r.DReactTotal, r.DReact[i], "LevelIIResult.DReactTotal");
+        c.add(r.DAdvTotal, r.DAdvTotal, r.DAdv[i], "LevelIIResult.DAdvTotal");
     }
     c.put(r.TotalAmountMol, 0, "LevelIIResult.TotalAmountMol");
     c.put(r.TotalAmountKg, 0, "LevelIIResult.TotalAmountKg");
-    c.put(r.DTotal, d(r.DAdvTotal) + d(r.DReactTotal), "LevelIIResult.DTotal");
+    c.add(r.DTotal, r.DAdvTotal, r.DReactTotal, "LevelIIResult.DTotal");
     c.put(r.Fugacity, c.div(d(m.Emissions.RateL2MolH), d(r.DTotal), "LevelIIResult.Fugacity"),
           "LevelIIResult.Fugacity");
 
     for (int i = 0; i < 6; ++i) {
-        c.put(r.ConcMol[i], d(r.Fugacity) * d(Z[i]), "LevelIIResult.ConcMol", i);
+        c.mul(r.ConcMol[i], r.Fugacity, Z[i], "LevelIIResult.ConcMol", i);
         c.put(r.ConcG[i], mm * d(r.ConcMol[i]), "LevelIIResult.ConcG", i);
-        c.put(r.AmountMol[i], d(r.ConcMol[i]) * d(e.VolL12[i]), "LevelIIResult.AmountMol", i);
+        c.mul(r.AmountMol[i], r.ConcMol[i], e.VolL12[i], "LevelIIResult.AmountMol", i);
         c.put(r.AmountKg[i], mm * d(r.AmountMol[i]) / 1000, "LevelIIResult.AmountKg", i);
-        c.put(r.TotalAmountMol, d(r.TotalAmountMol) + d(r.AmountMol[i]), "LevelIIResult.TotalAmountMol");
+        c.add(r.TotalAmountMol, r.TotalAmountMol, r.AmountMol[i], "LevelIIResult.TotalAmountMol");
         c.put(r.TotalAmountKg, d(r.TotalAmountMol) * mm / 1000, "LevelIIResult.TotalAmountKg");
     }
     for (int i = 0; i < 6; ++i) {
@@ -417,15 +448,15 @@ void solveLevelII(Calc& c) {
     for (int i = 0; i < 4; ++i) {
         c.put(r.ReactRateMol[i], d(r.ConcMol[i]) * d(e.VolL12[i]) * d(k[i]), "LevelIIResult.ReactRateMol", i);
         c.put(r.ReactRateKg[i], mm * d(r.ReactRateMol[i]) / 1000, "LevelIIResult.ReactRateKg", i);
-        c.put(r.ReactTotalMol, d(r.ReactTotalMol) + d(r.ReactRateMol[i]), "LevelIIResult.ReactTotalMol");
+        c.add(r.ReactTotalMol, r.ReactTotalMol, r.ReactRateMol[i], "LevelIIResult.ReactTotalMol");
         c.put(r.ReactTotalKg, d(r.ReactTotalMol) * mm / 1000, "LevelIIResult.ReactTotalKg");
-        c.put(r.AdvRateMol[i], d(r.ConcMol[i]) * d(e.AdvFlowL12[i]), "LevelIIResult.AdvRateMol", i);
+        c.mul(r.AdvRateMol[i], r.ConcMol[i], e.AdvFlowL12[i], "LevelIIResult.AdvRateMol", i);
         c.put(r.AdvRateKg[i], mm * d(r.AdvRateMol[i]) / 1000, "LevelIIResult.AdvRateKg", i);
-        c.put(r.AdvTotalMol, d(r.AdvTotalMol) + d(r.AdvRateMol[i]), "LevelIIResult.AdvTotalMol");
+        c.add(r.AdvTotalMol, r.AdvTotalMol, r.AdvRateMol[i], "LevelIIResult.AdvTotalMol");
         c.put(r.AdvTotalKg, d(r.AdvTotalMol) * mm / 1000, "LevelIIResult.AdvTotalKg");
     }
-    c.put(r.LossTotalMol, d(r.ReactTotalMol) + d(r.AdvTotalMol), "LevelIIResult.LossTotalMol");
-    c.put(r.LossTotalKg, d(r.AdvTotalKg) + d(r.ReactTotalKg), "LevelIIResult.LossTotalKg");
+    c.add(r.LossTotalMol, r.ReactTotalMol, r.AdvTotalMol, "LevelIIResult.LossTotalMol");
+    c.add(r.LossTotalKg, r.AdvTotalKg, r.ReactTotalKg, "LevelIIResult.LossTotalKg");
 
     c.put(r.ReactPercentTotal, 0, "LevelIIResult.ReactPercentTotal");
     c.put(r.AdvPercentTotal, 0, "LevelIIResult.AdvPercentTotal");
@@ -434,8 +465,8 @@ void solveLevelII(Calc& c) {
               "LevelIIResult.ReactPercent", i);
         c.put(r.AdvPercent[i], c.div(d(r.AdvRateMol[i]) * 100, d(r.LossTotalMol), "LevelIIResult.AdvPercent", i),
               "LevelIIResult.AdvPercent", i);
-        c.put(r.ReactPercentTotal, d(r.ReactPercentTotal) + d(r.ReactPercent[i]), "LevelIIResult.ReactPercentTotal");
-        c.put(r.AdvPercentTotal, d(r.AdvPercentTotal) + d(r.AdvPercent[i]), "LevelIIResult.AdvPercentTotal");
+        c.add(r.ReactPercentTotal, r.ReactPercentTotal, r.ReactPercent[i], "LevelIIResult.ReactPercentTotal");
+        c.add(r.AdvPercentTotal, r.AdvPercentTotal, r.AdvPercent[i], "LevelIIResult.AdvPercentTotal");
     }
 
     // A process that removes (almost) nothing gets a residence time of
@@ -530,7 +561,7 @@ void calcL3Emissions(Calc& c) {
     for (int i = 0; i < 4; ++i) {
         c.put(em.RateL3MolH[i], c.div(d(em.RateL3KgH[i]) * 1000, mm, "Emissions.RateL3MolH", i), "Emissions.RateL3MolH",
               i);
-        c.put(em.TotalL3MolH, d(em.TotalL3MolH) + d(em.RateL3MolH[i]), "Emissions.TotalL3MolH");
+        c.add(em.TotalL3MolH, em.TotalL3MolH, em.RateL3MolH[i], "Emissions.TotalL3MolH");
     }
     // Derived from the mole total, not summed from the kilogram inputs.
     c.put(em.TotalL3KgH, mm * d(em.TotalL3MolH) / 1000, "Emissions.TotalL3KgH");
@@ -554,17 +585,17 @@ void solveL3MassBalance(Calc& c) {
     c.put(r.DAdvTotal, 0, "LevelIIIResult.DAdvTotal");
     c.put(r.DReactTotal, 0, "LevelIIIResult.DReactTotal");
     for (int i = 0; i < 4; ++i) {
-        c.put(r.DReact[i], d(r.VZ[i]) * d(k[i]), "LevelIIIResult.DReact", i);
+        c.mul(r.DReact[i], r.VZ[i], k[i], "LevelIIIResult.DReact", i);
     }
-    c.put(r.DAdv[0], d(flow[0]) * d(ZB[0]), "LevelIIIResult.DAdv", 0);
-    c.put(r.DAdv[1], d(ZB[1]) * d(flow[1]), "LevelIIIResult.DAdv", 1);
+    c.mul(r.DAdv[0], flow[0], ZB[0], "LevelIIIResult.DAdv", 0);
+    c.mul(r.DAdv[1], ZB[1], flow[1], "LevelIIIResult.DAdv", 1);
     r.DAdv[2] = 0;  // the soil has no advective outflow
-    c.put(r.DAdv[3], d(ZB[3]) * d(flow[3]), "LevelIIIResult.DAdv", 3);
+    c.mul(r.DAdv[3], ZB[3], flow[3], "LevelIIIResult.DAdv", 3);
     for (int i = 0; i < 4; ++i) {
-        c.put(r.DAdvTotal, d(r.DAdvTotal) + d(r.DAdv[i]), "LevelIIIResult.DAdvTotal");
-        c.put(r.DReactTotal, d(r.DReactTotal) + d(r.DReact[i]), "LevelIIIResult.DReactTotal");
+        c.add(r.DAdvTotal, r.DAdvTotal, r.DAdv[i], "LevelIIIResult.DAdvTotal");
+        c.add(r.DReactTotal, r.DReactTotal, r.DReact[i], "LevelIIIResult.DReactTotal");
     }
-    c.put(r.DTotal, d(r.DReactTotal) + d(r.DAdvTotal), "LevelIIIResult.DTotal");
+    c.add(r.DTotal, r.DReactTotal, r.DAdvTotal, "LevelIIIResult.DTotal");
 
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
@@ -608,7 +639,7 @@ void solveL3MassBalance(Calc& c) {
     static constexpr int pairs[7][2] = {{0, 1}, {0, 2}, {1, 0}, {1, 3}, {2, 0}, {2, 1}, {3, 1}};
     for (const auto& pr : pairs) {
         const int i = pr[0], j = pr[1];
-        c.put(r.TransRateMol[i][j], d(D[i][j]) * d(f[i]), "LevelIIIResult.TransRateMol", i, j);
+        c.mul(r.TransRateMol[i][j], D[i][j], f[i], "LevelIIIResult.TransRateMol", i, j);
         c.put(r.TransRateKg[i][j], mm * d(r.TransRateMol[i][j]) / 1000, "LevelIIIResult.TransRateKg", i, j);
     }
 }
@@ -627,23 +658,23 @@ void calcL3Amounts(Calc& c) {
     r.AmountMol = Vec4{};
     for (int i = 0; i < 4; ++i) {
         for (int p = 0; p < 4; ++p) {
-            c.put(r.SubConcMol[i][p], d(Z[i][p]) * d(f[i]), "LevelIIIResult.SubConcMol", i, p);
+            c.mul(r.SubConcMol[i][p], Z[i][p], f[i], "LevelIIIResult.SubConcMol", i, p);
             // The same value for every phase: stored with the first.
-            if (p == 0) c.put(r.ConcMol[i], d(ZB[i]) * d(f[i]), "LevelIIIResult.ConcMol", i);
+            if (p == 0) c.mul(r.ConcMol[i], ZB[i], f[i], "LevelIIIResult.ConcMol", i);
             c.put(r.SubConcG[i][p], mm * d(r.SubConcMol[i][p]), "LevelIIIResult.SubConcG", i, p);
             c.store(r.SubConcKgM3[i][p], r.SubConcG[i][p] / 1000.0f);
             c.put(r.SubAmountMol[i][p], d(e.SubVolL3[i][p]) * d(r.SubConcMol[i][p]), "LevelIIIResult.SubAmountMol", i,
                   p);
-            c.put(r.AmountMol[i], d(r.AmountMol[i]) + d(r.SubAmountMol[i][p]), "LevelIIIResult.AmountMol", i);
+            c.add(r.AmountMol[i], r.AmountMol[i], r.SubAmountMol[i][p], "LevelIIIResult.AmountMol", i);
             c.put(r.SubAmountG[i][p], mm * d(r.SubAmountMol[i][p]), "LevelIIIResult.SubAmountG", i, p);
             c.store(r.SubAmountKg[i][p], r.SubAmountG[i][p] / 1000.0f);
         }
         c.put(r.ConcG[i], mm * d(r.ConcMol[i]), "LevelIIIResult.ConcG", i);
         c.store(r.ConcKgM3[i], r.ConcG[i] / 1000.0f);
         c.put(r.AmountKg[i], mm * d(r.AmountMol[i]) / 1000, "LevelIIIResult.AmountKg", i);
-        c.put(r.TotalAmountMol, d(r.TotalAmountMol) + d(r.AmountMol[i]), "LevelIIIResult.TotalAmountMol");
+        c.add(r.TotalAmountMol, r.TotalAmountMol, r.AmountMol[i], "LevelIIIResult.TotalAmountMol");
         // The kilogram total is the sum of the compartment kilograms.
-        c.put(r.TotalAmountKg, d(r.TotalAmountKg) + d(r.AmountKg[i]), "LevelIIIResult.TotalAmountKg");
+        c.add(r.TotalAmountKg, r.TotalAmountKg, r.AmountKg[i], "LevelIIIResult.TotalAmountKg");
     }
     for (int i = 0; i < 4; ++i) {
         for (int p = 0; p < 4; ++p) {
@@ -675,16 +706,16 @@ void calcL3Losses(Calc& c) {
     c.put(r.ReactTotalMol, 0, "LevelIIIResult.ReactTotalMol");
     c.put(r.AdvTotalMol, 0, "LevelIIIResult.AdvTotalMol");
     for (int i = 0; i < 4; ++i) {
-        c.put(r.ReactRateMol[i], d(r.DReact[i]) * d(f[i]), "LevelIIIResult.ReactRateMol", i);
+        c.mul(r.ReactRateMol[i], r.DReact[i], f[i], "LevelIIIResult.ReactRateMol", i);
         c.put(r.ReactRateKg[i], mm * d(r.ReactRateMol[i]) / 1000, "LevelIIIResult.ReactRateKg", i);
-        c.put(r.AdvRateMol[i], d(r.DAdv[i]) * d(f[i]), "LevelIIIResult.AdvRateMol", i);
+        c.mul(r.AdvRateMol[i], r.DAdv[i], f[i], "LevelIIIResult.AdvRateMol", i);
         c.put(r.AdvRateKg[i], mm * d(r.AdvRateMol[i]) / 1000, "LevelIIIResult.AdvRateKg", i);
-        c.put(r.ReactTotalMol, d(r.ReactTotalMol) + d(r.ReactRateMol[i]), "LevelIIIResult.ReactTotalMol");
-        c.put(r.AdvTotalMol, d(r.AdvTotalMol) + d(r.AdvRateMol[i]), "LevelIIIResult.AdvTotalMol");
+        c.add(r.ReactTotalMol, r.ReactTotalMol, r.ReactRateMol[i], "LevelIIIResult.ReactTotalMol");
+        c.add(r.AdvTotalMol, r.AdvTotalMol, r.AdvRateMol[i], "LevelIIIResult.AdvTotalMol");
     }
     c.put(r.ReactTotalKg, mm * d(r.ReactTotalMol) / 1000, "LevelIIIResult.ReactTotalKg");
     c.put(r.AdvTotalKg, mm * d(r.AdvTotalMol) / 1000, "LevelIIIResult.AdvTotalKg");
-    c.put(r.LossTotalMol, d(r.AdvTotalMol) + d(r.ReactTotalMol), "LevelIIIResult.LossTotalMol");
+    c.add(r.LossTotalMol, r.AdvTotalMol, r.ReactTotalMol, "LevelIIIResult.LossTotalMol");
     c.put(r.LossTotalKg, d(r.LossTotalMol) * mm / 1000, "LevelIIIResult.LossTotalKg");
 
     if (r.LossTotalMol == 0) {
@@ -699,8 +730,8 @@ void calcL3Losses(Calc& c) {
     for (int i = 0; i < 4; ++i) {
         c.put(r.ReactPercent[i], d(r.ReactRateMol[i]) * 100 / d(r.LossTotalMol), "LevelIIIResult.ReactPercent", i);
         c.put(r.AdvPercent[i], d(r.AdvRateMol[i]) * 100 / d(r.LossTotalMol), "LevelIIIResult.AdvPercent", i);
-        c.put(r.ReactPercentTotal, d(r.ReactPercentTotal) + d(r.ReactPercent[i]), "LevelIIIResult.ReactPercentTotal");
-        c.put(r.AdvPercentTotal, d(r.AdvPercentTotal) + d(r.AdvPercent[i]), "LevelIIIResult.AdvPercentTotal");
+        c.add(r.ReactPercentTotal, r.ReactPercentTotal, r.ReactPercent[i], "LevelIIIResult.ReactPercentTotal");
+        c.add(r.AdvPercentTotal, r.AdvPercentTotal, r.AdvPercent[i], "LevelIIIResult.AdvPercentTotal");
     }
 }
 
@@ -735,8 +766,8 @@ void solveLevelIII(Calc& c) {
     c.step = "Level III capacities";
     c.put(m.TotalVZ[1], 0, "TotalVZ", 1);
     for (int i = 0; i < 4; ++i) {
-        c.put(m.LevelIIIResult.VZ[i], d(m.ZValues.Bulk[i]) * d(m.Environment.VolL3[i]), "LevelIIIResult.VZ", i);
-        c.put(m.TotalVZ[1], d(m.TotalVZ[1]) + d(m.LevelIIIResult.VZ[i]), "TotalVZ", 1);
+        c.mul(m.LevelIIIResult.VZ[i], m.ZValues.Bulk[i], m.Environment.VolL3[i], "LevelIIIResult.VZ", i);
+        c.add(m.TotalVZ[1], m.TotalVZ[1], m.LevelIIIResult.VZ[i], "TotalVZ", 1);
     }
 
     calcDValues(c);
