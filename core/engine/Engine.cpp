@@ -34,12 +34,19 @@ public:
         }
     }
 
-    // One operation on two stored values, dst = a op b, done in single
+    // A copy of a stored value, or one operation on two, dst = a op b, done in single
     // precision: the float nearest the exact result, which is also what
     // rounding the double result gives (a double holds more than twice a
     // float's digits). A result short of the largest float cannot have
     // faulted; any other is judged as put judges the double result, so that
     // the faults are the same too.
+    void copy(float& dst, float a, const char* quantity, int i = -1, int j = -1) {
+        if (std::fabs(a) <= FLT_MAX && outcome_.ok) [[likely]] {
+            dst = a;
+        } else {
+            put(dst, d(a), quantity, i, j);
+        }
+    }
     void mul(float& dst, float a, float b, const char* quantity, int i = -1, int j = -1) {
         const float r = a * b;
         if (std::fabs(r) < FLT_MAX && outcome_.ok) [[likely]] {
@@ -134,8 +141,8 @@ void calcBulkDensity(Calc& c) {
                   "Environment.BulkDensity", k);
         }
     }
-    c.put(e.BulkDensity[4], d(e.Density[Water][Solids]), "Environment.BulkDensity", 4);
-    c.put(e.BulkDensity[5], d(e.Density[Water][Biota]), "Environment.BulkDensity", 5);
+    c.copy(e.BulkDensity[4], e.Density[Water][Solids], "Environment.BulkDensity", 4);
+    c.copy(e.BulkDensity[5], e.Density[Water][Biota], "Environment.BulkDensity", 5);
 }
 
 void calcAdvectiveFlows(Calc& c) {
@@ -161,14 +168,14 @@ void setStandardEnvironment(Calc& c) {
     c.put(e.Area[Air], 1E+11, "Environment.Area", 0);
     c.put(e.Area[Water], 1E+10, "Environment.Area", 1);
     c.sub(e.Area[Soil], e.Area[Air], e.Area[Water], "Environment.Area", 2);
-    c.put(e.Area[Sediment], d(e.Area[Water]), "Environment.Area", 3);
+    c.copy(e.Area[Sediment], e.Area[Water], "Environment.Area", 3);
 
     c.put(e.DepthL12[Air], 1000, "Environment.DepthL12", 0);
     c.put(e.DepthL12[Water], 20, "Environment.DepthL12", 1);
     c.put(e.DepthL12[Soil], 0.1, "Environment.DepthL12", 2);
     c.put(e.DepthL12[Sediment], 0.01, "Environment.DepthL12", 3);
-    c.put(e.DepthL3[Air], d(e.DepthL12[Air]), "Environment.DepthL3", 0);
-    c.put(e.DepthL3[Water], d(e.DepthL12[Water]), "Environment.DepthL3", 1);
+    c.copy(e.DepthL3[Air], e.DepthL12[Air], "Environment.DepthL3", 0);
+    c.copy(e.DepthL3[Water], e.DepthL12[Water], "Environment.DepthL3", 1);
     c.put(e.DepthL3[Soil], d(e.DepthL12[Soil]) * 2, "Environment.DepthL3", 2);
     c.put(e.DepthL3[Sediment], d(e.DepthL12[Sediment]) * 5, "Environment.DepthL3", 3);
 
@@ -192,10 +199,10 @@ void setStandardEnvironment(Calc& c) {
     c.put(e.Density[Water][Liquid], 1000, "Environment.Density", 1, 1);
     c.put(e.Density[Water][Solids], 1500, "Environment.Density", 1, 2);
     c.put(e.Density[Water][Biota], 1000, "Environment.Density", 1, 3);
-    c.put(e.Density[Soil][Gas], d(e.Density[Air][Gas]), "Environment.Density", 2, 0);
-    c.put(e.Density[Soil][Liquid], d(e.Density[Water][Liquid]), "Environment.Density", 2, 1);
+    c.copy(e.Density[Soil][Gas], e.Density[Air][Gas], "Environment.Density", 2, 0);
+    c.copy(e.Density[Soil][Liquid], e.Density[Water][Liquid], "Environment.Density", 2, 1);
     c.put(e.Density[Soil][Solids], 2400, "Environment.Density", 2, 2);
-    c.put(e.Density[Sediment][Liquid], d(e.Density[Water][Liquid]), "Environment.Density", 3, 1);
+    c.copy(e.Density[Sediment][Liquid], e.Density[Water][Liquid], "Environment.Density", 3, 1);
     c.put(e.Density[Sediment][Solids], 2400, "Environment.Density", 3, 2);
 
     calcBulkDensity(c);
@@ -249,10 +256,10 @@ void calcPartitionType1(Calc& c) {
     c.put(Sub[1][1], c.div(1.0, d(ch.HenryConst), "ZValues.Sub", 1, 1), "ZValues.Sub", 1, 1);
     c.put(Sub[1][2], d(e.Density[1][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[1]) * d(ch.Koc) / 1000, "ZValues.Sub", 1, 2);
     c.put(Sub[1][3], d(e.Density[1][3]) * d(Sub[1][1]) * d(ch.K_Fish_Water) / 1000, "ZValues.Sub", 1, 3);
-    c.put(Sub[2][0], d(Sub[0][0]), "ZValues.Sub", 2, 0);
-    c.put(Sub[2][1], d(Sub[1][1]), "ZValues.Sub", 2, 1);
+    c.copy(Sub[2][0], Sub[0][0], "ZValues.Sub", 2, 0);
+    c.copy(Sub[2][1], Sub[1][1], "ZValues.Sub", 2, 1);
     c.put(Sub[2][2], d(e.Density[2][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[2]) * d(ch.Koc) / 1000, "ZValues.Sub", 2, 2);
-    c.put(Sub[3][1], d(Sub[1][1]), "ZValues.Sub", 3, 1);
+    c.copy(Sub[3][1], Sub[1][1], "ZValues.Sub", 3, 1);
     c.put(Sub[3][2], d(e.Density[3][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[3]) * d(ch.Koc) / 1000, "ZValues.Sub", 3, 2);
 
     c.put(ch.K_Air_Water, c.div(d(Sub[0][0]), d(Sub[1][1]), "Chemical.K_Air_Water"), "Chemical.K_Air_Water");
@@ -288,10 +295,10 @@ void calcPartitionType2(Calc& c) {
     c.mul(Sub[0][2], ch.K_Aerosol_Water, Sub[1][1], "ZValues.Sub", 0, 2);
     c.mul(Sub[1][2], ch.K_SusSed_Water, Sub[1][1], "ZValues.Sub", 1, 2);
     c.mul(Sub[1][3], ch.K_Fish_Water, Sub[1][1], "ZValues.Sub", 1, 3);
-    c.put(Sub[2][0], d(Sub[0][0]), "ZValues.Sub", 2, 0);
-    c.put(Sub[2][1], d(Sub[1][1]), "ZValues.Sub", 2, 1);
+    c.copy(Sub[2][0], Sub[0][0], "ZValues.Sub", 2, 0);
+    c.copy(Sub[2][1], Sub[1][1], "ZValues.Sub", 2, 1);
     c.mul(Sub[2][2], ch.K_Soil_Water, Sub[1][1], "ZValues.Sub", 2, 2);
-    c.put(Sub[3][1], d(Sub[1][1]), "ZValues.Sub", 3, 1);
+    c.copy(Sub[3][1], Sub[1][1], "ZValues.Sub", 3, 1);
     c.mul(Sub[3][2], ch.K_Sed_Water, Sub[1][1], "ZValues.Sub", 3, 2);
 
     // An involatile chemical (air-water coefficient 0) has no aerosol-air ratio.
@@ -313,10 +320,10 @@ void calcPartitionType3(Calc& c) {
     c.mul(Sub[1][2], ch.K_SusSed_Air, Sub[0][0], "ZValues.Sub", 1, 2);
     c.mul(Sub[1][3], ch.K_Fish_Air, Sub[0][0], "ZValues.Sub", 1, 3);
     c.mul(Sub[0][2], ch.K_Aerosol_Air, Sub[0][0], "ZValues.Sub", 0, 2);
-    c.put(Sub[2][0], d(Sub[0][0]), "ZValues.Sub", 2, 0);
-    c.put(Sub[2][1], d(Sub[1][1]), "ZValues.Sub", 2, 1);
+    c.copy(Sub[2][0], Sub[0][0], "ZValues.Sub", 2, 0);
+    c.copy(Sub[2][1], Sub[1][1], "ZValues.Sub", 2, 1);
     c.mul(Sub[2][2], ch.K_Soil_Air, Sub[0][0], "ZValues.Sub", 2, 2);
-    c.put(Sub[3][1], d(Sub[1][1]), "ZValues.Sub", 3, 1);
+    c.copy(Sub[3][1], Sub[1][1], "ZValues.Sub", 3, 1);
     c.mul(Sub[3][2], ch.K_Sed_Air, Sub[0][0], "ZValues.Sub", 3, 2);
 }
 
@@ -334,12 +341,12 @@ void calcZValues(Calc& c) {
     c.step = "fugacity capacities";
     ZValues& z = c.m.ZValues;
     const Environment& e = c.m.Environment;
-    c.put(z.Phase[0], d(z.Sub[0][0]), "ZValues.Phase", 0);
-    c.put(z.Phase[1], d(z.Sub[1][1]), "ZValues.Phase", 1);
-    c.put(z.Phase[2], d(z.Sub[2][2]), "ZValues.Phase", 2);
-    c.put(z.Phase[3], d(z.Sub[3][2]), "ZValues.Phase", 3);
-    c.put(z.Phase[4], d(z.Sub[1][2]), "ZValues.Phase", 4);
-    c.put(z.Phase[5], d(z.Sub[1][3]), "ZValues.Phase", 5);
+    c.copy(z.Phase[0], z.Sub[0][0], "ZValues.Phase", 0);
+    c.copy(z.Phase[1], z.Sub[1][1], "ZValues.Phase", 1);
+    c.copy(z.Phase[2], z.Sub[2][2], "ZValues.Phase", 2);
+    c.copy(z.Phase[3], z.Sub[3][2], "ZValues.Phase", 3);
+    c.copy(z.Phase[4], z.Sub[1][2], "ZValues.Phase", 4);
+    c.copy(z.Phase[5], z.Sub[1][3], "ZValues.Phase", 5);
     for (int k = 0; k < 4; ++k) {
         c.put(z.Bulk[k], 0, "ZValues.Bulk", k);
         for (int p = 0; p < 4; ++p) {
