@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -811,6 +812,45 @@ void calcDisplayConcentrations(Calc& c) {
     c.put(r3.ConcDisplay[3], d(r3.ConcUgGSedSolids) * 1000, q3, 3);
 }
 
+// The environment-only steps give the same results from the same inputs, and
+// a run of many chemicals keeps one environment: each thread keeps the last
+// inputs and results of these two, so that they are computed once for it.
+void keptBulkDensity(Calc& c) {
+    Environment& e = c.m.Environment;
+    struct Kept {
+        bool valid = false;
+        Mat4 density{}, volFrac{};
+        Vec6 bulk{};
+    };
+    thread_local Kept kept;
+    if (c.ok() && kept.valid && std::memcmp(&kept.density, &e.Density, sizeof(Mat4)) == 0 &&
+        std::memcmp(&kept.volFrac, &e.VolFrac, sizeof(Mat4)) == 0) {
+        e.BulkDensity = kept.bulk;
+        return;
+    }
+    calcBulkDensity(c);
+    if (c.ok()) kept = {true, e.Density, e.VolFrac, e.BulkDensity};
+}
+
+void keptAdvectiveFlows(Calc& c) {
+    Environment& e = c.m.Environment;
+    struct Kept {
+        bool valid = false;
+        Vec6 volL12{};
+        Vec4 volL3{}, resTimeH{}, flowL12{}, flowL3{};
+    };
+    thread_local Kept kept;
+    if (c.ok() && kept.valid && std::memcmp(&kept.volL12, &e.VolL12, sizeof(Vec6)) == 0 &&
+        std::memcmp(&kept.volL3, &e.VolL3, sizeof(Vec4)) == 0 &&
+        std::memcmp(&kept.resTimeH, &e.AdvResTimeH, sizeof(Vec4)) == 0) {
+        e.AdvFlowL12 = kept.flowL12;
+        e.AdvFlowL3 = kept.flowL3;
+        return;
+    }
+    calcAdvectiveFlows(c);
+    if (c.ok()) kept = {true, e.VolL12, e.VolL3, e.AdvResTimeH, e.AdvFlowL12, e.AdvFlowL3};
+}
+
 void computeModel(Calc& c) {
     switch (c.m.Chemical.ChemType) {
         case 1:
@@ -827,11 +867,11 @@ void computeModel(Calc& c) {
     }
     calcRateConstants(c);
     c.step = "bulk densities";
-    calcBulkDensity(c);
+    keptBulkDensity(c);
     calcZValues(c);
     solveLevelI(c);
     c.step = "advective flows";
-    calcAdvectiveFlows(c);
+    keptAdvectiveFlows(c);
     solveLevelII(c);
     solveLevelIII(c);
     calcDisplayConcentrations(c);
