@@ -76,8 +76,24 @@ public:
     // whose type needs one of them is refused, naming them.
     void SetAbsentColumns(const std::array<bool, 24>& absent) { absent_ = absent; }
 
-    // Shows how far the run is (when standard error is a terminal).
-    void SetProgress(Progress* progress) { progress_ = progress; }
+    // Shows how far the run is (when standard error is a terminal) while the
+    // ShowingProgress lives; its line is erased when it ends.
+    class ShowingProgress {
+    public:
+        ShowingProgress(BatchRun& run, std::uint64_t totalBytes) : run_(run), progress_(run.err_, totalBytes) {
+            run_.progress_ = &progress_;
+        }
+        ~ShowingProgress() {
+            progress_.Clear();
+            run_.progress_ = nullptr;
+        }
+        ShowingProgress(const ShowingProgress&) = delete;
+        ShowingProgress& operator=(const ShowingProgress&) = delete;
+
+    private:
+        BatchRun& run_;
+        Progress progress_;
+    };
 
     // Writes what has to precede the first result (the CSV header).
     void Begin();

@@ -47,8 +47,7 @@ int RunDatabase(const std::string& path, const std::string* chemical, BatchRun& 
     QCoreApplication app(argc, argv);
 
     const ChemicalStore store(QString::fromStdString(path));
-    Progress progress(stderr, 0);
-    run.SetProgress(&progress);
+    const BatchRun::ShowingProgress progress(run, 0);
     long rowNumber = 0;
     // Rows are read here, in the thread that opened the database, a block at
     // a time, and each block is computed on every core.

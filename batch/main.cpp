@@ -122,8 +122,7 @@ int RunCsv(const std::string& path, BatchRun& run) {
     std::uint64_t size = 0;
     struct stat info {};
     if (::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) size = static_cast<std::uint64_t>(info.st_size);
-    quarn::batch::Progress progress(stderr, size);
-    run.SetProgress(&progress);
+    const BatchRun::ShowingProgress progress(run, size);
 
     run.Begin();
     long rowNumber = 0;
