@@ -197,23 +197,27 @@ int main(int argc, char** argv) {
 
     auto* inputOpt = app.add_option("--input", input,
                                     "CSV file whose header row names the table columns, or - for standard input\n"
-                                    "(--input chemicals.csv; --input -)");
+                                    "(--input chemicals.csv; --input -)")
+                         ->type_name("FILE|-");
     auto* dbOpt = app.add_option("--db", db,
                                  "chemical database; without a path the program's own\n"
                                  "(--db; --db mychemicals.mdb)")
-                      ->expected(0, 1);
-    auto* chemOpt =
-        app.add_option("--chemical", chemical, "with --db: compute only this chemical (--chemical Benzene)");
+                      ->expected(0, 1)
+                      ->type_name("[PATH]");
+    auto* chemOpt = app.add_option("--chemical", chemical, "with --db: compute only this chemical (--chemical Benzene)")
+                        ->type_name("NAME");
     app.add_option("--emissions", emissions,
                    "Level III emissions into air, water, soil, sediment in kg/h; default 1000,1000,1000,0\n"
-                   "(--emissions 0,500,0,0)");
+                   "(--emissions 0,500,0,0)")
+        ->type_name("AIR,WATER,SOIL,SED");
     app.add_option("--format", format,
                    "output: jsonl, every record of the model as one JSON object per line (default),\n"
                    "or csv, a one-row summary per chemical (--format csv)")
         ->check(CLI::IsMember({"jsonl", "csv"}));
     auto* resultsOpt = app.add_option("--results-dir", resultsDir,
                                       "also write each chemical's results file, as Save To File writes it, into\n"
-                                      "this folder: 0001-Benzene.csv, ... (--results-dir results)");
+                                      "this folder: 0001-Benzene.csv, ... (--results-dir results)")
+                           ->type_name("DIR");
     auto* simIdOpt =
         app.add_option("--sim-id", simId, "with --results-dir: the simulation ID the files show (--sim-id Run7)");
     auto* commentsOpt = app.add_option("--comments", comments,
