@@ -6,6 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "batch/ShortestFloat.h"
 #include "core/engine/ModelFields.h"
 
 namespace quarn::batch {
@@ -69,19 +70,36 @@ char* WriteNumber(char* p, float v) {
         std::memcpy(p, "0.0", 3);
         return p + 3;
     }
-    // The shortest digits that read back as v, in the form d.ddde±xx.
-    char buf[24];
-    const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
-    const char* e = end - 3;
-    while (*e != 'e') --e;
-    int exponent = 0;
-    for (const char* q = e + 2; q < end; ++q) exponent = exponent * 10 + (*q - '0');
-    if (e[1] == '-') exponent = -exponent;
+    // The shortest digits that read back as v, nearest to it.
+    FloatDecimal decimal = ShortestDecimal(v);
+    while (decimal.digits % 10 == 0) {
+        decimal.digits /= 10;
+        ++decimal.exponent;
+    }
+    // Two digits at a time, from the last.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char digits[12];
-    digits[0] = buf[0];
-    int k = 1;
-    for (const char* q = buf + 2; q < e; ++q) digits[k++] = *q;
-    return FormatDigits(p, digits, k, exponent + 1);
+    char* first = digits + 12;
+    std::uint32_t n = decimal.digits;
+    while (n >= 100) {
+        const std::uint32_t pair = n % 100;
+        n /= 100;
+        first -= 2;
+        first[0] = kPairs[2 * pair];
+        first[1] = kPairs[2 * pair + 1];
+    }
+    if (n >= 10) {
+        first -= 2;
+        first[0] = kPairs[2 * n];
+        first[1] = kPairs[2 * n + 1];
+    } else {
+        *--first = static_cast<char>('0' + n);
+    }
+    const int k = static_cast<int>(digits + 12 - first);
+    return FormatDigits(p, first, k, decimal.exponent + k);
 }
 
 // The number of continuation bytes a lead byte announces and the range its

@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <string>
 
 #include "batch/JsonLine.h"
+#include "batch/ShortestFloat.h"
 
 namespace {
 
@@ -66,6 +69,33 @@ TEST(JsonLine, EveryNumberReadsBackAsTheSameFloat) {
         const std::string text = Number(v);
         const float back = nlohmann::json::parse(text).get<float>();
         EXPECT_EQ(std::memcmp(&back, &v, sizeof v), 0) << text;
+    }
+}
+
+// The digits are those of std::to_chars, which finds the same shortest,
+// nearest decimal by its own means.
+TEST(JsonLine, ShortestDigitsAreThoseOfTheStandardLibrary) {
+    std::mt19937 random(2026);
+    for (int i = 0; i < 1000000; ++i) {
+        std::uint32_t bits = random() & 0x7FFFFFFFu;
+        if (i < 4096) bits = static_cast<std::uint32_t>(i) + 1;  // the smallest subnormals
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v) || v == 0) continue;
+        char buf[32];
+        char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+        const std::string text(buf, end);
+        const std::size_t e = text.find('e');
+        std::string digits = text.substr(0, e);
+        if (digits.size() > 1) digits.erase(1, 1);  // the point
+        quarn::batch::FloatDecimal d = quarn::batch::ShortestDecimal(v);
+        while (d.digits % 10 == 0) {
+            d.digits /= 10;
+            ++d.exponent;
+        }
+        const std::string ours = std::to_string(d.digits);
+        ASSERT_EQ(ours, digits) << text;
+        ASSERT_EQ(d.exponent + static_cast<int>(ours.size()) - 1, std::stoi(text.substr(e + 1))) << text;
     }
 }
 
