@@ -73,6 +73,20 @@ public:
         }
     }
 
+    // dst = a / b, the same way, or a fault when b is zero.
+    void quot(float& dst, float a, float b, const char* quantity, int i = -1, int j = -1) {
+        if (b == 0) [[unlikely]] {
+            if (outcome_.ok) fail(FaultKind::DivisionByZero, quantity, i, j);
+            return;
+        }
+        const float r = a / b;
+        if (std::fabs(r) < FLT_MAX && outcome_.ok) [[likely]] {
+            dst = r;
+        } else {
+            put(dst, d(a) / d(b), quantity, i, j);
+        }
+    }
+
     // A value that cannot fault, stored unless a fault came before it. The
     // days and kilograms derived from a stored hours or grams value use it:
     // a float divided by 24 or 1000 in single precision is the float nearest
@@ -154,10 +168,8 @@ void calcAdvectiveFlows(Calc& c) {
     }
     // The soil has no advective outflow; its residence time 0 is never a divisor.
     for (int k : {int(Air), int(Water), int(Sediment)}) {
-        c.put(e.AdvFlowL12[k], c.div(d(e.VolL12[k]), d(e.AdvResTimeH[k]), "Environment.AdvFlowL12", k),
-              "Environment.AdvFlowL12", k);
-        c.put(e.AdvFlowL3[k], c.div(d(e.VolL3[k]), d(e.AdvResTimeH[k]), "Environment.AdvFlowL3", k),
-              "Environment.AdvFlowL3", k);
+        c.quot(e.AdvFlowL12[k], e.VolL12[k], e.AdvResTimeH[k], "Environment.AdvFlowL12", k);
+        c.quot(e.AdvFlowL3[k], e.VolL3[k], e.AdvResTimeH[k], "Environment.AdvFlowL3", k);
     }
 }
 
@@ -236,8 +248,8 @@ void calcPartitionType1(Calc& c) {
     const Environment& e = c.m.Environment;
     auto& Sub = c.m.ZValues.Sub;
 
-    c.put(ch.WatSol_mol, c.div(d(ch.WatSol_g), d(ch.MolMass), "Chemical.WatSol_mol"), "Chemical.WatSol_mol");
-    c.put(ch.HenryConst, c.div(d(ch.VapPress), d(ch.WatSol_mol), "Chemical.HenryConst"), "Chemical.HenryConst");
+    c.quot(ch.WatSol_mol, ch.WatSol_g, ch.MolMass, "Chemical.WatSol_mol");
+    c.quot(ch.HenryConst, ch.VapPress, ch.WatSol_mol, "Chemical.HenryConst");
     c.put(ch.Kow, std::pow(10.0, d(ch.LogKow)), "Chemical.Kow");
     c.put(ch.Koc, 0.41 * d(ch.Kow), "Chemical.Koc");
     c.mul(ch.K_Fish_Water, e.FishLipidFrac, ch.Kow, "Chemical.K_Fish_Water");
@@ -250,7 +262,7 @@ void calcPartitionType1(Calc& c) {
     } else {
         c.put(ch.FugRatio, 1, "Chemical.FugRatio");
     }
-    c.put(ch.SubcooledVP, c.div(d(ch.VapPress), d(ch.FugRatio), "Chemical.SubcooledVP"), "Chemical.SubcooledVP");
+    c.quot(ch.SubcooledVP, ch.VapPress, ch.FugRatio, "Chemical.SubcooledVP");
 
     c.put(Sub[0][0], c.div(1.0, d(ch.DataTempK) * 8.314, "ZValues.Sub", 0, 0), "ZValues.Sub", 0, 0);
     c.put(Sub[0][2], c.div(d(Sub[0][0]) * 6E+06, d(ch.SubcooledVP), "ZValues.Sub", 0, 2), "ZValues.Sub", 0, 2);
@@ -263,11 +275,11 @@ void calcPartitionType1(Calc& c) {
     c.copy(Sub[3][1], Sub[1][1], "ZValues.Sub", 3, 1);
     c.put(Sub[3][2], d(e.Density[3][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[3]) * d(ch.Koc) / 1000, "ZValues.Sub", 3, 2);
 
-    c.put(ch.K_Air_Water, c.div(d(Sub[0][0]), d(Sub[1][1]), "Chemical.K_Air_Water"), "Chemical.K_Air_Water");
-    c.put(ch.K_Soil_Water, c.div(d(Sub[2][2]), d(Sub[1][1]), "Chemical.K_Soil_Water"), "Chemical.K_Soil_Water");
-    c.put(ch.K_Sed_Water, c.div(d(Sub[3][2]), d(Sub[1][1]), "Chemical.K_Sed_Water"), "Chemical.K_Sed_Water");
-    c.put(ch.K_SusSed_Water, c.div(d(Sub[1][2]), d(Sub[1][1]), "Chemical.K_SusSed_Water"), "Chemical.K_SusSed_Water");
-    c.put(ch.K_Aerosol_Air, c.div(d(Sub[0][2]), d(Sub[0][0]), "Chemical.K_Aerosol_Air"), "Chemical.K_Aerosol_Air");
+    c.quot(ch.K_Air_Water, Sub[0][0], Sub[1][1], "Chemical.K_Air_Water");
+    c.quot(ch.K_Soil_Water, Sub[2][2], Sub[1][1], "Chemical.K_Soil_Water");
+    c.quot(ch.K_Sed_Water, Sub[3][2], Sub[1][1], "Chemical.K_Sed_Water");
+    c.quot(ch.K_SusSed_Water, Sub[1][2], Sub[1][1], "Chemical.K_SusSed_Water");
+    c.quot(ch.K_Aerosol_Air, Sub[0][2], Sub[0][0], "Chemical.K_Aerosol_Air");
 
     c.put(ch.K_Soil_Water_Lkg, c.div(d(ch.K_Soil_Water) * 1000, d(e.Density[2][2]), "Chemical.K_Soil_Water_Lkg"),
           "Chemical.K_Soil_Water_Lkg");
@@ -306,8 +318,7 @@ void calcPartitionType2(Calc& c) {
     if (Sub[0][0] == 0) {
         ch.K_Aerosol_Air = 0;
     } else {
-        c.put(ch.K_Aerosol_Air, c.div(d(ch.K_Aerosol_Water), d(ch.K_Air_Water), "Chemical.K_Aerosol_Air"),
-              "Chemical.K_Aerosol_Air");
+        c.quot(ch.K_Aerosol_Air, ch.K_Aerosol_Water, ch.K_Air_Water, "Chemical.K_Aerosol_Air");
     }
 }
 
@@ -384,8 +395,7 @@ void solveLevelI(Calc& c) {
     }
     c.put(m.Emissions.AmountL1Mol, c.div(d(m.Emissions.AmountL1Kg) * 1000, mm, "Emissions.AmountL1Mol"),
           "Emissions.AmountL1Mol");
-    c.put(r.Fugacity, c.div(d(m.Emissions.AmountL1Mol), d(m.TotalVZ[0]), "LevelIResult.Fugacity"),
-          "LevelIResult.Fugacity");
+    c.quot(r.Fugacity, m.Emissions.AmountL1Mol, m.TotalVZ[0], "LevelIResult.Fugacity");
     for (int k = 0; k < 6; ++k) {
         c.put(r.ConcG[k], d(r.Fugacity) * d(Z[k]) * mm, "LevelIResult.ConcG", k);
         c.mul(r.ConcMol[k], r.Fugacity, Z[k], "LevelIResult.ConcMol", k);
@@ -432,8 +442,7 @@ void solveLevelII(Calc& c) {
     c.put(r.TotalAmountMol, 0, "LevelIIResult.TotalAmountMol");
     c.put(r.TotalAmountKg, 0, "LevelIIResult.TotalAmountKg");
     c.add(r.DTotal, r.DAdvTotal, r.DReactTotal, "LevelIIResult.DTotal");
-    c.put(r.Fugacity, c.div(d(m.Emissions.RateL2MolH), d(r.DTotal), "LevelIIResult.Fugacity"),
-          "LevelIIResult.Fugacity");
+    c.quot(r.Fugacity, m.Emissions.RateL2MolH, r.DTotal, "LevelIIResult.Fugacity");
 
     for (int i = 0; i < 6; ++i) {
         c.mul(r.ConcMol[i], r.Fugacity, Z[i], "LevelIIResult.ConcMol", i);
@@ -484,16 +493,14 @@ void solveLevelII(Calc& c) {
         c.put(r.ResTimeReactH, 2.4E+12, "LevelIIResult.ResTimeReactH");
         c.put(r.ResTimeReactD, 1E+11, "LevelIIResult.ResTimeReactD");
     } else {
-        c.put(r.ResTimeReactH, c.div(d(r.TotalAmountMol), d(r.ReactTotalMol), "LevelIIResult.ResTimeReactH"),
-              "LevelIIResult.ResTimeReactH");
+        c.quot(r.ResTimeReactH, r.TotalAmountMol, r.ReactTotalMol, "LevelIIResult.ResTimeReactH");
         c.store(r.ResTimeReactD, r.ResTimeReactH / 24.0f);
     }
     if (d(r.AdvTotalMol) < 1E-11) {
         c.put(r.ResTimeAdvH, 2.4E+12, "LevelIIResult.ResTimeAdvH");
         c.put(r.ResTimeAdvD, 1E+11, "LevelIIResult.ResTimeAdvD");
     } else {
-        c.put(r.ResTimeAdvH, c.div(d(r.TotalAmountMol), d(r.AdvTotalMol), "LevelIIResult.ResTimeAdvH"),
-              "LevelIIResult.ResTimeAdvH");
+        c.quot(r.ResTimeAdvH, r.TotalAmountMol, r.AdvTotalMol, "LevelIIResult.ResTimeAdvH");
         c.store(r.ResTimeAdvD, r.ResTimeAdvH / 24.0f);
     }
     const double inv = c.div(1.0, d(r.ResTimeAdvH), "LevelIIResult.ResTimeOverallH") +
@@ -607,8 +614,7 @@ void solveL3MassBalance(Calc& c) {
 
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
-            c.put(r.EquivFlow[i][j], c.div(d(D[i][j]), d(ZB[i]), "LevelIIIResult.EquivFlow", i, j),
-                  "LevelIIIResult.EquivFlow", i, j);
+            c.quot(r.EquivFlow[i][j], D[i][j], ZB[i], "LevelIIIResult.EquivFlow", i, j);
             if (r.EquivFlow[i][j] != 0) {
                 c.put(r.TransHalfTimeH[i][j],
                       c.div(d(V[i]) * 0.693, d(r.EquivFlow[i][j]), "LevelIIIResult.TransHalfTimeH", i, j),
@@ -749,14 +755,12 @@ void calcL3ResidenceTimes(Calc& c) {
     if (r.ReactTotalMol < 1E-11f) {
         r.ResTimeReactH = 1E+11f;
     } else {
-        c.put(r.ResTimeReactH, c.div(d(r.TotalAmountMol), d(r.ReactTotalMol), "LevelIIIResult.ResTimeReactH"),
-              "LevelIIIResult.ResTimeReactH");
+        c.quot(r.ResTimeReactH, r.TotalAmountMol, r.ReactTotalMol, "LevelIIIResult.ResTimeReactH");
     }
     if (r.AdvTotalMol < 1E-11f) {
         r.ResTimeAdvH = 1E+11f;
     } else {
-        c.put(r.ResTimeAdvH, c.div(d(r.TotalAmountMol), d(r.AdvTotalMol), "LevelIIIResult.ResTimeAdvH"),
-              "LevelIIIResult.ResTimeAdvH");
+        c.quot(r.ResTimeAdvH, r.TotalAmountMol, r.AdvTotalMol, "LevelIIIResult.ResTimeAdvH");
     }
     const double inv = c.div(1.0, d(r.ResTimeAdvH), "LevelIIIResult.ResTimeOverallH") +
                        c.div(1.0, d(r.ResTimeReactH), "LevelIIIResult.ResTimeOverallH");
