@@ -75,7 +75,7 @@ int RunCsv(const std::string& path, BatchRun& run) {
         }
     } closer{file};
     const auto readFailure = [&](int error) {
-        return Usage("cannot read the input " + (standardInput ? shown : "file \"" + path + "\"") + ": " +
+        return Usage("cannot read " + (standardInput ? shown : "the input file \"" + path + "\"") + ": " +
                      std::strerror(error));
     };
 

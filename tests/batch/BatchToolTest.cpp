@@ -187,6 +187,8 @@ TEST_F(BatchTool, UsageErrors) {
         {"--input '" + good.string() + "' --emissions 0,0,0,0", "Total Must Exceed Zero"},
         {"--input '" + good.string() + "' --emissions 1,2,3", "four values"},
         {"--input '" + good.string() + "' --emissions 1,-2,3,4", "Negative Value Not Permitted"},
+        {"--input - < /dev/null", "quarn-batch: standard input: the input is empty"},
+        {"--input - <&-", "quarn-batch: cannot read standard input: "},
         {"--bogus", "bogus"},
         {"", "--input"},
     };
