@@ -1,30 +1,40 @@
 #include "batch/BatchRun.h"
 
+#include <oneapi/tbb/concurrent_queue.h>
+#include <oneapi/tbb/enumerable_thread_specific.h>
+#include <oneapi/tbb/info.h>
+#include <oneapi/tbb/parallel_pipeline.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
-#include "core/results/ResultsFile.h"
-#include "core/store/ChemicalColumns.h"
-#include "core/rules/FieldRules.h"
-#include "core/text/FormatNumber.h"
+#include "batch/JsonLine.h"
 #include "core/engine/ModelFields.h"
+#include "core/results/ResultsFile.h"
+#include "core/rules/FieldRules.h"
+#include "core/store/ChemicalColumns.h"
+#include "core/text/FormatNumber.h"
 
 namespace quarn::batch {
 namespace {
 
-// Single-precision numbers are written in their shortest form that reads
-// back as the same float.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t,
-                                  float>;
-
 enum Col : int {
-    cName = 0, cType, cMolMass, cDataTemp, cWatSol, cVapPress, cLogKow, cMeltPt,
-    cType2First = 8, cType3First = 14, cHalfLifeFirst = 20
+    cName = 0,
+    cType,
+    cMolMass,
+    cDataTemp,
+    cWatSol,
+    cVapPress,
+    cLogKow,
+    cMeltPt,
+    cType2First = 8,
+    cType3First = 14,
+    cHalfLifeFirst = 20
 };
 
 ChemicalTexts TextsOf(const ChemicalRow& row) {
@@ -132,7 +142,7 @@ void AssignChemical(const ChemicalRow& row, int type, Chemical& ch) {
                        &ch.K_SusSed_Water_Lkg, &ch.K_Fish_Water_Lkg, &ch.K_Aerosol_Water};
         for (int i = 0; i < 6; ++i) *k[i] = FloatOf(c[cType2First + i]);
     } else {
-        float* k[6] = {&ch.K_Water_Air, &ch.K_Soil_Air, &ch.K_Sed_Air,
+        float* k[6] = {&ch.K_Water_Air,  &ch.K_Soil_Air, &ch.K_Sed_Air,
                        &ch.K_SusSed_Air, &ch.K_Fish_Air, &ch.K_Aerosol_Air};
         for (int i = 0; i < 6; ++i) *k[i] = FloatOf(c[cType3First + i]);
     }
@@ -162,6 +172,35 @@ void AppendCsvText(std::string& out, const std::string& text) {
 // name cannot hold on some system (path separators, wildcards, quotes,
 // control characters) written as '_', and cut to a length every file system
 // takes, at a character boundary.
+void AppendCsvLine(std::string& line, const Model& m) {
+    const LevelIResult& r1 = m.LevelIResult;
+    const LevelIIResult& r2 = m.LevelIIResult;
+    const LevelIIIResult& r3 = m.LevelIIIResult;
+    AppendCsvText(line, m.Chemical.ChemName);
+    line += ',';
+    char type[8];
+    line.append(type, std::to_chars(type, type + sizeof type, m.Chemical.ChemType).ptr);
+    auto num = [&](float v) {
+        line += ',';
+        AppendFloat(line, v);
+    };
+    num(r1.Fugacity);
+    num(r2.Fugacity);
+    for (float v : r3.Fugacity) num(v);
+    for (float v : r1.Percent) num(v);
+    for (float v : r2.Percent) num(v);
+    for (float v : r3.Percent) num(v);
+    for (float v : r3.AmountKg) num(v);
+    num(r3.TotalAmountKg);
+    num(r2.ResTimeReactH);
+    num(r2.ResTimeAdvH);
+    num(r2.ResTimeOverallH);
+    num(r3.ResTimeReactH);
+    num(r3.ResTimeAdvH);
+    num(r3.ResTimeOverallH);
+    line += '\n';
+}
+
 std::string ResultsFileName(long rowNumber, const std::string& name) {
     char number[32];
     std::snprintf(number, sizeof number, "%04ld-", rowNumber);
@@ -174,13 +213,6 @@ std::string ResultsFileName(long rowNumber, const std::string& name) {
         safe += unsafe ? '_' : name[i];
     }
     return number + safe + ".csv";
-}
-
-template <class Record>
-Json RecordJson(const Record& r) {
-    Json obj = Json::object();
-    VisitFields(r, [&](const char* name, const auto& value) { obj[name] = value; });
-    return obj;
 }
 
 }  // namespace
@@ -210,7 +242,7 @@ BatchRun::BatchRun(OutputFormat format, EmissionRates emissions, std::FILE* out,
 
 void BatchRun::Begin() {
     if (format_ != OutputFormat::Csv) return;
-    static const char* header =
+    static const char header[] =
         "ChemName,ChemType,"
         "L1_Fugacity_Pa,L2_Fugacity_Pa,"
         "L3_Fugacity_Air_Pa,L3_Fugacity_Water_Pa,L3_Fugacity_Soil_Pa,L3_Fugacity_Sediment_Pa,"
@@ -222,16 +254,17 @@ void BatchRun::Begin() {
         "L3_Amount_Air_kg,L3_Amount_Water_kg,L3_Amount_Soil_kg,L3_Amount_Sediment_kg,L3_TotalAmount_kg,"
         "L2_ResTimeReaction_h,L2_ResTimeAdvection_h,L2_ResTimeOverall_h,"
         "L3_ResTimeReaction_h,L3_ResTimeAdvection_h,L3_ResTimeOverall_h\n";
-    Write(header);
+    Write(header, sizeof header - 1);
 }
 
-void BatchRun::Write(const std::string& text) {
-    if (writeErrno_ != 0) return;
+void BatchRun::Write(const char* data, std::size_t size) {
+    if (writeErrno_ != 0 || size == 0) return;
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) writeErrno_ = errno != 0 ? errno : EIO;
+    if (std::fwrite(data, 1, size, out_) != size) writeErrno_ = errno != 0 ? errno : EIO;
 }
 
 bool BatchRun::Finish() {
+    if (progress_) progress_->Clear();
     if (writeErrno_ != 0) return false;
     errno = 0;
     // A buffered write fails only when it reaches the file: the flush and the
@@ -242,38 +275,98 @@ bool BatchRun::Finish() {
 
 std::string BatchRun::OutputError() const { return writeErrno_ != 0 ? std::strerror(writeErrno_) : std::string(); }
 
-void BatchRun::Refuse(long rowNumber, const std::string& name, const std::string& problem) {
-    std::fprintf(err_, "row %ld (\"%s\"): %s\n", rowNumber, EscapedName(name).c_str(), problem.c_str());
+void BatchRun::Tell(const std::string& text) {
+    if (progress_) progress_->Clear();
+    std::fwrite(text.data(), 1, text.size(), err_);
 }
 
-void BatchRun::ReportRow(long rowNumber, const std::string& name, const std::string& field,
-                         const std::string& title, const std::string& prompt) {
-    Refuse(rowNumber, name, field + ": " + title + ": " + OneLine(prompt));
+namespace {
+
+std::string RowMessage(long rowNumber, const std::string& name, const std::string& problem) {
+    return "row " + std::to_string(rowNumber) + " (\"" + EscapedName(name) + "\"): " + problem + "\n";
 }
 
-bool BatchRun::Process(const ChemicalRow& row, long rowNumber) {
-    const ChemicalTexts texts = TextsOf(row);
+std::string RowMessage(long rowNumber, const std::string& name, const std::string& field, const std::string& title,
+                       const std::string& prompt) {
+    return RowMessage(rowNumber, name, field + ": " + title + ": " + OneLine(prompt));
+}
+
+// The columns a chemical of each type reads besides the name, the type, the
+// molar mass, the temperature and the half-lives.
+struct TypeColumns {
+    int first, count;
+};
+constexpr TypeColumns kTypeColumns[4] = {{0, 0}, {cWatSol, 4}, {cType2First, 6}, {cType3First, 6}};
+
+}  // namespace
+
+void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) const {
+    work.ok = false;
+    work.message.clear();
+    work.resultsText.clear();
+    const ChemicalRow& row = work.row;
+    const long rowNumber = work.number;
     const std::string& name = row.cells[cName];
+    if (!work.refusal.empty()) {
+        work.message = RowMessage(rowNumber, name, work.refusal);
+        return;
+    }
+    const ChemicalTexts texts = TextsOf(row);
 
     // The type comes from a stored number, not a box: anything but exactly 1,
     // 2 or 3 leaves the chemical without partitioning, so it is refused here.
     const int type = ChemicalTypeOf(row.cells[cType]);
 
-    validation_.ErrorFound = false;
-    CheckVerdict verdict = chemprop::CheckErrAll(texts, validation_);
+    validation.ErrorFound = false;
+    CheckVerdict verdict = chemprop::CheckErrAll(texts, validation);
     if (!verdict.failed && (type < 1 || type > 3)) {
-        ReportRow(rowNumber, name, "ChemType", "Invalid Chemical Type", "The chemical type must be 1, 2 or 3.");
-        return false;
+        work.message =
+            RowMessage(rowNumber, name, "ChemType", "Invalid Chemical Type", "The chemical type must be 1, 2 or 3.");
+        return;
     }
-    if (!verdict.failed) verdict = CheckChemProp(texts, type, validation_);
+    if (!verdict.failed) {
+        std::string missing;
+        const TypeColumns columns = kTypeColumns[type];
+        for (int c = columns.first; c < columns.first + columns.count; ++c) {
+            if (absent_[static_cast<std::size_t>(c)]) {
+                missing += (missing.empty() ? "\"" : ", \"") +
+                           std::string(kChemicalColumns[static_cast<std::size_t>(c)]) + "\"";
+            }
+        }
+        if (!missing.empty()) {
+            work.message = RowMessage(rowNumber, name,
+                                      "a chemical of type " + std::to_string(type) + " needs the column(s) " + missing +
+                                          ", which the input lacks");
+            return;
+        }
+        verdict = CheckChemProp(texts, type, validation);
+    }
     if (verdict.failed) {
-        ReportRow(rowNumber, name, ColumnOfBox(verdict.field), verdict.title, verdict.prompt);
-        return false;
+        work.message = RowMessage(rowNumber, name, ColumnOfBox(verdict.field), verdict.title, verdict.prompt);
+        return;
     }
 
     Model m;
     AssignChemical(row, type, m.Chemical);
-    ComputeOutcome outcome = SetStandardEnvironment(m);
+    // The standard environment of a fresh model depends on nothing but the
+    // data temperature (the air density), and a run holds few temperatures:
+    // each thread keeps the environments it made, a few temperatures' worth.
+    struct CachedEnvironment {
+        bool valid = false;
+        std::uint32_t tempBits = 0;
+        Environment environment;
+    };
+    thread_local std::array<CachedEnvironment, 16> cache;
+    std::uint32_t tempBits;
+    std::memcpy(&tempBits, &m.Chemical.DataTempK, sizeof tempBits);
+    CachedEnvironment& slot = cache[(tempBits * 2654435761u) >> 28];
+    ComputeOutcome outcome;
+    if (slot.valid && slot.tempBits == tempBits) {
+        m.Environment = slot.environment;
+    } else {
+        outcome = SetStandardEnvironment(m);
+        if (outcome.ok) slot = {true, tempBits, m.Environment};
+    }
     if (outcome.ok) {
         m.Emissions.AmountL1Kg = 100000;
         m.Emissions.RateL2KgH = 1000;
@@ -284,17 +377,81 @@ bool BatchRun::Process(const ChemicalRow& row, long rowNumber) {
         std::string field = outcome.fault.quantity ? outcome.fault.quantity : "model";
         if (outcome.fault.index1 >= 0) field += "[" + std::to_string(outcome.fault.index1) + "]";
         if (outcome.fault.index2 >= 0) field += "[" + std::to_string(outcome.fault.index2) + "]";
-        ReportRow(rowNumber, name, field, "Computation Fault", DescribeFault(outcome.fault));
-        return false;
+        work.message = RowMessage(rowNumber, name, field, "Computation Fault", DescribeFault(outcome.fault));
+        return;
     }
 
     if (format_ == OutputFormat::Csv) {
-        WriteCsv(m);
+        AppendCsvLine(out, m);
     } else {
-        WriteJson(m);
+        AppendJsonLine(out, m);
     }
-    if (!resultsDir_.empty()) WriteResultsFile(m, rowNumber);
-    return OutputOk();
+    if (!resultsDir_.empty()) work.resultsText = ResultsFileText(m, resultsInfo_);
+    work.ok = true;
+}
+
+void BatchRun::Run(const std::function<bool(Batch&)>& fill) {
+    tbb::enumerable_thread_specific<Validation> validations(validation_);
+    // Batches are kept for reuse, so that their rows' memory is taken once.
+    tbb::concurrent_queue<Batch*> spare;
+    bool more = true;
+    const std::size_t tokens = 4 * static_cast<std::size_t>(std::max(1, tbb::info::default_concurrency()));
+    tbb::parallel_pipeline(
+        tokens, tbb::make_filter<void, Batch*>(tbb::filter_mode::serial_in_order, [&](tbb::flow_control& fc) -> Batch* {
+                    if (!more || !Going()) {
+                        fc.stop();
+                        return nullptr;
+                    }
+                    Batch* batch = nullptr;
+                    if (!spare.try_pop(batch)) batch = new Batch;
+                    batch->count = 0;
+                    more = fill(*batch);
+                    if (batch->count == 0) {
+                        spare.push(batch);
+                        fc.stop();
+                        return nullptr;
+                    }
+                    return batch;
+                }) & tbb::make_filter<Batch*, Batch*>(tbb::filter_mode::parallel, [&](Batch* batch) {
+                    Validation& validation = validations.local();
+                    batch->out.clear();
+                    for (std::size_t i = 0; i < batch->count; ++i) {
+                        Compute(batch->rows[i], batch->out, validation);
+                        batch->rows[i].outEnd = batch->out.size();
+                    }
+                    return batch;
+                }) & tbb::make_filter<Batch*, void>(tbb::filter_mode::serial_in_order, [&](Batch* batch) {
+                    Emit(*batch);
+                    spare.push(batch);
+                }));
+    for (Batch* batch = nullptr; spare.try_pop(batch);) delete batch;
+}
+
+void BatchRun::Emit(Batch& batch) {
+    if (!Going()) return;
+    std::size_t written = 0;  // how much of batch.out has gone out
+    for (std::size_t i = 0; i < batch.count; ++i) {
+        const RowWork& work = batch.rows[i];
+        if (!work.message.empty()) {
+            Tell(work.message);
+            allOk_ = false;
+        }
+        if (!resultsDir_.empty() && work.ok) {
+            // The row's result goes out before its file, as each file is
+            // written only once its line is.
+            Write(batch.out.data() + written, work.outEnd - written);
+            written = work.outEnd;
+            WriteResultsFile(work);
+        }
+        ++rowsDone_;
+        if (!OutputOk()) break;
+    }
+    if (OutputOk()) Write(batch.out.data() + written, batch.out.size() - written);
+    if (!OutputOk()) {
+        stop_.store(true, std::memory_order_relaxed);
+        return;
+    }
+    if (progress_) progress_->Update(rowsDone_, batch.bytesRead);
 }
 
 void BatchRun::WriteResultsFiles(const std::string& dir, const ResultsFileInfo& info) {
@@ -302,62 +459,16 @@ void BatchRun::WriteResultsFiles(const std::string& dir, const ResultsFileInfo& 
     resultsInfo_ = info;
 }
 
-void BatchRun::WriteResultsFile(const Model& m, long rowNumber) {
+void BatchRun::WriteResultsFile(const RowWork& work) {
     if (!resultsFilesOk_) return;
     std::string path = resultsDir_;
     if (path.back() != '/') path += '/';
-    path += ResultsFileName(rowNumber, m.Chemical.ChemName);
-    const std::string why = WriteFileAtomically(path, ResultsFileText(m, resultsInfo_));
+    path += ResultsFileName(work.number, work.row.cells[cName]);
+    const std::string why = WriteFileAtomically(path, work.resultsText);
     if (!why.empty()) {
-        std::fprintf(err_, "quarn-batch: the results file \"%s\" could not be written: %s\n", path.c_str(),
-                     why.c_str());
+        Tell("quarn-batch: the results file \"" + path + "\" could not be written: " + why + "\n");
         resultsFilesOk_ = false;
     }
-}
-
-void BatchRun::WriteJson(const Model& m) {
-    Json j = Json::object();
-    j["Environment"] = RecordJson(m.Environment);
-    j["Chemical"] = RecordJson(m.Chemical);
-    j["ZValues"] = RecordJson(m.ZValues);
-    j["Emissions"] = RecordJson(m.Emissions);
-    j["LevelIResult"] = RecordJson(m.LevelIResult);
-    j["LevelIIResult"] = RecordJson(m.LevelIIResult);
-    j["LevelIIIResult"] = RecordJson(m.LevelIIIResult);
-    j["TotalVZ"] = m.TotalVZ;
-    line_ = j.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
-    line_ += '\n';
-    Write(line_);
-}
-
-void BatchRun::WriteCsv(const Model& m) {
-    const LevelIResult& r1 = m.LevelIResult;
-    const LevelIIResult& r2 = m.LevelIIResult;
-    const LevelIIIResult& r3 = m.LevelIIIResult;
-    line_.clear();
-    AppendCsvText(line_, m.Chemical.ChemName);
-    line_ += ',';
-    line_ += std::to_string(m.Chemical.ChemType);
-    auto num = [&](float v) {
-        line_ += ',';
-        AppendFloat(line_, v);
-    };
-    num(r1.Fugacity);
-    num(r2.Fugacity);
-    for (float v : r3.Fugacity) num(v);
-    for (float v : r1.Percent) num(v);
-    for (float v : r2.Percent) num(v);
-    for (float v : r3.Percent) num(v);
-    for (float v : r3.AmountKg) num(v);
-    num(r3.TotalAmountKg);
-    num(r2.ResTimeReactH);
-    num(r2.ResTimeAdvH);
-    num(r2.ResTimeOverallH);
-    num(r3.ResTimeReactH);
-    num(r3.ResTimeAdvH);
-    num(r3.ResTimeOverallH);
-    line_ += '\n';
-    Write(line_);
 }
 
 }  // namespace quarn::batch

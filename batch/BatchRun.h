@@ -1,14 +1,18 @@
 // The batch tool's work, apart from its command line: chemicals in as rows of
-// field texts, checked with the chemical properties screen's rules, computed,
-// and written as JSON lines or a CSV summary.
+// field texts, checked with the chemical properties screen's rules, computed
+// on every core, and written in input order as JSON lines or a CSV summary.
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "batch/Progress.h"
 #include "core/engine/Engine.h"
 #include "core/results/ResultsFile.h"
 #include "core/rules/Validation.h"
@@ -29,58 +33,118 @@ using EmissionRates = std::array<float, 4>;
 // returns the message for the user.
 std::optional<std::string> CheckEmissionTexts(const std::array<std::string, 4>& texts, EmissionRates& rates);
 
+// One row on its way through the run.
+struct RowWork {
+    ChemicalRow row;
+    long number = 0;      // data rows counted from 1
+    std::string refusal;  // set by the reader: the row is refused with this problem, unchecked
+    // Filled by the computation.
+    bool ok = false;
+    std::size_t outEnd = 0;   // where this row's result ends in Batch::out
+    std::string message;      // the row's error line, if any
+    std::string resultsText;  // its results file, with WriteResultsFiles
+};
+
+// Rows read together and written together.
+struct Batch {
+    std::vector<RowWork> rows;  // the first `count` are in use; the others keep their memory
+    std::size_t count = 0;
+    std::string out;
+    std::uint64_t bytesRead = 0;  // how far the reader was in its input when the batch was full
+
+    RowWork& Add() {
+        if (count == rows.size()) rows.emplace_back();
+        RowWork& w = rows[count++];
+        w.refusal.clear();
+        return w;
+    }
+};
+
 class BatchRun {
 public:
+    // Rows a batch holds.
+    static constexpr std::size_t kBatchRows = 256;
+
     BatchRun(OutputFormat format, EmissionRates emissions, std::FILE* out, std::FILE* err);
-
-    // Checks and computes one row; writes its result or its error line.
-    // rowNumber counts data rows from 1. Returns false when the row failed
-    // (its checks, its computation or the writing of its result).
-    bool Process(const ChemicalRow& row, long rowNumber);
-
-    // Refuses a row that never reached its checks, with the line
-    // row N ("NAME"): PROBLEM.
-    void Refuse(long rowNumber, const std::string& name, const std::string& problem);
 
     // Also writes, for every chemical computed, the results file that Save To
     // File would write, into the folder dir (which must exist), named after
     // the row number and the chemical's name: 0001-Benzene.csv.
     void WriteResultsFiles(const std::string& dir, const ResultsFileInfo& info);
 
-    // False from the first results file that could not be written (the
-    // message is on the error stream): the caller stops computing.
-    bool ResultsFilesOk() const { return resultsFilesOk_; }
+    // Columns the input does not have (indexed like kChemicalColumns): a row
+    // whose type needs one of them is refused, naming them.
+    void SetAbsentColumns(const std::array<bool, 24>& absent) { absent_ = absent; }
+
+    // Shows how far the run is (when standard error is a terminal) while the
+    // ShowingProgress lives; its line is erased when it ends.
+    class ShowingProgress {
+    public:
+        ShowingProgress(BatchRun& run, std::uint64_t totalBytes) : run_(run), progress_(run.err_, totalBytes) {
+            run_.progress_ = &progress_;
+        }
+        ~ShowingProgress() {
+            progress_.Clear();
+            run_.progress_ = nullptr;
+        }
+        ShowingProgress(const ShowingProgress&) = delete;
+        ShowingProgress& operator=(const ShowingProgress&) = delete;
+
+    private:
+        BatchRun& run_;
+        Progress progress_;
+    };
 
     // Writes what has to precede the first result (the CSV header).
     void Begin();
+
+    // Runs rows through: `fill` is called one batch at a time, in order, and
+    // returns false when it has no more rows (the batch it filled is still
+    // run). Rows are computed on every core; results and row messages are
+    // written in input order. Stops early when output cannot be written.
+    void Run(const std::function<bool(Batch&)>& fill);
+
+    // True when rows may still be written (no write has failed).
+    bool Going() const { return !stop_.load(std::memory_order_relaxed); }
+
+    // False when any row failed its checks or its computation.
+    bool AllRowsOk() const { return allOk_; }
+
+    // Prints `text` on the error stream, clear of the progress line.
+    void Tell(const std::string& text);
+
+    // False from the first results file that could not be written (the
+    // message is on the error stream).
+    bool ResultsFilesOk() const { return resultsFilesOk_; }
 
     // Flushes the results. False when any result could not be written, now
     // or earlier; OutputError() then says why.
     bool Finish();
 
-    // False from the first write that failed on: the results are incomplete,
-    // so the caller stops computing.
+    // False from the first write that failed on: the results are incomplete.
     bool OutputOk() const { return writeErrno_ == 0 && resultsFilesOk_; }
     std::string OutputError() const;
 
 private:
-    void WriteJson(const Model& m);
-    void WriteCsv(const Model& m);
-    void Write(const std::string& text);
-    void WriteResultsFile(const Model& m, long rowNumber);
-    void ReportRow(long rowNumber, const std::string& name, const std::string& field, const std::string& title,
-                   const std::string& prompt);
+    void Compute(RowWork& work, std::string& out, Validation& validation) const;
+    void Emit(Batch& batch);
+    void Write(const char* data, std::size_t size);
+    void WriteResultsFile(const RowWork& work);
 
     OutputFormat format_;
     EmissionRates emissions_;
     std::FILE* out_;
     std::FILE* err_;
-    Validation validation_;
-    std::string line_;        // reused output buffer
+    Validation validation_;  // the messages every thread's copy starts from
+    std::array<bool, 24> absent_{};
+    Progress* progress_ = nullptr;
     int writeErrno_ = 0;      // errno of the first failed write; 0 while every write succeeded
     std::string resultsDir_;  // empty: no results files
     ResultsFileInfo resultsInfo_;
     bool resultsFilesOk_ = true;
+    bool allOk_ = true;
+    long rowsDone_ = 0;
+    std::atomic<bool> stop_{false};
 };
 
 }  // namespace quarn::batch

@@ -1,10 +1,9 @@
 #include "batch/DbSource.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-
-#include <QCoreApplication>
 
 #include "core/store/ChemicalStore.h"
 #include "core/store/Locations.h"
@@ -23,6 +22,9 @@ ChemicalRow RowOf(const ChemicalRecord& record) {
     }
     return row;
 }
+
+// Rows read from the database between two runs of the pipeline.
+constexpr std::size_t kBlockRows = 16 * BatchRun::kBatchRows;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quarn-batch: %s\n", message.c_str());
@@ -50,26 +52,43 @@ int RunDatabase(const std::string& path, const std::string* chemical, BatchRun& 
     QCoreApplication app(argc, argv);
 
     const ChemicalStore store(QString::fromStdString(path));
-    std::vector<ChemicalRecord> rows;
+    const BatchRun::ShowingProgress progress(run, 0);
+    long rowNumber = 0;
+    // Rows are read here, in the thread that opened the database, a block at
+    // a time, and each block is computed on every core.
+    const auto runRows = [&](const std::vector<ChemicalRecord>& rows) {
+        std::size_t next = 0;
+        run.Run([&](Batch& batch) {
+            while (batch.count < BatchRun::kBatchRows && next < rows.size()) {
+                RowWork& work = batch.Add();
+                work.number = ++rowNumber;
+                work.row = RowOf(rows[next++]);
+            }
+            return next < rows.size();
+        });
+    };
     if (chemical) {
         std::optional<ChemicalRecord> row;
         const StoreStatus status = store.FindByName(QString::fromStdString(*chemical), row);
         if (!status.ok) return Fail(status.reason.toStdString());
         if (!row) return Fail("no chemical named \"" + *chemical + "\" is stored in " + path);
-        rows.push_back(*row);
+        run.Begin();
+        runRows({*row});
     } else {
-        const StoreStatus status = store.AllRows(rows);
-        if (!status.ok) return Fail(status.reason.toStdString());
+        bool begun = false;
+        const StoreStatus status = store.ReadRows(kBlockRows, [&](std::vector<ChemicalRecord>& rows) {
+            if (!begun) run.Begin();
+            begun = true;
+            runRows(rows);
+            return run.Going();
+        });
+        if (!status.ok) {
+            run.Finish();
+            return Fail(status.reason.toStdString());
+        }
+        if (!begun) run.Begin();
     }
-
-    run.Begin();
-    bool allOk = true;
-    long rowNumber = 0;
-    for (const ChemicalRecord& record : rows) {
-        if (!run.OutputOk()) break;
-        allOk = run.Process(RowOf(record), ++rowNumber) && allOk;
-    }
-    return allOk ? 0 : 1;
+    return run.AllRowsOk() ? 0 : 1;
 }
 
 }  // namespace quarn::batch

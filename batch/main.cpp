@@ -9,22 +9,22 @@
 // checks or its computation, 2 for a usage error or results (on standard
 // output or in a results file) that could not be written.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
 #include "batch/BatchRun.h"
-#include "core/store/ChemicalColumns.h"
-#include "core/store/CsvReader.h"
 #include "batch/DbSource.h"
+#include "core/store/ChemicalColumns.h"
+#include "core/store/CsvStreamReader.h"
 
 namespace {
 
@@ -52,24 +52,41 @@ bool SplitEmissions(const std::string& text, std::array<std::string, 4>& parts) 
 
 std::string Cells(std::size_t count) { return std::to_string(count) + (count == 1 ? " cell" : " cells"); }
 
-int RunCsv(const std::string& path, BatchRun& run) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return Usage("\"" + path + "\" is a directory; --input needs a CSV file");
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return Usage("cannot read the input file \"" + path + "\"");
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    if (file.bad()) return Usage("cannot read the input file \"" + path + "\"");
-    const std::string text = buffer.str();
+// A row or a cell longer than this is not read: no chemical needs it, and a
+// file without line ends would otherwise be taken into memory whole.
+constexpr std::size_t kMaxRowBytes = 1 << 20;
 
-    quarn::CsvReader reader(text);
+int RunCsv(const std::string& path, BatchRun& run) {
+    const bool standardInput = path == "-";
+    const std::string shown = standardInput ? std::string("standard input") : path;
+    std::FILE* file = stdin;
+    if (!standardInput) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            return Usage("\"" + path + "\" is a directory; --input needs a CSV file");
+        }
+        file = std::fopen(path.c_str(), "rb");
+        if (!file) return Usage("cannot read the input file \"" + path + "\": " + std::strerror(errno));
+    }
+    struct Closer {
+        std::FILE* f;
+        ~Closer() {
+            if (f != stdin) std::fclose(f);
+        }
+    } closer{file};
+    const auto readFailure = [&](int error) {
+        return Usage("cannot read " + (standardInput ? shown : "the input file \"" + path + "\"") + ": " +
+                     std::strerror(error));
+    };
+
+    quarn::CsvStreamReader reader(file, kMaxRowBytes);
     std::vector<std::string> fields;
     if (!reader.Next(fields)) {
-        if (!reader.error().empty()) return Usage(path + ": " + reader.error());
-        return Usage(path + ": the file is empty; it needs a header row with the column names");
+        if (reader.readFailed()) return readFailure(reader.readErrno());
+        if (!reader.error().empty()) return Usage(shown + ": " + reader.error());
+        return Usage(shown + ": the input is empty; it needs a header row with the column names");
     }
+    if (reader.overlong()) return Usage(shown + ": the header row is longer than 1 MB (1048576 bytes)");
     // Where each table column sits in the file; other columns (a source note,
     // for instance) are ignored.
     std::array<int, quarn::kChemicalColumns.size()> where;
@@ -81,47 +98,94 @@ int RunCsv(const std::string& path, BatchRun& run) {
         const auto c = quarn::FindChemicalColumn(fields[i]);
         if (!c) continue;
         if (where[*c] >= 0) {
-            return Usage(path + ": the header row names the column \"" + std::string(quarn::kChemicalColumns[*c]) +
+            return Usage(shown + ": the header row names the column \"" + std::string(quarn::kChemicalColumns[*c]) +
                          "\" twice (cells " + std::to_string(where[*c] + 1) + " and " + std::to_string(i + 1) + ")");
         }
         where[*c] = static_cast<int>(i);
     }
+    // Every chemical needs its name, type, molar mass, temperature and
+    // half-lives; the other columns only chemicals of one type need, so a
+    // file without such chemicals may leave them out.
     std::string missing;
+    std::array<bool, quarn::kChemicalColumns.size()> absent{};
     for (std::size_t c = 0; c < where.size(); ++c) {
-        if (where[c] < 0) missing += (missing.empty() ? "\"" : ", \"") + std::string(quarn::kChemicalColumns[c]) + "\"";
+        if (where[c] >= 0) continue;
+        absent[c] = true;
+        const bool everyType = c < 4 || c >= 20;
+        if (everyType) {
+            missing += (missing.empty() ? "\"" : ", \"") + std::string(quarn::kChemicalColumns[c]) + "\"";
+        }
     }
-    if (!missing.empty()) return Usage(path + ": the header row lacks the column(s) " + missing);
+    if (!missing.empty()) return Usage(shown + ": the header row lacks the column(s) " + missing);
+    run.SetAbsentColumns(absent);
+
+    std::uint64_t size = 0;
+    struct stat info {};
+    if (::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) size = static_cast<std::uint64_t>(info.st_size);
+    const BatchRun::ShowingProgress progress(run, size);
 
     run.Begin();
-    bool allOk = true;
     long rowNumber = 0;
-    ChemicalRow row;
-    while (run.OutputOk() && reader.Next(fields)) {
-        ++rowNumber;
-        if (fields.size() != headerCells) {
-            // An unquoted "1,700" or a decimal comma: every cell after it
-            // would be read under the wrong column.
-            const std::size_t nameAt = static_cast<std::size_t>(where[0]);
-            run.Refuse(rowNumber, nameAt < fields.size() ? fields[nameAt] : std::string(),
-                       "the row has " + Cells(fields.size()) + " where the header has " + std::to_string(headerCells));
-            allOk = false;
-            continue;
+    const std::size_t nameAt = static_cast<std::size_t>(where[0]);
+    run.Run([&](quarn::batch::Batch& batch) {
+        while (batch.count < BatchRun::kBatchRows) {
+            if (!reader.Next(fields)) {
+                batch.bytesRead = reader.bytesRead();
+                return false;
+            }
+            quarn::batch::RowWork& work = batch.Add();
+            work.number = ++rowNumber;
+            auto& cells = work.row.cells;
+            if (reader.overlong() || fields.size() != headerCells) {
+                for (auto& cell : cells) cell.clear();
+                if (nameAt < fields.size()) cells[0].swap(fields[nameAt]);
+                // An unquoted "1,700" or a decimal comma: every cell after it
+                // would be read under the wrong column.
+                work.refusal = reader.overlong() ? "the row is longer than 1 MB (1048576 bytes); it is not read"
+                                                 : "the row has " + Cells(fields.size()) + " where the header has " +
+                                                       std::to_string(headerCells);
+                continue;
+            }
+            for (std::size_t c = 0; c < where.size(); ++c) {
+                if (where[c] >= 0) {
+                    cells[c].swap(fields[static_cast<std::size_t>(where[c])]);
+                } else {
+                    cells[c].clear();
+                }
+            }
         }
-        for (std::size_t c = 0; c < where.size(); ++c) row.cells[c] = fields[static_cast<std::size_t>(where[c])];
-        allOk = run.Process(row, rowNumber) && allOk;
+        batch.bytesRead = reader.bytesRead();
+        return true;
+    });
+    if (reader.readFailed()) {
+        run.Finish();
+        return readFailure(reader.readErrno());
     }
     if (!reader.error().empty()) {
         run.Finish();  // the results so far come before the message; a failure is told by main
-        std::fprintf(stderr, "quarn-batch: %s: %s\n", path.c_str(), reader.error().c_str());
+        std::fprintf(stderr, "quarn-batch: %s: %s\n", shown.c_str(), reader.error().c_str());
         return kUsageError;
     }
-    return allOk ? 0 : 1;
+    return run.AllRowsOk() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Computes the environmental fate of many chemicals (Levels I, II and III)", "quarn-batch"};
+    CLI::App app{
+        "Computes the environmental fate of many chemicals (Levels I, II and III), one result per\n"
+        "chemical in input order, on every core.",
+        "quarn-batch"};
+    app.set_version_flag("--version", "quarn-batch " QUARN_VERSION, "print the version and stop");
+    app.footer(
+        "Examples:\n"
+        "  quarn-batch --input chemicals.csv --format csv > results.csv\n"
+        "  gzip -dc inventory.csv.gz | quarn-batch --input - > results.jsonl\n"
+        "  quarn-batch --db --chemical Benzene\n"
+        "\n"
+        "Exit status: 0 when every chemical was computed, 1 when a row failed its checks or its\n"
+        "computation (told on standard error as row N (\"NAME\"): ...), 2 for a usage error or\n"
+        "results that could not be written.");
     std::string input;
     std::string db;
     std::string chemical;
@@ -131,15 +195,33 @@ int main(int argc, char** argv) {
     std::string simId;
     std::string comments;
 
-    auto* inputOpt = app.add_option("--input", input, "CSV file whose header row names the table columns");
-    auto* dbOpt = app.add_option("--db", db, "chemical database (default: the program's own)")->expected(0, 1);
-    auto* chemOpt = app.add_option("--chemical", chemical, "with --db: compute only this chemical");
-    app.add_option("--emissions", emissions, "Level III emissions into air, water, soil, sediment in kg/h");
-    app.add_option("--format", format, "output: jsonl (default) or csv")->check(CLI::IsMember({"jsonl", "csv"}));
+    auto* inputOpt = app.add_option("--input", input,
+                                    "CSV file whose header row names the table columns, or - for standard input\n"
+                                    "(--input chemicals.csv; --input -)")
+                         ->type_name("FILE|-");
+    auto* dbOpt = app.add_option("--db", db,
+                                 "chemical database; without a path the program's own\n"
+                                 "(--db; --db mychemicals.mdb)")
+                      ->expected(0, 1)
+                      ->type_name("[PATH]");
+    auto* chemOpt = app.add_option("--chemical", chemical, "with --db: compute only this chemical (--chemical Benzene)")
+                        ->type_name("NAME");
+    app.add_option("--emissions", emissions,
+                   "Level III emissions into air, water, soil, sediment in kg/h; default 1000,1000,1000,0\n"
+                   "(--emissions 0,500,0,0)")
+        ->type_name("AIR,WATER,SOIL,SED");
+    app.add_option("--format", format,
+                   "output: jsonl, every record of the model as one JSON object per line (default),\n"
+                   "or csv, a one-row summary per chemical (--format csv)")
+        ->check(CLI::IsMember({"jsonl", "csv"}));
     auto* resultsOpt = app.add_option("--results-dir", resultsDir,
-                                      "also write each chemical's results file (as Save To File) into this folder");
-    auto* simIdOpt = app.add_option("--sim-id", simId, "with --results-dir: the simulation ID the files show");
-    auto* commentsOpt = app.add_option("--comments", comments, "with --results-dir: the comments the files show");
+                                      "also write each chemical's results file, as Save To File writes it, into\n"
+                                      "this folder: 0001-Benzene.csv, ... (--results-dir results)")
+                           ->type_name("DIR");
+    auto* simIdOpt =
+        app.add_option("--sim-id", simId, "with --results-dir: the simulation ID the files show (--sim-id Run7)");
+    auto* commentsOpt = app.add_option("--comments", comments,
+                                       "with --results-dir: the comments the files show (--comments \"summer 2026\")");
     simIdOpt->needs(resultsOpt);
     commentsOpt->needs(resultsOpt);
     inputOpt->excludes(dbOpt);
@@ -149,12 +231,14 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return kUsageError;
     }
     if (inputOpt->count() == 0 && dbOpt->count() == 0) {
-        return Usage("say where the chemicals come from: --input FILE.csv or --db [PATH] (see --help)");
+        return Usage("say where the chemicals come from: --input FILE.csv, --input - or --db [PATH] (see --help)");
     }
 
     std::array<std::string, 4> emissionTexts;
@@ -192,8 +276,8 @@ int main(int argc, char** argv) {
     static char outBuffer[1 << 16];
     std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
 
-    BatchRun run(format == "csv" ? quarn::batch::OutputFormat::Csv : quarn::batch::OutputFormat::Jsonl, rates,
-                 stdout, stderr);
+    BatchRun run(format == "csv" ? quarn::batch::OutputFormat::Csv : quarn::batch::OutputFormat::Jsonl, rates, stdout,
+                 stderr);
     if (resultsOpt->count() > 0) run.WriteResultsFiles(resultsDir, resultsInfo);
     int status = 0;
     if (inputOpt->count() > 0) {

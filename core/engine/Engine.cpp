@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -24,20 +25,81 @@ public:
     bool ok() const { return outcome_.ok; }
     const ComputeOutcome& outcome() const { return outcome_; }
 
+    // The common case is one comparison: a finite value within range while no
+    // fault has happened (a not-a-number fails the comparison too).
     void put(float& dst, double value, const char* quantity, int i = -1, int j = -1) {
-        if (!outcome_.ok) return;
-        if (std::isnan(value)) {
-            fail(FaultKind::Invalid, quantity, i, j);
-        } else if (std::fabs(value) > static_cast<double>(FLT_MAX)) {
-            fail(FaultKind::Overflow, quantity, i, j);
-        } else {
+        if (std::fabs(value) <= static_cast<double>(FLT_MAX) && outcome_.ok) [[likely]] {
             dst = static_cast<float>(value);
+        } else {
+            refuse(value, quantity, i, j);
         }
+    }
+
+    // A copy of a stored value, or one operation on two, dst = a op b, done in single
+    // precision: the float nearest the exact result, which is also what
+    // rounding the double result gives (a double holds more than twice a
+    // float's digits). A result short of the largest float cannot have
+    // faulted; any other is judged as put judges the double result, so that
+    // the faults are the same too.
+    void copy(float& dst, float a, const char* quantity, int i = -1, int j = -1) {
+        if (std::fabs(a) <= FLT_MAX && outcome_.ok) [[likely]] {
+            dst = a;
+        } else {
+            put(dst, d(a), quantity, i, j);
+        }
+    }
+    void mul(float& dst, float a, float b, const char* quantity, int i = -1, int j = -1) {
+        const float r = a * b;
+        if (std::fabs(r) < FLT_MAX && outcome_.ok) [[likely]] {
+            dst = r;
+        } else {
+            put(dst, d(a) * d(b), quantity, i, j);
+        }
+    }
+    void add(float& dst, float a, float b, const char* quantity, int i = -1, int j = -1) {
+        const float r = a + b;
+        if (std::fabs(r) < FLT_MAX && outcome_.ok) [[likely]] {
+            dst = r;
+        } else {
+            put(dst, d(a) + d(b), quantity, i, j);
+        }
+    }
+    void sub(float& dst, float a, float b, const char* quantity, int i = -1, int j = -1) {
+        const float r = a - b;
+        if (std::fabs(r) < FLT_MAX && outcome_.ok) [[likely]] {
+            dst = r;
+        } else {
+            put(dst, d(a) - d(b), quantity, i, j);
+        }
+    }
+
+    // dst = a / b, the same way, or a fault when b is zero.
+    void quot(float& dst, float a, float b, const char* quantity, int i = -1, int j = -1) {
+        if (b == 0) [[unlikely]] {
+            if (outcome_.ok) fail(FaultKind::DivisionByZero, quantity, i, j);
+            return;
+        }
+        const float r = a / b;
+        if (std::fabs(r) < FLT_MAX && outcome_.ok) [[likely]] {
+            dst = r;
+        } else {
+            put(dst, d(a) / d(b), quantity, i, j);
+        }
+    }
+
+    // A value that cannot fault, stored unless a fault came before it. The
+    // days and kilograms derived from a stored hours or grams value use it:
+    // a float divided by 24 or 1000 in single precision is the float nearest
+    // the quotient, which is also what rounding the double quotient gives
+    // (a double holds more than twice a float's digits), and it is finite
+    // and smaller than what it came from.
+    void store(float& dst, float value) {
+        if (outcome_.ok) dst = value;
     }
 
     // num / den, or a fault when den is zero (the caller's store is then skipped).
     double div(double num, double den, const char* quantity, int i = -1, int j = -1) {
-        if (den == 0.0) {
+        if (den == 0.0) [[unlikely]] {
             if (outcome_.ok) fail(FaultKind::DivisionByZero, quantity, i, j);
             return 0.0;
         }
@@ -45,7 +107,14 @@ public:
     }
 
 private:
-    void fail(FaultKind kind, const char* quantity, int i, int j) {
+    // A store that put did not make: after a fault, or of a value that is
+    // not a number or beyond single precision.
+    [[gnu::noinline, gnu::cold]] void refuse(double value, const char* quantity, int i, int j) {
+        if (!outcome_.ok) return;
+        fail(std::isnan(value) ? FaultKind::Invalid : FaultKind::Overflow, quantity, i, j);
+    }
+
+    [[gnu::noinline, gnu::cold]] void fail(FaultKind kind, const char* quantity, int i, int j) {
         outcome_.ok = false;
         outcome_.fault = ComputationFault{step, quantity, i, j, kind, m.Chemical.ChemType};
     }
@@ -58,24 +127,23 @@ private:
 void calcVolumes(Calc& c) {
     Environment& e = c.m.Environment;
     for (int k = 0; k < 4; ++k) {
-        c.put(e.VolL12[k], d(e.DepthL12[k]) * d(e.Area[k]), "Environment.VolL12", k);
-        c.put(e.VolL3[k], d(e.DepthL3[k]) * d(e.Area[k]), "Environment.VolL3", k);
+        c.mul(e.VolL12[k], e.DepthL12[k], e.Area[k], "Environment.VolL12", k);
+        c.mul(e.VolL3[k], e.DepthL3[k], e.Area[k], "Environment.VolL3", k);
     }
-    c.put(e.VolL12[4], d(e.VolFrac[Water][Solids]) * d(e.VolL12[Water]), "Environment.VolL12", 4);
-    c.put(e.VolL12[5], d(e.VolFrac[Water][Biota]) * d(e.VolL12[Water]), "Environment.VolL12", 5);
+    c.mul(e.VolL12[4], e.VolFrac[Water][Solids], e.VolL12[Water], "Environment.VolL12", 4);
+    c.mul(e.VolL12[5], e.VolFrac[Water][Biota], e.VolL12[Water], "Environment.VolL12", 5);
     c.put(e.VolFrac[Air][Gas], 1.0 - d(e.VolFrac[Air][Solids]), "Environment.VolFrac", 0, 0);
     c.put(e.VolFrac[Water][Liquid], 1.0 - d(e.VolFrac[Water][Solids]) - d(e.VolFrac[Water][Biota]),
           "Environment.VolFrac", 1, 1);
 
-    c.put(e.SubVolL3[Air][Gas], (1.0 - d(e.VolFrac[Air][Solids])) * d(e.VolL3[Air]),
-          "Environment.SubVolL3", 0, 0);
+    c.put(e.SubVolL3[Air][Gas], (1.0 - d(e.VolFrac[Air][Solids])) * d(e.VolL3[Air]), "Environment.SubVolL3", 0, 0);
     c.put(e.SubVolL3[Water][Liquid],
-          (1.0 - d(e.VolFrac[Water][Solids]) - d(e.VolFrac[Water][Biota])) * d(e.VolL3[Water]),
-          "Environment.SubVolL3", 1, 1);
+          (1.0 - d(e.VolFrac[Water][Solids]) - d(e.VolFrac[Water][Biota])) * d(e.VolL3[Water]), "Environment.SubVolL3",
+          1, 1);
     static constexpr int cells[][2] = {{0, 2}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 2}, {3, 1}, {3, 2}};
     for (const auto& cell : cells) {
         const int cc = cell[0], p = cell[1];
-        c.put(e.SubVolL3[cc][p], d(e.VolFrac[cc][p]) * d(e.VolL3[cc]), "Environment.SubVolL3", cc, p);
+        c.mul(e.SubVolL3[cc][p], e.VolFrac[cc][p], e.VolL3[cc], "Environment.SubVolL3", cc, p);
     }
 }
 
@@ -88,8 +156,8 @@ void calcBulkDensity(Calc& c) {
                   "Environment.BulkDensity", k);
         }
     }
-    c.put(e.BulkDensity[4], d(e.Density[Water][Solids]), "Environment.BulkDensity", 4);
-    c.put(e.BulkDensity[5], d(e.Density[Water][Biota]), "Environment.BulkDensity", 5);
+    c.copy(e.BulkDensity[4], e.Density[Water][Solids], "Environment.BulkDensity", 4);
+    c.copy(e.BulkDensity[5], e.Density[Water][Biota], "Environment.BulkDensity", 5);
 }
 
 void calcAdvectiveFlows(Calc& c) {
@@ -100,10 +168,8 @@ void calcAdvectiveFlows(Calc& c) {
     }
     // The soil has no advective outflow; its residence time 0 is never a divisor.
     for (int k : {int(Air), int(Water), int(Sediment)}) {
-        c.put(e.AdvFlowL12[k], c.div(d(e.VolL12[k]), d(e.AdvResTimeH[k]), "Environment.AdvFlowL12", k),
-              "Environment.AdvFlowL12", k);
-        c.put(e.AdvFlowL3[k], c.div(d(e.VolL3[k]), d(e.AdvResTimeH[k]), "Environment.AdvFlowL3", k),
-              "Environment.AdvFlowL3", k);
+        c.quot(e.AdvFlowL12[k], e.VolL12[k], e.AdvResTimeH[k], "Environment.AdvFlowL12", k);
+        c.quot(e.AdvFlowL3[k], e.VolL3[k], e.AdvResTimeH[k], "Environment.AdvFlowL3", k);
     }
 }
 
@@ -114,15 +180,15 @@ void setStandardEnvironment(Calc& c) {
 
     c.put(e.Area[Air], 1E+11, "Environment.Area", 0);
     c.put(e.Area[Water], 1E+10, "Environment.Area", 1);
-    c.put(e.Area[Soil], d(e.Area[Air]) - d(e.Area[Water]), "Environment.Area", 2);
-    c.put(e.Area[Sediment], d(e.Area[Water]), "Environment.Area", 3);
+    c.sub(e.Area[Soil], e.Area[Air], e.Area[Water], "Environment.Area", 2);
+    c.copy(e.Area[Sediment], e.Area[Water], "Environment.Area", 3);
 
     c.put(e.DepthL12[Air], 1000, "Environment.DepthL12", 0);
     c.put(e.DepthL12[Water], 20, "Environment.DepthL12", 1);
     c.put(e.DepthL12[Soil], 0.1, "Environment.DepthL12", 2);
     c.put(e.DepthL12[Sediment], 0.01, "Environment.DepthL12", 3);
-    c.put(e.DepthL3[Air], d(e.DepthL12[Air]), "Environment.DepthL3", 0);
-    c.put(e.DepthL3[Water], d(e.DepthL12[Water]), "Environment.DepthL3", 1);
+    c.copy(e.DepthL3[Air], e.DepthL12[Air], "Environment.DepthL3", 0);
+    c.copy(e.DepthL3[Water], e.DepthL12[Water], "Environment.DepthL3", 1);
     c.put(e.DepthL3[Soil], d(e.DepthL12[Soil]) * 2, "Environment.DepthL3", 2);
     c.put(e.DepthL3[Sediment], d(e.DepthL12[Sediment]) * 5, "Environment.DepthL3", 3);
 
@@ -140,17 +206,16 @@ void setStandardEnvironment(Calc& c) {
     calcVolumes(c);
 
     e.Density = Mat4{};
-    c.put(e.Density[Air][Gas],
-          c.div(2938.425 / 8.314, d(c.m.Chemical.DataTempK), "Environment.Density", 0, 0),
+    c.put(e.Density[Air][Gas], c.div(2938.425 / 8.314, d(c.m.Chemical.DataTempK), "Environment.Density", 0, 0),
           "Environment.Density", 0, 0);
     c.put(e.Density[Air][Solids], 2000, "Environment.Density", 0, 2);
     c.put(e.Density[Water][Liquid], 1000, "Environment.Density", 1, 1);
     c.put(e.Density[Water][Solids], 1500, "Environment.Density", 1, 2);
     c.put(e.Density[Water][Biota], 1000, "Environment.Density", 1, 3);
-    c.put(e.Density[Soil][Gas], d(e.Density[Air][Gas]), "Environment.Density", 2, 0);
-    c.put(e.Density[Soil][Liquid], d(e.Density[Water][Liquid]), "Environment.Density", 2, 1);
+    c.copy(e.Density[Soil][Gas], e.Density[Air][Gas], "Environment.Density", 2, 0);
+    c.copy(e.Density[Soil][Liquid], e.Density[Water][Liquid], "Environment.Density", 2, 1);
     c.put(e.Density[Soil][Solids], 2400, "Environment.Density", 2, 2);
-    c.put(e.Density[Sediment][Liquid], d(e.Density[Water][Liquid]), "Environment.Density", 3, 1);
+    c.copy(e.Density[Sediment][Liquid], e.Density[Water][Liquid], "Environment.Density", 3, 1);
     c.put(e.Density[Sediment][Solids], 2400, "Environment.Density", 3, 2);
 
     calcBulkDensity(c);
@@ -168,8 +233,7 @@ void setStandardEnvironment(Calc& c) {
         c.put(e.AdvResTimeD[k], d(e.AdvResTimeH[k]) / 24, "Environment.AdvResTimeD", k);
     }
 
-    static constexpr double velocities[12] = {5,    0.05, 1E-04, 6E-10, 0.02,  1E-05,
-                                              5,    1E-04, 5E-07, 2E-07, 5E-05, 1E-08};
+    static constexpr double velocities[12] = {5, 0.05, 1E-04, 6E-10, 0.02, 1E-05, 5, 1E-04, 5E-07, 2E-07, 5E-05, 1E-08};
     for (int i = 0; i < 12; ++i) {
         c.put(e.TransVelMH[i], velocities[i], "Environment.TransVelMH", i);
         c.put(e.TransVelMY[i], d(e.TransVelMH[i]) * 8766, "Environment.TransVelMY", i);
@@ -184,11 +248,11 @@ void calcPartitionType1(Calc& c) {
     const Environment& e = c.m.Environment;
     auto& Sub = c.m.ZValues.Sub;
 
-    c.put(ch.WatSol_mol, c.div(d(ch.WatSol_g), d(ch.MolMass), "Chemical.WatSol_mol"), "Chemical.WatSol_mol");
-    c.put(ch.HenryConst, c.div(d(ch.VapPress), d(ch.WatSol_mol), "Chemical.HenryConst"), "Chemical.HenryConst");
+    c.quot(ch.WatSol_mol, ch.WatSol_g, ch.MolMass, "Chemical.WatSol_mol");
+    c.quot(ch.HenryConst, ch.VapPress, ch.WatSol_mol, "Chemical.HenryConst");
     c.put(ch.Kow, std::pow(10.0, d(ch.LogKow)), "Chemical.Kow");
     c.put(ch.Koc, 0.41 * d(ch.Kow), "Chemical.Koc");
-    c.put(ch.K_Fish_Water, d(e.FishLipidFrac) * d(ch.Kow), "Chemical.K_Fish_Water");
+    c.mul(ch.K_Fish_Water, e.FishLipidFrac, ch.Kow, "Chemical.K_Fish_Water");
     c.put(ch.DataTempK, d(ch.DataTempC) + 273.15, "Chemical.DataTempK");
     // The fugacity ratio applies to a solid only: at or below the melting
     // point's temperature the chemical is a liquid and the ratio is 1.
@@ -198,35 +262,30 @@ void calcPartitionType1(Calc& c) {
     } else {
         c.put(ch.FugRatio, 1, "Chemical.FugRatio");
     }
-    c.put(ch.SubcooledVP, c.div(d(ch.VapPress), d(ch.FugRatio), "Chemical.SubcooledVP"), "Chemical.SubcooledVP");
+    c.quot(ch.SubcooledVP, ch.VapPress, ch.FugRatio, "Chemical.SubcooledVP");
 
     c.put(Sub[0][0], c.div(1.0, d(ch.DataTempK) * 8.314, "ZValues.Sub", 0, 0), "ZValues.Sub", 0, 0);
     c.put(Sub[0][2], c.div(d(Sub[0][0]) * 6E+06, d(ch.SubcooledVP), "ZValues.Sub", 0, 2), "ZValues.Sub", 0, 2);
     c.put(Sub[1][1], c.div(1.0, d(ch.HenryConst), "ZValues.Sub", 1, 1), "ZValues.Sub", 1, 1);
-    c.put(Sub[1][2], d(e.Density[1][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[1]) * d(ch.Koc) / 1000,
-          "ZValues.Sub", 1, 2);
+    c.put(Sub[1][2], d(e.Density[1][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[1]) * d(ch.Koc) / 1000, "ZValues.Sub", 1, 2);
     c.put(Sub[1][3], d(e.Density[1][3]) * d(Sub[1][1]) * d(ch.K_Fish_Water) / 1000, "ZValues.Sub", 1, 3);
-    c.put(Sub[2][0], d(Sub[0][0]), "ZValues.Sub", 2, 0);
-    c.put(Sub[2][1], d(Sub[1][1]), "ZValues.Sub", 2, 1);
-    c.put(Sub[2][2], d(e.Density[2][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[2]) * d(ch.Koc) / 1000,
-          "ZValues.Sub", 2, 2);
-    c.put(Sub[3][1], d(Sub[1][1]), "ZValues.Sub", 3, 1);
-    c.put(Sub[3][2], d(e.Density[3][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[3]) * d(ch.Koc) / 1000,
-          "ZValues.Sub", 3, 2);
+    c.copy(Sub[2][0], Sub[0][0], "ZValues.Sub", 2, 0);
+    c.copy(Sub[2][1], Sub[1][1], "ZValues.Sub", 2, 1);
+    c.put(Sub[2][2], d(e.Density[2][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[2]) * d(ch.Koc) / 1000, "ZValues.Sub", 2, 2);
+    c.copy(Sub[3][1], Sub[1][1], "ZValues.Sub", 3, 1);
+    c.put(Sub[3][2], d(e.Density[3][2]) * d(Sub[1][1]) * d(e.OrgCarbonFrac[3]) * d(ch.Koc) / 1000, "ZValues.Sub", 3, 2);
 
-    c.put(ch.K_Air_Water, c.div(d(Sub[0][0]), d(Sub[1][1]), "Chemical.K_Air_Water"), "Chemical.K_Air_Water");
-    c.put(ch.K_Soil_Water, c.div(d(Sub[2][2]), d(Sub[1][1]), "Chemical.K_Soil_Water"), "Chemical.K_Soil_Water");
-    c.put(ch.K_Sed_Water, c.div(d(Sub[3][2]), d(Sub[1][1]), "Chemical.K_Sed_Water"), "Chemical.K_Sed_Water");
-    c.put(ch.K_SusSed_Water, c.div(d(Sub[1][2]), d(Sub[1][1]), "Chemical.K_SusSed_Water"),
-          "Chemical.K_SusSed_Water");
-    c.put(ch.K_Aerosol_Air, c.div(d(Sub[0][2]), d(Sub[0][0]), "Chemical.K_Aerosol_Air"), "Chemical.K_Aerosol_Air");
+    c.quot(ch.K_Air_Water, Sub[0][0], Sub[1][1], "Chemical.K_Air_Water");
+    c.quot(ch.K_Soil_Water, Sub[2][2], Sub[1][1], "Chemical.K_Soil_Water");
+    c.quot(ch.K_Sed_Water, Sub[3][2], Sub[1][1], "Chemical.K_Sed_Water");
+    c.quot(ch.K_SusSed_Water, Sub[1][2], Sub[1][1], "Chemical.K_SusSed_Water");
+    c.quot(ch.K_Aerosol_Air, Sub[0][2], Sub[0][0], "Chemical.K_Aerosol_Air");
 
     c.put(ch.K_Soil_Water_Lkg, c.div(d(ch.K_Soil_Water) * 1000, d(e.Density[2][2]), "Chemical.K_Soil_Water_Lkg"),
           "Chemical.K_Soil_Water_Lkg");
     c.put(ch.K_Sed_Water_Lkg, c.div(d(ch.K_Sed_Water) * 1000, d(e.Density[3][2]), "Chemical.K_Sed_Water_Lkg"),
           "Chemical.K_Sed_Water_Lkg");
-    c.put(ch.K_SusSed_Water_Lkg,
-          c.div(d(ch.K_SusSed_Water) * 1000, d(e.Density[1][2]), "Chemical.K_SusSed_Water_Lkg"),
+    c.put(ch.K_SusSed_Water_Lkg, c.div(d(ch.K_SusSed_Water) * 1000, d(e.Density[1][2]), "Chemical.K_SusSed_Water_Lkg"),
           "Chemical.K_SusSed_Water_Lkg");
     c.put(ch.K_Fish_Water_Lkg, c.div(d(ch.K_Fish_Water) * 1000, d(e.Density[1][3]), "Chemical.K_Fish_Water_Lkg"),
           "Chemical.K_Fish_Water_Lkg");
@@ -245,22 +304,21 @@ void calcPartitionType2(Calc& c) {
 
     // Capacities relative to water.
     c.put(Sub[1][1], 1, "ZValues.Sub", 1, 1);
-    c.put(Sub[0][0], d(ch.K_Air_Water) * d(Sub[1][1]), "ZValues.Sub", 0, 0);
-    c.put(Sub[0][2], d(ch.K_Aerosol_Water) * d(Sub[1][1]), "ZValues.Sub", 0, 2);
-    c.put(Sub[1][2], d(ch.K_SusSed_Water) * d(Sub[1][1]), "ZValues.Sub", 1, 2);
-    c.put(Sub[1][3], d(ch.K_Fish_Water) * d(Sub[1][1]), "ZValues.Sub", 1, 3);
-    c.put(Sub[2][0], d(Sub[0][0]), "ZValues.Sub", 2, 0);
-    c.put(Sub[2][1], d(Sub[1][1]), "ZValues.Sub", 2, 1);
-    c.put(Sub[2][2], d(ch.K_Soil_Water) * d(Sub[1][1]), "ZValues.Sub", 2, 2);
-    c.put(Sub[3][1], d(Sub[1][1]), "ZValues.Sub", 3, 1);
-    c.put(Sub[3][2], d(ch.K_Sed_Water) * d(Sub[1][1]), "ZValues.Sub", 3, 2);
+    c.mul(Sub[0][0], ch.K_Air_Water, Sub[1][1], "ZValues.Sub", 0, 0);
+    c.mul(Sub[0][2], ch.K_Aerosol_Water, Sub[1][1], "ZValues.Sub", 0, 2);
+    c.mul(Sub[1][2], ch.K_SusSed_Water, Sub[1][1], "ZValues.Sub", 1, 2);
+    c.mul(Sub[1][3], ch.K_Fish_Water, Sub[1][1], "ZValues.Sub", 1, 3);
+    c.copy(Sub[2][0], Sub[0][0], "ZValues.Sub", 2, 0);
+    c.copy(Sub[2][1], Sub[1][1], "ZValues.Sub", 2, 1);
+    c.mul(Sub[2][2], ch.K_Soil_Water, Sub[1][1], "ZValues.Sub", 2, 2);
+    c.copy(Sub[3][1], Sub[1][1], "ZValues.Sub", 3, 1);
+    c.mul(Sub[3][2], ch.K_Sed_Water, Sub[1][1], "ZValues.Sub", 3, 2);
 
     // An involatile chemical (air-water coefficient 0) has no aerosol-air ratio.
     if (Sub[0][0] == 0) {
         ch.K_Aerosol_Air = 0;
     } else {
-        c.put(ch.K_Aerosol_Air, c.div(d(ch.K_Aerosol_Water), d(ch.K_Air_Water), "Chemical.K_Aerosol_Air"),
-              "Chemical.K_Aerosol_Air");
+        c.quot(ch.K_Aerosol_Air, ch.K_Aerosol_Water, ch.K_Air_Water, "Chemical.K_Aerosol_Air");
     }
 }
 
@@ -270,15 +328,15 @@ void calcPartitionType3(Calc& c) {
     auto& Sub = c.m.ZValues.Sub;
 
     c.put(Sub[0][0], c.div(1.0 / 8.314, d(ch.DataTempK), "ZValues.Sub", 0, 0), "ZValues.Sub", 0, 0);
-    c.put(Sub[1][1], d(ch.K_Water_Air) * d(Sub[0][0]), "ZValues.Sub", 1, 1);
-    c.put(Sub[1][2], d(ch.K_SusSed_Air) * d(Sub[0][0]), "ZValues.Sub", 1, 2);
-    c.put(Sub[1][3], d(ch.K_Fish_Air) * d(Sub[0][0]), "ZValues.Sub", 1, 3);
-    c.put(Sub[0][2], d(ch.K_Aerosol_Air) * d(Sub[0][0]), "ZValues.Sub", 0, 2);
-    c.put(Sub[2][0], d(Sub[0][0]), "ZValues.Sub", 2, 0);
-    c.put(Sub[2][1], d(Sub[1][1]), "ZValues.Sub", 2, 1);
-    c.put(Sub[2][2], d(ch.K_Soil_Air) * d(Sub[0][0]), "ZValues.Sub", 2, 2);
-    c.put(Sub[3][1], d(Sub[1][1]), "ZValues.Sub", 3, 1);
-    c.put(Sub[3][2], d(ch.K_Sed_Air) * d(Sub[0][0]), "ZValues.Sub", 3, 2);
+    c.mul(Sub[1][1], ch.K_Water_Air, Sub[0][0], "ZValues.Sub", 1, 1);
+    c.mul(Sub[1][2], ch.K_SusSed_Air, Sub[0][0], "ZValues.Sub", 1, 2);
+    c.mul(Sub[1][3], ch.K_Fish_Air, Sub[0][0], "ZValues.Sub", 1, 3);
+    c.mul(Sub[0][2], ch.K_Aerosol_Air, Sub[0][0], "ZValues.Sub", 0, 2);
+    c.copy(Sub[2][0], Sub[0][0], "ZValues.Sub", 2, 0);
+    c.copy(Sub[2][1], Sub[1][1], "ZValues.Sub", 2, 1);
+    c.mul(Sub[2][2], ch.K_Soil_Air, Sub[0][0], "ZValues.Sub", 2, 2);
+    c.copy(Sub[3][1], Sub[1][1], "ZValues.Sub", 3, 1);
+    c.mul(Sub[3][2], ch.K_Sed_Air, Sub[0][0], "ZValues.Sub", 3, 2);
 }
 
 void calcRateConstants(Calc& c) {
@@ -295,12 +353,12 @@ void calcZValues(Calc& c) {
     c.step = "fugacity capacities";
     ZValues& z = c.m.ZValues;
     const Environment& e = c.m.Environment;
-    c.put(z.Phase[0], d(z.Sub[0][0]), "ZValues.Phase", 0);
-    c.put(z.Phase[1], d(z.Sub[1][1]), "ZValues.Phase", 1);
-    c.put(z.Phase[2], d(z.Sub[2][2]), "ZValues.Phase", 2);
-    c.put(z.Phase[3], d(z.Sub[3][2]), "ZValues.Phase", 3);
-    c.put(z.Phase[4], d(z.Sub[1][2]), "ZValues.Phase", 4);
-    c.put(z.Phase[5], d(z.Sub[1][3]), "ZValues.Phase", 5);
+    c.copy(z.Phase[0], z.Sub[0][0], "ZValues.Phase", 0);
+    c.copy(z.Phase[1], z.Sub[1][1], "ZValues.Phase", 1);
+    c.copy(z.Phase[2], z.Sub[2][2], "ZValues.Phase", 2);
+    c.copy(z.Phase[3], z.Sub[3][2], "ZValues.Phase", 3);
+    c.copy(z.Phase[4], z.Sub[1][2], "ZValues.Phase", 4);
+    c.copy(z.Phase[5], z.Sub[1][3], "ZValues.Phase", 5);
     for (int k = 0; k < 4; ++k) {
         c.put(z.Bulk[k], 0, "ZValues.Bulk", k);
         for (int p = 0; p < 4; ++p) {
@@ -332,17 +390,16 @@ void solveLevelI(Calc& c) {
 
     c.put(m.TotalVZ[0], 0, "TotalVZ", 0);
     for (int k = 0; k < 6; ++k) {
-        c.put(r.VZ[k], d(Z[k]) * d(e.VolL12[k]), "LevelIResult.VZ", k);
-        c.put(m.TotalVZ[0], d(m.TotalVZ[0]) + d(r.VZ[k]), "TotalVZ", 0);
+        c.mul(r.VZ[k], Z[k], e.VolL12[k], "LevelIResult.VZ", k);
+        c.add(m.TotalVZ[0], m.TotalVZ[0], r.VZ[k], "TotalVZ", 0);
     }
     c.put(m.Emissions.AmountL1Mol, c.div(d(m.Emissions.AmountL1Kg) * 1000, mm, "Emissions.AmountL1Mol"),
           "Emissions.AmountL1Mol");
-    c.put(r.Fugacity, c.div(d(m.Emissions.AmountL1Mol), d(m.TotalVZ[0]), "LevelIResult.Fugacity"),
-          "LevelIResult.Fugacity");
+    c.quot(r.Fugacity, m.Emissions.AmountL1Mol, m.TotalVZ[0], "LevelIResult.Fugacity");
     for (int k = 0; k < 6; ++k) {
         c.put(r.ConcG[k], d(r.Fugacity) * d(Z[k]) * mm, "LevelIResult.ConcG", k);
-        c.put(r.ConcMol[k], d(r.Fugacity) * d(Z[k]), "LevelIResult.ConcMol", k);
-        c.put(r.AmountMol[k], d(r.ConcMol[k]) * d(e.VolL12[k]), "LevelIResult.AmountMol", k);
+        c.mul(r.ConcMol[k], r.Fugacity, Z[k], "LevelIResult.ConcMol", k);
+        c.mul(r.AmountMol[k], r.ConcMol[k], e.VolL12[k], "LevelIResult.AmountMol", k);
         c.put(r.AmountKg[k], mm * d(r.AmountMol[k]) / 1000, "LevelIResult.AmountKg", k);
         // Percent of the given amount, not of the sum of the phase amounts.
         c.put(r.Percent[k], c.div(d(r.AmountKg[k]) * 100, d(m.Emissions.AmountL1Kg), "LevelIResult.Percent", k),
@@ -370,30 +427,29 @@ void solveLevelII(Calc& c) {
     // total covers the four main phases only.
     c.put(m.TotalVZ[0], 0, "TotalVZ", 0);
     for (int i = 0; i < 4; ++i) {
-        c.put(VZ[i], d(Z[i]) * d(e.VolL12[i]), "LevelIResult.VZ", i);
-        c.put(m.TotalVZ[0], d(m.TotalVZ[0]) + d(VZ[i]), "TotalVZ", 0);
+        c.mul(VZ[i], Z[i], e.VolL12[i], "LevelIResult.VZ", i);
+        c.add(m.TotalVZ[0], m.TotalVZ[0], VZ[i], "TotalVZ", 0);
     }
 
     c.put(r.DReactTotal, 0, "LevelIIResult.DReactTotal");
     c.put(r.DAdvTotal, 0, "LevelIIResult.DAdvTotal");
     for (int i = 0; i < 4; ++i) {
-        c.put(r.DReact[i], d(k[i]) * d(VZ[i]), "LevelIIResult.DReact", i);
-        c.put(r.DAdv[i], d(e.AdvFlowL12[i]) * d(Z[i]), "LevelIIResult.DAdv", i);
-        c.put(r.DReactTotal, d(r.DReactTotal) + d(r.DReact[i]), "LevelIIResult.DReactTotal");
-        c.put(r.DAdvTotal, d(r.DAdvTotal) + d(r.DAdv[i]), "LevelIIResult.DAdvTotal");
+        c.mul(r.DReact[i], k[i], VZ[i], "LevelIIResult.DReact", i);
+        c.mul(r.DAdv[i], e.AdvFlowL12[i], Z[i], "LevelIIResult.DAdv", i);
+        c.add(r.DReactTotal, r.DReactTotal, r.DReact[i], "LevelIIResult.DReactTotal");
+        c.add(r.DAdvTotal, r.DAdvTotal, r.DAdv[i], "LevelIIResult.DAdvTotal");
     }
     c.put(r.TotalAmountMol, 0, "LevelIIResult.TotalAmountMol");
     c.put(r.TotalAmountKg, 0, "LevelIIResult.TotalAmountKg");
-    c.put(r.DTotal, d(r.DAdvTotal) + d(r.DReactTotal), "LevelIIResult.DTotal");
-    c.put(r.Fugacity, c.div(d(m.Emissions.RateL2MolH), d(r.DTotal), "LevelIIResult.Fugacity"),
-          "LevelIIResult.Fugacity");
+    c.add(r.DTotal, r.DAdvTotal, r.DReactTotal, "LevelIIResult.DTotal");
+    c.quot(r.Fugacity, m.Emissions.RateL2MolH, r.DTotal, "LevelIIResult.Fugacity");
 
     for (int i = 0; i < 6; ++i) {
-        c.put(r.ConcMol[i], d(r.Fugacity) * d(Z[i]), "LevelIIResult.ConcMol", i);
+        c.mul(r.ConcMol[i], r.Fugacity, Z[i], "LevelIIResult.ConcMol", i);
         c.put(r.ConcG[i], mm * d(r.ConcMol[i]), "LevelIIResult.ConcG", i);
-        c.put(r.AmountMol[i], d(r.ConcMol[i]) * d(e.VolL12[i]), "LevelIIResult.AmountMol", i);
+        c.mul(r.AmountMol[i], r.ConcMol[i], e.VolL12[i], "LevelIIResult.AmountMol", i);
         c.put(r.AmountKg[i], mm * d(r.AmountMol[i]) / 1000, "LevelIIResult.AmountKg", i);
-        c.put(r.TotalAmountMol, d(r.TotalAmountMol) + d(r.AmountMol[i]), "LevelIIResult.TotalAmountMol");
+        c.add(r.TotalAmountMol, r.TotalAmountMol, r.AmountMol[i], "LevelIIResult.TotalAmountMol");
         c.put(r.TotalAmountKg, d(r.TotalAmountMol) * mm / 1000, "LevelIIResult.TotalAmountKg");
     }
     for (int i = 0; i < 6; ++i) {
@@ -409,26 +465,25 @@ void solveLevelII(Calc& c) {
     for (int i = 0; i < 4; ++i) {
         c.put(r.ReactRateMol[i], d(r.ConcMol[i]) * d(e.VolL12[i]) * d(k[i]), "LevelIIResult.ReactRateMol", i);
         c.put(r.ReactRateKg[i], mm * d(r.ReactRateMol[i]) / 1000, "LevelIIResult.ReactRateKg", i);
-        c.put(r.ReactTotalMol, d(r.ReactTotalMol) + d(r.ReactRateMol[i]), "LevelIIResult.ReactTotalMol");
+        c.add(r.ReactTotalMol, r.ReactTotalMol, r.ReactRateMol[i], "LevelIIResult.ReactTotalMol");
         c.put(r.ReactTotalKg, d(r.ReactTotalMol) * mm / 1000, "LevelIIResult.ReactTotalKg");
-        c.put(r.AdvRateMol[i], d(r.ConcMol[i]) * d(e.AdvFlowL12[i]), "LevelIIResult.AdvRateMol", i);
+        c.mul(r.AdvRateMol[i], r.ConcMol[i], e.AdvFlowL12[i], "LevelIIResult.AdvRateMol", i);
         c.put(r.AdvRateKg[i], mm * d(r.AdvRateMol[i]) / 1000, "LevelIIResult.AdvRateKg", i);
-        c.put(r.AdvTotalMol, d(r.AdvTotalMol) + d(r.AdvRateMol[i]), "LevelIIResult.AdvTotalMol");
+        c.add(r.AdvTotalMol, r.AdvTotalMol, r.AdvRateMol[i], "LevelIIResult.AdvTotalMol");
         c.put(r.AdvTotalKg, d(r.AdvTotalMol) * mm / 1000, "LevelIIResult.AdvTotalKg");
     }
-    c.put(r.LossTotalMol, d(r.ReactTotalMol) + d(r.AdvTotalMol), "LevelIIResult.LossTotalMol");
-    c.put(r.LossTotalKg, d(r.AdvTotalKg) + d(r.ReactTotalKg), "LevelIIResult.LossTotalKg");
+    c.add(r.LossTotalMol, r.ReactTotalMol, r.AdvTotalMol, "LevelIIResult.LossTotalMol");
+    c.add(r.LossTotalKg, r.AdvTotalKg, r.ReactTotalKg, "LevelIIResult.LossTotalKg");
 
     c.put(r.ReactPercentTotal, 0, "LevelIIResult.ReactPercentTotal");
     c.put(r.AdvPercentTotal, 0, "LevelIIResult.AdvPercentTotal");
     for (int i = 0; i < 4; ++i) {
-        c.put(r.ReactPercent[i],
-              c.div(d(r.ReactRateMol[i]) * 100, d(r.LossTotalMol), "LevelIIResult.ReactPercent", i),
+        c.put(r.ReactPercent[i], c.div(d(r.ReactRateMol[i]) * 100, d(r.LossTotalMol), "LevelIIResult.ReactPercent", i),
               "LevelIIResult.ReactPercent", i);
         c.put(r.AdvPercent[i], c.div(d(r.AdvRateMol[i]) * 100, d(r.LossTotalMol), "LevelIIResult.AdvPercent", i),
               "LevelIIResult.AdvPercent", i);
-        c.put(r.ReactPercentTotal, d(r.ReactPercentTotal) + d(r.ReactPercent[i]), "LevelIIResult.ReactPercentTotal");
-        c.put(r.AdvPercentTotal, d(r.AdvPercentTotal) + d(r.AdvPercent[i]), "LevelIIResult.AdvPercentTotal");
+        c.add(r.ReactPercentTotal, r.ReactPercentTotal, r.ReactPercent[i], "LevelIIResult.ReactPercentTotal");
+        c.add(r.AdvPercentTotal, r.AdvPercentTotal, r.AdvPercent[i], "LevelIIResult.AdvPercentTotal");
     }
 
     // A process that removes (almost) nothing gets a residence time of
@@ -438,22 +493,20 @@ void solveLevelII(Calc& c) {
         c.put(r.ResTimeReactH, 2.4E+12, "LevelIIResult.ResTimeReactH");
         c.put(r.ResTimeReactD, 1E+11, "LevelIIResult.ResTimeReactD");
     } else {
-        c.put(r.ResTimeReactH, c.div(d(r.TotalAmountMol), d(r.ReactTotalMol), "LevelIIResult.ResTimeReactH"),
-              "LevelIIResult.ResTimeReactH");
-        c.put(r.ResTimeReactD, d(r.ResTimeReactH) / 24, "LevelIIResult.ResTimeReactD");
+        c.quot(r.ResTimeReactH, r.TotalAmountMol, r.ReactTotalMol, "LevelIIResult.ResTimeReactH");
+        c.store(r.ResTimeReactD, r.ResTimeReactH / 24.0f);
     }
     if (d(r.AdvTotalMol) < 1E-11) {
         c.put(r.ResTimeAdvH, 2.4E+12, "LevelIIResult.ResTimeAdvH");
         c.put(r.ResTimeAdvD, 1E+11, "LevelIIResult.ResTimeAdvD");
     } else {
-        c.put(r.ResTimeAdvH, c.div(d(r.TotalAmountMol), d(r.AdvTotalMol), "LevelIIResult.ResTimeAdvH"),
-              "LevelIIResult.ResTimeAdvH");
-        c.put(r.ResTimeAdvD, d(r.ResTimeAdvH) / 24, "LevelIIResult.ResTimeAdvD");
+        c.quot(r.ResTimeAdvH, r.TotalAmountMol, r.AdvTotalMol, "LevelIIResult.ResTimeAdvH");
+        c.store(r.ResTimeAdvD, r.ResTimeAdvH / 24.0f);
     }
     const double inv = c.div(1.0, d(r.ResTimeAdvH), "LevelIIResult.ResTimeOverallH") +
                        c.div(1.0, d(r.ResTimeReactH), "LevelIIResult.ResTimeOverallH");
     c.put(r.ResTimeOverallH, c.div(1.0, inv, "LevelIIResult.ResTimeOverallH"), "LevelIIResult.ResTimeOverallH");
-    c.put(r.ResTimeOverallD, d(r.ResTimeOverallH) / 24, "LevelIIResult.ResTimeOverallD");
+    c.store(r.ResTimeOverallD, r.ResTimeOverallH / 24.0f);
 }
 
 // ------------------------------------------------------- Level III D values
@@ -521,9 +574,9 @@ void calcL3Emissions(Calc& c) {
     c.put(em.TotalL3MolH, 0, "Emissions.TotalL3MolH");
     c.put(em.TotalL3KgH, 0, "Emissions.TotalL3KgH");
     for (int i = 0; i < 4; ++i) {
-        c.put(em.RateL3MolH[i], c.div(d(em.RateL3KgH[i]) * 1000, mm, "Emissions.RateL3MolH", i),
-              "Emissions.RateL3MolH", i);
-        c.put(em.TotalL3MolH, d(em.TotalL3MolH) + d(em.RateL3MolH[i]), "Emissions.TotalL3MolH");
+        c.put(em.RateL3MolH[i], c.div(d(em.RateL3KgH[i]) * 1000, mm, "Emissions.RateL3MolH", i), "Emissions.RateL3MolH",
+              i);
+        c.add(em.TotalL3MolH, em.TotalL3MolH, em.RateL3MolH[i], "Emissions.TotalL3MolH");
     }
     // Derived from the mole total, not summed from the kilogram inputs.
     c.put(em.TotalL3KgH, mm * d(em.TotalL3MolH) / 1000, "Emissions.TotalL3KgH");
@@ -547,22 +600,21 @@ void solveL3MassBalance(Calc& c) {
     c.put(r.DAdvTotal, 0, "LevelIIIResult.DAdvTotal");
     c.put(r.DReactTotal, 0, "LevelIIIResult.DReactTotal");
     for (int i = 0; i < 4; ++i) {
-        c.put(r.DReact[i], d(r.VZ[i]) * d(k[i]), "LevelIIIResult.DReact", i);
+        c.mul(r.DReact[i], r.VZ[i], k[i], "LevelIIIResult.DReact", i);
     }
-    c.put(r.DAdv[0], d(flow[0]) * d(ZB[0]), "LevelIIIResult.DAdv", 0);
-    c.put(r.DAdv[1], d(ZB[1]) * d(flow[1]), "LevelIIIResult.DAdv", 1);
+    c.mul(r.DAdv[0], flow[0], ZB[0], "LevelIIIResult.DAdv", 0);
+    c.mul(r.DAdv[1], ZB[1], flow[1], "LevelIIIResult.DAdv", 1);
     r.DAdv[2] = 0;  // the soil has no advective outflow
-    c.put(r.DAdv[3], d(ZB[3]) * d(flow[3]), "LevelIIIResult.DAdv", 3);
+    c.mul(r.DAdv[3], ZB[3], flow[3], "LevelIIIResult.DAdv", 3);
     for (int i = 0; i < 4; ++i) {
-        c.put(r.DAdvTotal, d(r.DAdvTotal) + d(r.DAdv[i]), "LevelIIIResult.DAdvTotal");
-        c.put(r.DReactTotal, d(r.DReactTotal) + d(r.DReact[i]), "LevelIIIResult.DReactTotal");
+        c.add(r.DAdvTotal, r.DAdvTotal, r.DAdv[i], "LevelIIIResult.DAdvTotal");
+        c.add(r.DReactTotal, r.DReactTotal, r.DReact[i], "LevelIIIResult.DReactTotal");
     }
-    c.put(r.DTotal, d(r.DReactTotal) + d(r.DAdvTotal), "LevelIIIResult.DTotal");
+    c.add(r.DTotal, r.DReactTotal, r.DAdvTotal, "LevelIIIResult.DTotal");
 
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
-            c.put(r.EquivFlow[i][j], c.div(d(D[i][j]), d(ZB[i]), "LevelIIIResult.EquivFlow", i, j),
-                  "LevelIIIResult.EquivFlow", i, j);
+            c.quot(r.EquivFlow[i][j], D[i][j], ZB[i], "LevelIIIResult.EquivFlow", i, j);
             if (r.EquivFlow[i][j] != 0) {
                 c.put(r.TransHalfTimeH[i][j],
                       c.div(d(V[i]) * 0.693, d(r.EquivFlow[i][j]), "LevelIIIResult.TransHalfTimeH", i, j),
@@ -570,7 +622,7 @@ void solveL3MassBalance(Calc& c) {
             } else {
                 r.TransHalfTimeH[i][j] = 0;  // no transport, no half-time
             }
-            c.put(r.TransHalfTimeD[i][j], d(r.TransHalfTimeH[i][j]) / 24, "LevelIIIResult.TransHalfTimeD", i, j);
+            c.store(r.TransHalfTimeD[i][j], r.TransHalfTimeH[i][j] / 24.0f);
         }
     }
 
@@ -601,7 +653,7 @@ void solveL3MassBalance(Calc& c) {
     static constexpr int pairs[7][2] = {{0, 1}, {0, 2}, {1, 0}, {1, 3}, {2, 0}, {2, 1}, {3, 1}};
     for (const auto& pr : pairs) {
         const int i = pr[0], j = pr[1];
-        c.put(r.TransRateMol[i][j], d(D[i][j]) * d(f[i]), "LevelIIIResult.TransRateMol", i, j);
+        c.mul(r.TransRateMol[i][j], D[i][j], f[i], "LevelIIIResult.TransRateMol", i, j);
         c.put(r.TransRateKg[i][j], mm * d(r.TransRateMol[i][j]) / 1000, "LevelIIIResult.TransRateKg", i, j);
     }
 }
@@ -620,22 +672,23 @@ void calcL3Amounts(Calc& c) {
     r.AmountMol = Vec4{};
     for (int i = 0; i < 4; ++i) {
         for (int p = 0; p < 4; ++p) {
-            c.put(r.SubConcMol[i][p], d(Z[i][p]) * d(f[i]), "LevelIIIResult.SubConcMol", i, p);
-            c.put(r.ConcMol[i], d(ZB[i]) * d(f[i]), "LevelIIIResult.ConcMol", i);
+            c.mul(r.SubConcMol[i][p], Z[i][p], f[i], "LevelIIIResult.SubConcMol", i, p);
+            // The same value for every phase: stored with the first.
+            if (p == 0) c.mul(r.ConcMol[i], ZB[i], f[i], "LevelIIIResult.ConcMol", i);
             c.put(r.SubConcG[i][p], mm * d(r.SubConcMol[i][p]), "LevelIIIResult.SubConcG", i, p);
-            c.put(r.SubConcKgM3[i][p], d(r.SubConcG[i][p]) / 1000, "LevelIIIResult.SubConcKgM3", i, p);
+            c.store(r.SubConcKgM3[i][p], r.SubConcG[i][p] / 1000.0f);
             c.put(r.SubAmountMol[i][p], d(e.SubVolL3[i][p]) * d(r.SubConcMol[i][p]), "LevelIIIResult.SubAmountMol", i,
                   p);
-            c.put(r.AmountMol[i], d(r.AmountMol[i]) + d(r.SubAmountMol[i][p]), "LevelIIIResult.AmountMol", i);
+            c.add(r.AmountMol[i], r.AmountMol[i], r.SubAmountMol[i][p], "LevelIIIResult.AmountMol", i);
             c.put(r.SubAmountG[i][p], mm * d(r.SubAmountMol[i][p]), "LevelIIIResult.SubAmountG", i, p);
-            c.put(r.SubAmountKg[i][p], d(r.SubAmountG[i][p]) / 1000, "LevelIIIResult.SubAmountKg", i, p);
+            c.store(r.SubAmountKg[i][p], r.SubAmountG[i][p] / 1000.0f);
         }
         c.put(r.ConcG[i], mm * d(r.ConcMol[i]), "LevelIIIResult.ConcG", i);
-        c.put(r.ConcKgM3[i], d(r.ConcG[i]) / 1000, "LevelIIIResult.ConcKgM3", i);
+        c.store(r.ConcKgM3[i], r.ConcG[i] / 1000.0f);
         c.put(r.AmountKg[i], mm * d(r.AmountMol[i]) / 1000, "LevelIIIResult.AmountKg", i);
-        c.put(r.TotalAmountMol, d(r.TotalAmountMol) + d(r.AmountMol[i]), "LevelIIIResult.TotalAmountMol");
+        c.add(r.TotalAmountMol, r.TotalAmountMol, r.AmountMol[i], "LevelIIIResult.TotalAmountMol");
         // The kilogram total is the sum of the compartment kilograms.
-        c.put(r.TotalAmountKg, d(r.TotalAmountKg) + d(r.AmountKg[i]), "LevelIIIResult.TotalAmountKg");
+        c.add(r.TotalAmountKg, r.TotalAmountKg, r.AmountKg[i], "LevelIIIResult.TotalAmountKg");
     }
     for (int i = 0; i < 4; ++i) {
         for (int p = 0; p < 4; ++p) {
@@ -650,9 +703,7 @@ void calcL3Amounts(Calc& c) {
     // Concentrations on particles and solids from the gram amounts and the
     // mass of each phase in grams.
     auto onSolids = [&](float& dst, int i, int p, const char* q) {
-        c.put(dst,
-              c.div(d(r.SubAmountG[i][p]) * 1E+06, d(e.Density[i][p]) * d(e.SubVolL3[i][p]) * 1000, q),
-              q);
+        c.put(dst, c.div(d(r.SubAmountG[i][p]) * 1E+06, d(e.Density[i][p]) * d(e.SubVolL3[i][p]) * 1000, q), q);
     };
     onSolids(r.ConcUgGAerosol, 0, 2, "LevelIIIResult.ConcUgGAerosol");
     onSolids(r.ConcUgGSusPart, 1, 2, "LevelIIIResult.ConcUgGSusPart");
@@ -669,16 +720,16 @@ void calcL3Losses(Calc& c) {
     c.put(r.ReactTotalMol, 0, "LevelIIIResult.ReactTotalMol");
     c.put(r.AdvTotalMol, 0, "LevelIIIResult.AdvTotalMol");
     for (int i = 0; i < 4; ++i) {
-        c.put(r.ReactRateMol[i], d(r.DReact[i]) * d(f[i]), "LevelIIIResult.ReactRateMol", i);
+        c.mul(r.ReactRateMol[i], r.DReact[i], f[i], "LevelIIIResult.ReactRateMol", i);
         c.put(r.ReactRateKg[i], mm * d(r.ReactRateMol[i]) / 1000, "LevelIIIResult.ReactRateKg", i);
-        c.put(r.AdvRateMol[i], d(r.DAdv[i]) * d(f[i]), "LevelIIIResult.AdvRateMol", i);
+        c.mul(r.AdvRateMol[i], r.DAdv[i], f[i], "LevelIIIResult.AdvRateMol", i);
         c.put(r.AdvRateKg[i], mm * d(r.AdvRateMol[i]) / 1000, "LevelIIIResult.AdvRateKg", i);
-        c.put(r.ReactTotalMol, d(r.ReactTotalMol) + d(r.ReactRateMol[i]), "LevelIIIResult.ReactTotalMol");
-        c.put(r.AdvTotalMol, d(r.AdvTotalMol) + d(r.AdvRateMol[i]), "LevelIIIResult.AdvTotalMol");
+        c.add(r.ReactTotalMol, r.ReactTotalMol, r.ReactRateMol[i], "LevelIIIResult.ReactTotalMol");
+        c.add(r.AdvTotalMol, r.AdvTotalMol, r.AdvRateMol[i], "LevelIIIResult.AdvTotalMol");
     }
     c.put(r.ReactTotalKg, mm * d(r.ReactTotalMol) / 1000, "LevelIIIResult.ReactTotalKg");
     c.put(r.AdvTotalKg, mm * d(r.AdvTotalMol) / 1000, "LevelIIIResult.AdvTotalKg");
-    c.put(r.LossTotalMol, d(r.AdvTotalMol) + d(r.ReactTotalMol), "LevelIIIResult.LossTotalMol");
+    c.add(r.LossTotalMol, r.AdvTotalMol, r.ReactTotalMol, "LevelIIIResult.LossTotalMol");
     c.put(r.LossTotalKg, d(r.LossTotalMol) * mm / 1000, "LevelIIIResult.LossTotalKg");
 
     if (r.LossTotalMol == 0) {
@@ -693,8 +744,8 @@ void calcL3Losses(Calc& c) {
     for (int i = 0; i < 4; ++i) {
         c.put(r.ReactPercent[i], d(r.ReactRateMol[i]) * 100 / d(r.LossTotalMol), "LevelIIIResult.ReactPercent", i);
         c.put(r.AdvPercent[i], d(r.AdvRateMol[i]) * 100 / d(r.LossTotalMol), "LevelIIIResult.AdvPercent", i);
-        c.put(r.ReactPercentTotal, d(r.ReactPercentTotal) + d(r.ReactPercent[i]), "LevelIIIResult.ReactPercentTotal");
-        c.put(r.AdvPercentTotal, d(r.AdvPercentTotal) + d(r.AdvPercent[i]), "LevelIIIResult.AdvPercentTotal");
+        c.add(r.ReactPercentTotal, r.ReactPercentTotal, r.ReactPercent[i], "LevelIIIResult.ReactPercentTotal");
+        c.add(r.AdvPercentTotal, r.AdvPercentTotal, r.AdvPercent[i], "LevelIIIResult.AdvPercentTotal");
     }
 }
 
@@ -704,21 +755,19 @@ void calcL3ResidenceTimes(Calc& c) {
     if (r.ReactTotalMol < 1E-11f) {
         r.ResTimeReactH = 1E+11f;
     } else {
-        c.put(r.ResTimeReactH, c.div(d(r.TotalAmountMol), d(r.ReactTotalMol), "LevelIIIResult.ResTimeReactH"),
-              "LevelIIIResult.ResTimeReactH");
+        c.quot(r.ResTimeReactH, r.TotalAmountMol, r.ReactTotalMol, "LevelIIIResult.ResTimeReactH");
     }
     if (r.AdvTotalMol < 1E-11f) {
         r.ResTimeAdvH = 1E+11f;
     } else {
-        c.put(r.ResTimeAdvH, c.div(d(r.TotalAmountMol), d(r.AdvTotalMol), "LevelIIIResult.ResTimeAdvH"),
-              "LevelIIIResult.ResTimeAdvH");
+        c.quot(r.ResTimeAdvH, r.TotalAmountMol, r.AdvTotalMol, "LevelIIIResult.ResTimeAdvH");
     }
     const double inv = c.div(1.0, d(r.ResTimeAdvH), "LevelIIIResult.ResTimeOverallH") +
                        c.div(1.0, d(r.ResTimeReactH), "LevelIIIResult.ResTimeOverallH");
     c.put(r.ResTimeOverallH, c.div(1.0, inv, "LevelIIIResult.ResTimeOverallH"), "LevelIIIResult.ResTimeOverallH");
-    c.put(r.ResTimeAdvD, d(r.ResTimeAdvH) / 24, "LevelIIIResult.ResTimeAdvD");
-    c.put(r.ResTimeReactD, d(r.ResTimeReactH) / 24, "LevelIIIResult.ResTimeReactD");
-    c.put(r.ResTimeOverallD, d(r.ResTimeOverallH) / 24, "LevelIIIResult.ResTimeOverallD");
+    c.store(r.ResTimeAdvD, r.ResTimeAdvH / 24.0f);
+    c.store(r.ResTimeReactD, r.ResTimeReactH / 24.0f);
+    c.store(r.ResTimeOverallD, r.ResTimeOverallH / 24.0f);
 }
 
 void solveLevelIII(Calc& c) {
@@ -729,8 +778,8 @@ void solveLevelIII(Calc& c) {
     c.step = "Level III capacities";
     c.put(m.TotalVZ[1], 0, "TotalVZ", 1);
     for (int i = 0; i < 4; ++i) {
-        c.put(m.LevelIIIResult.VZ[i], d(m.ZValues.Bulk[i]) * d(m.Environment.VolL3[i]), "LevelIIIResult.VZ", i);
-        c.put(m.TotalVZ[1], d(m.TotalVZ[1]) + d(m.LevelIIIResult.VZ[i]), "TotalVZ", 1);
+        c.mul(m.LevelIIIResult.VZ[i], m.ZValues.Bulk[i], m.Environment.VolL3[i], "LevelIIIResult.VZ", i);
+        c.add(m.TotalVZ[1], m.TotalVZ[1], m.LevelIIIResult.VZ[i], "TotalVZ", 1);
     }
 
     calcDValues(c);
@@ -767,20 +816,66 @@ void calcDisplayConcentrations(Calc& c) {
     c.put(r3.ConcDisplay[3], d(r3.ConcUgGSedSolids) * 1000, q3, 3);
 }
 
+// The environment-only steps give the same results from the same inputs, and
+// a run of many chemicals keeps one environment: each thread keeps the last
+// inputs and results of these two, so that they are computed once for it.
+void keptBulkDensity(Calc& c) {
+    Environment& e = c.m.Environment;
+    struct Kept {
+        bool valid = false;
+        Mat4 density{}, volFrac{};
+        Vec6 bulk{};
+    };
+    thread_local Kept kept;
+    if (c.ok() && kept.valid && std::memcmp(&kept.density, &e.Density, sizeof(Mat4)) == 0 &&
+        std::memcmp(&kept.volFrac, &e.VolFrac, sizeof(Mat4)) == 0) {
+        e.BulkDensity = kept.bulk;
+        return;
+    }
+    calcBulkDensity(c);
+    if (c.ok()) kept = {true, e.Density, e.VolFrac, e.BulkDensity};
+}
+
+void keptAdvectiveFlows(Calc& c) {
+    Environment& e = c.m.Environment;
+    struct Kept {
+        bool valid = false;
+        Vec6 volL12{};
+        Vec4 volL3{}, resTimeH{}, flowL12{}, flowL3{};
+    };
+    thread_local Kept kept;
+    if (c.ok() && kept.valid && std::memcmp(&kept.volL12, &e.VolL12, sizeof(Vec6)) == 0 &&
+        std::memcmp(&kept.volL3, &e.VolL3, sizeof(Vec4)) == 0 &&
+        std::memcmp(&kept.resTimeH, &e.AdvResTimeH, sizeof(Vec4)) == 0) {
+        e.AdvFlowL12 = kept.flowL12;
+        e.AdvFlowL3 = kept.flowL3;
+        return;
+    }
+    calcAdvectiveFlows(c);
+    if (c.ok()) kept = {true, e.VolL12, e.VolL3, e.AdvResTimeH, e.AdvFlowL12, e.AdvFlowL3};
+}
+
 void computeModel(Calc& c) {
     switch (c.m.Chemical.ChemType) {
-        case 1: calcPartitionType1(c); break;
-        case 2: calcPartitionType2(c); break;
-        case 3: calcPartitionType3(c); break;
-        default: break;  // an unknown type keeps the previous Z values
+        case 1:
+            calcPartitionType1(c);
+            break;
+        case 2:
+            calcPartitionType2(c);
+            break;
+        case 3:
+            calcPartitionType3(c);
+            break;
+        default:
+            break;  // an unknown type keeps the previous Z values
     }
     calcRateConstants(c);
     c.step = "bulk densities";
-    calcBulkDensity(c);
+    keptBulkDensity(c);
     calcZValues(c);
     solveLevelI(c);
     c.step = "advective flows";
-    calcAdvectiveFlows(c);
+    keptAdvectiveFlows(c);
     solveLevelII(c);
     solveLevelIII(c);
     calcDisplayConcentrations(c);
@@ -794,26 +889,28 @@ ComputeOutcome runStep(Model& model, const char* step) {
     return c.outcome();
 }
 
-// Runs a whole calculation on a scratch copy and commits it only on success.
-// The text fields are moved aside for the copy so that nothing allocates.
+// Runs a whole calculation on the model itself and, on a fault, puts back
+// the copy taken before it, so that a fault leaves the model as it was and a
+// success costs one copy. The text fields are kept aside meanwhile so that
+// nothing allocates: the calculation reads neither.
 template <void (*Whole)(Calc&)>
 ComputeOutcome runCommitted(Model& model) {
     std::string name = std::move(model.Chemical.ChemName);
     std::string env = std::move(model.Environment.EnvName);
     model.Chemical.ChemName.clear();
     model.Environment.EnvName.clear();
-    Model work = model;
-    model.Chemical.ChemName = std::move(name);
-    model.Environment.EnvName = std::move(env);
+    const Model before = model;
 
-    Calc c(work);
+    Calc c(model);
     Whole(c);
-    if (!c.ok()) return c.outcome();
-
-    // The calculation may have named the environment; keep the chemical's name.
-    if (work.Environment.EnvName.empty()) work.Environment.EnvName = std::move(model.Environment.EnvName);
-    work.Chemical.ChemName = std::move(model.Chemical.ChemName);
-    model = std::move(work);
+    if (!c.ok()) [[unlikely]] {
+        model = before;
+        model.Environment.EnvName = std::move(env);
+    } else if (model.Environment.EnvName.empty()) {
+        // The calculation may have named the environment.
+        model.Environment.EnvName = std::move(env);
+    }
+    model.Chemical.ChemName = std::move(name);
     return c.outcome();
 }
 
@@ -919,8 +1016,7 @@ std::string FaultInput(const ComputationFault& fault) {
     if (levelIII && !Is(step, "Level III mass balance") && !Is(step, "Level III transport D values") &&
         !Is(step, "Level III capacities")) {
         // Rates so small that the amounts they give underflow to nothing.
-        return "the Level III emissions (rates too small to give any amount) and " +
-               ChemicalInputs(fault.chemType);
+        return "the Level III emissions (rates too small to give any amount) and " + ChemicalInputs(fault.chemType);
     }
     return ChemicalInputs(fault.chemType);
 }
@@ -930,8 +1026,9 @@ std::string DescribeFault(const ComputationFault& fault) {
     std::string text = "The calculation stopped in the " + step + " step: " + QuantityWords(fault.quantity);
     switch (fault.kind) {
         case FaultKind::DivisionByZero:
-            text += " would need a division by zero, which happens when a compartment or phase has no "
-                    "capacity for the chemical or a value is too small for the model to hold";
+            text +=
+                " would need a division by zero, which happens when a compartment or phase has no "
+                "capacity for the chemical or a value is too small for the model to hold";
             break;
         case FaultKind::Overflow:
             text += " would be larger than the largest number the model can hold (about 3.4E+38)";

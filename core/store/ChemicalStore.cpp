@@ -453,6 +453,38 @@ StoreStatus ChemicalStore::AllRows(std::vector<ChemicalRecord>& rows) const {
   return {};
 }
 
+StoreStatus ChemicalStore::ReadRows(
+    std::size_t batchSize, const std::function<bool(std::vector<ChemicalRecord>&)>& take) const {
+  Connection connection(path_, Access::Read, busyTimeoutMs_);
+  if (!connection.status().ok) return connection.status();
+  QSqlQuery query(connection.db());
+  query.setForwardOnly(true);
+  if (!query.exec(
+          QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(AllColumnsList(), TableName()))) {
+    return connection.FailureFrom(query.lastError());
+  }
+  std::vector<ChemicalRecord> rows;
+  rows.reserve(batchSize);
+  std::size_t count = 0;
+  while (query.next()) {
+    if (count == rows.size()) {
+      rows.push_back(RecordFrom(query));
+    } else {
+      rows[count] = RecordFrom(query);
+    }
+    if (++count == batchSize) {
+      if (!take(rows)) return {};
+      count = 0;
+    }
+  }
+  if (query.lastError().isValid()) return connection.FailureFrom(query.lastError());
+  if (count > 0) {
+    rows.resize(count);
+    take(rows);
+  }
+  return {};
+}
+
 StoreStatus ChemicalStore::AddRecord(const ChemicalRecord& record) {
   Connection connection(path_, Access::Write, busyTimeoutMs_);
   if (!connection.status().ok) return connection.status();

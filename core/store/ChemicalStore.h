@@ -25,6 +25,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -70,6 +72,12 @@ class ChemicalStore {
   // Every row in storage order, read in one pass (for tools that work through
   // the whole library). Empty on failure.
   StoreStatus AllRows(std::vector<ChemicalRecord>& rows) const;
+  // Every row in storage order through one forward-only query, handed to
+  // `take` up to batchSize rows at a time (in the same vector, reused), so
+  // that memory stays flat however large the table. `take` returns false to
+  // stop reading; the rows it was given are then the last.
+  StoreStatus ReadRows(std::size_t batchSize,
+                       const std::function<bool(std::vector<ChemicalRecord>&)>& take) const;
 
   // Appends a row.
   StoreStatus AddRecord(const ChemicalRecord& record);

@@ -1,21 +1,19 @@
 // quarn-batch as a user runs it: files in, lines out, exit status.
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,9 +42,8 @@ std::vector<std::string> Lines(const std::string& text) {
 class BatchTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("quarn-batch-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("quarn-batch-test-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -190,6 +187,8 @@ TEST_F(BatchTool, UsageErrors) {
         {"--input '" + good.string() + "' --emissions 0,0,0,0", "Total Must Exceed Zero"},
         {"--input '" + good.string() + "' --emissions 1,2,3", "four values"},
         {"--input '" + good.string() + "' --emissions 1,-2,3,4", "Negative Value Not Permitted"},
+        {"--input - < /dev/null", "quarn-batch: standard input: the input is empty"},
+        {"--input - <&-", "quarn-batch: cannot read standard input: "},
         {"--bogus", "bogus"},
         {"", "--input"},
     };
@@ -504,6 +503,139 @@ TEST_F(BatchTool, ResultsDirUsageErrors) {
         EXPECT_EQ(r.out, "") << c.args;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
     }
+}
+
+// Rows are computed in batches on every core; results and row messages keep
+// the input order, from a file, a redirected standard input and a pipe alike.
+TEST_F(BatchTool, ManyRowsKeepTheirOrderWhereverTheyComeFrom) {
+    const int n = 3000;
+    std::string csv = kHeader;
+    for (int i = 1; i <= n; ++i) {
+        // Every seventh row has molar mass 0 and fails its checks.
+        csv += "C" + std::to_string(i) + (i % 7 == 0 ? ",1,0," : ",1,100,") + "25,10,1,3,0,,,,,,,,,,,,,24,48,96,192\n";
+    }
+    const fs::path in = Write("many.csv", csv);
+    const RunResult fromFile = Run("--input '" + in.string() + "' --format csv");
+    EXPECT_EQ(fromFile.status, 1);
+    const auto out = Lines(fromFile.out);
+    const auto err = Lines(fromFile.err);
+    ASSERT_EQ(out.size(), 1u + n - n / 7);
+    ASSERT_EQ(err.size(), static_cast<std::size_t>(n / 7));
+    std::size_t o = 1, e = 0;
+    for (int i = 1; i <= n; ++i) {
+        const std::string name = "C" + std::to_string(i);
+        if (i % 7 == 0) {
+            EXPECT_EQ(err[e++].rfind("row " + std::to_string(i) + " (\"" + name + "\"): MolMass: ", 0), 0u) << i;
+        } else {
+            EXPECT_EQ(out[o++].rfind(name + ",1,", 0), 0u) << i;
+        }
+    }
+
+    const RunResult redirected = Run("--input - --format csv < '" + in.string() + "'");
+    EXPECT_EQ(redirected.status, 1);
+    EXPECT_EQ(redirected.out, fromFile.out);
+    EXPECT_EQ(redirected.err, fromFile.err);
+
+    const fs::path piped = dir / "piped.txt";
+    const int raw = std::system(("cat '" + in.string() + "' | '" + QUARN_BATCH + "' --input - --format csv > '" +
+                                 piped.string() + "' 2> /dev/null")
+                                    .c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_EQ(ReadAll(piped), fromFile.out);
+}
+
+// A row beyond 1 MB is refused, unread, and reading goes on at the row after
+// it, also when the long cell is quoted and holds line ends and commas.
+TEST_F(BatchTool, RowLongerThanOneMegabyteIsRefused) {
+    const std::string big(1 << 20, 'x');
+    const std::string half(600000, 'y');
+    auto noted = [](std::string row, const std::string& note) {
+        row.pop_back();
+        return row + "," + note + "\n";
+    };
+    const std::string header = noted(kHeader, "Note");
+    const std::string row = ",1,100,25,10,1,3,0,,,,,,,,,,,,,24,48,96,192\n";
+    const fs::path in = Write("long.csv", header + noted(kType1, "short") + noted("Long" + row, big) +
+                                              noted("Quoted" + row, "\"" + half + "\n,\"\"\r\n" + half + "\"") +
+                                              noted(kType2, "fine") + noted("Last" + row, big));
+    const RunResult r = Run("--input '" + in.string() + "' --format csv");
+    EXPECT_EQ(r.status, 1);
+    const std::string refused = "the row is longer than 1 MB (1048576 bytes); it is not read";
+    EXPECT_EQ(r.err, "row 2 (\"Long\"): " + refused + "\nrow 3 (\"Quoted\"): " + refused +
+                         "\nrow 5 (\"Last\"): " + refused + "\n");
+    const auto out = Lines(r.out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[1].rfind("\"Test, one\",1,", 0), 0u);
+    EXPECT_EQ(out[2].rfind("Metal,2,", 0), 0u);
+
+    // A header that long names no columns worth reading.
+    const RunResult longHeader = Run("--input '" + Write("header.csv", big + "x\n" + kType1).string() + "'");
+    EXPECT_EQ(longHeader.status, 2);
+    EXPECT_NE(longHeader.err.find("the header row is longer than 1 MB"), std::string::npos) << longHeader.err;
+}
+
+// A file of chemicals of one type need not carry the other types' columns; a
+// row of a type whose columns are missing is refused, naming them.
+TEST_F(BatchTool, ColumnsNoRowNeedsMayBeAbsent) {
+    const std::string halfLives = "HL_h Air,HL_h Water,HL_h Soil,HL_h Sed\n";
+    const fs::path type1Only =
+        Write("type1.csv", "ChemName,ChemType,MolMass,DataTempC,WatSol_g,VapPress,LogKow,MeltPtC," + halfLives +
+                               "\"Test, one\",1,100,25,10,1,3,0,24,48,96,192\n" +
+                               "Metal,2,100,25,,,,,1E+11,1E+11,1E+11,1E+11\n");
+    const fs::path type3Only =
+        Write("type3.csv",
+              "ChemName,ChemType,MolMass,DataTempC,K_Water_Air,K_Soil_Air,K_Sed_Air,K_SusSed_Air,K_Fish_Air,"
+              "K_Aerosol_Air," +
+                  halfLives + "Gas,3,300,25,0.5,2000,3000,5000,1000,1000000,100,1000,1000,10000\n");
+    const RunResult full = Run("--input '" + Write("full.csv", kHeader + kType1 + kType3).string() + "'");
+    ASSERT_EQ(full.status, 0) << full.err;
+    const auto fullLines = Lines(full.out);
+    ASSERT_EQ(fullLines.size(), 2u);
+
+    const RunResult r1 = Run("--input '" + type1Only.string() + "'");
+    EXPECT_EQ(r1.status, 1);
+    EXPECT_EQ(r1.err,
+              "row 2 (\"Metal\"): a chemical of type 2 needs the column(s) \"K_Air_Water\", \"K_Soil_Water (L/kg)\", "
+              "\"K_Sed_Water (L/kg)\", \"K_SusSed_Water (L/kg)\", \"K_Fish_Water (L/kg)\", \"K_Aerosol_Water\", "
+              "which the input lacks\n");
+    EXPECT_EQ(Lines(r1.out), std::vector<std::string>{fullLines[0]});
+
+    const RunResult r3 = Run("--input '" + type3Only.string() + "'");
+    EXPECT_EQ(r3.status, 0) << r3.err;
+    EXPECT_EQ(Lines(r3.out), std::vector<std::string>{fullLines[1]});
+}
+
+TEST_F(BatchTool, HelpShowsEveryOptionWithAnExampleAndVersionTheVersion) {
+    const RunResult version = Run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("quarn-batch ") + QUARN_VERSION + "\n");
+
+    const RunResult help = Run("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* option :
+         {"--input", "--db", "--chemical", "--emissions", "--format", "--results-dir", "--sim-id", "--comments"}) {
+        EXPECT_NE(help.out.find(std::string("(") + option), std::string::npos) << option << "\n" << help.out;
+    }
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+}
+
+// The progress line goes to a terminal only: a run of more than a second
+// shows it there, and leaves nothing in a file.
+TEST_F(BatchTool, ProgressOnlyOnATerminal) {
+    if (std::system("command -v script > /dev/null") != 0) GTEST_SKIP() << "no script(1) to give a terminal";
+    const fs::path in = Write("in.csv", kHeader + kType1);
+    // Rows arrive over more than a second.
+    const std::string slow = "(cat '" + in.string() + "'; sleep 1.3; tail -n 1 '" + in.string() + "') | '" +
+                             QUARN_BATCH + "' --input - --format csv > /dev/null";
+    const fs::path typescript = dir / "typescript";
+    ASSERT_EQ(std::system(("script -qec \"" + slow + "\" '" + typescript.string() + "' > /dev/null").c_str()), 0);
+    const std::string shown = ReadAll(typescript);
+    EXPECT_NE(shown.find("rows/s"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\r\x1b[K"), std::string::npos) << "the line is erased at the end";
+
+    const fs::path err = dir / "err.txt";
+    ASSERT_EQ(std::system((slow + " 2> '" + err.string() + "'").c_str()), 0);
+    EXPECT_EQ(ReadAll(err), "");
 }
 
 int main(int argc, char* argv[]) {

@@ -115,6 +115,23 @@ TEST_F(StoreTest, ListsNamesInStorageOrderAndAppendsAtTheEnd) {
   EXPECT_EQ(all[3].ChemName, QStringLiteral("Zinc"));
   EXPECT_EQ(all[3].value(QStringLiteral("MolMass")), 65.38);
   EXPECT_EQ(all[3].type(), 2);
+
+  // In blocks: the same rows in the same order, and reading stops when asked.
+  std::vector<ChemicalRecord> streamed;
+  std::vector<std::size_t> blocks;
+  ASSERT_TRUE(store
+                  .ReadRows(3,
+                            [&](std::vector<ChemicalRecord>& rows) {
+                              blocks.push_back(rows.size());
+                              streamed.insert(streamed.end(), rows.begin(), rows.end());
+                              return true;
+                            })
+                  .ok);
+  EXPECT_EQ(blocks, (std::vector<std::size_t>{3, 1}));
+  EXPECT_EQ(streamed, all);
+  int calls = 0;
+  ASSERT_TRUE(store.ReadRows(1, [&](std::vector<ChemicalRecord>&) { return ++calls < 2; }).ok);
+  EXPECT_EQ(calls, 2);
 }
 
 TEST_F(StoreTest, EmptyTableHasNoNamesAndNoFirstRow) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/store/CsvReader.h"
+#include "core/store/CsvStreamReader.h"
 
 namespace quarn {
 namespace {
@@ -22,6 +25,47 @@ TEST_P(CsvReadTest, ReadsRecords) {
   std::string error = "stale";
   EXPECT_EQ(ReadCsv(GetParam().text, &error), GetParam().rows);
   EXPECT_EQ(error, "");
+}
+
+// A stream holding `text`, read back from its start.
+std::unique_ptr<std::FILE, int (*)(std::FILE*)> Stream(const std::string& text) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::tmpfile(), &std::fclose);
+  std::fwrite(text.data(), 1, text.size(), f.get());
+  std::fflush(f.get());
+  std::rewind(f.get());
+  return f;
+}
+
+struct StreamRead {
+  Rows rows;
+  std::vector<std::size_t> lines;
+  std::vector<bool> overlong;
+  std::string error;
+};
+
+StreamRead ReadStream(const std::string& text, std::size_t chunk, std::size_t maxRecord = 1 << 20) {
+  auto f = Stream(text);
+  CsvStreamReader reader(f.get(), maxRecord, chunk);
+  StreamRead r;
+  std::vector<std::string> fields;
+  while (reader.Next(fields)) {
+    r.rows.push_back(fields);
+    r.lines.push_back(reader.line());
+    r.overlong.push_back(reader.overlong());
+  }
+  EXPECT_FALSE(reader.readFailed());
+  r.error = reader.error();
+  return r;
+}
+
+// Read a few bytes at a time, so that every record, quote and line end
+// straddles the edge of a piece somewhere.
+TEST_P(CsvReadTest, StreamReadsTheSameInPiecesOfAnySize) {
+  for (std::size_t chunk : {4, 5, 7, 64, 1 << 18}) {
+    const StreamRead r = ReadStream(GetParam().text, chunk);
+    EXPECT_EQ(r.rows, GetParam().rows) << chunk;
+    EXPECT_EQ(r.error, "") << chunk;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,6 +115,11 @@ TEST(CsvReaderTest, StopsAtMalformedRecordNamingItsLine) {
     const auto rows = ReadCsv(bad.text, &error);
     EXPECT_EQ(rows.size(), bad.goodRecords) << bad.text;
     EXPECT_EQ(error, bad.message) << bad.text;
+    for (std::size_t chunk : {4, 5, 1 << 18}) {
+      const StreamRead r = ReadStream(bad.text, chunk);
+      EXPECT_EQ(r.rows.size(), bad.goodRecords) << bad.text;
+      EXPECT_EQ(r.error, bad.message) << bad.text;
+    }
   }
 }
 
@@ -81,6 +130,30 @@ TEST(CsvReaderTest, ReportsTheStartingLineOfEachRecord) {
   while (reader.Next(fields)) lines.push_back(reader.line());
   EXPECT_EQ(lines, (std::vector<std::size_t>{1, 2, 5}));
   EXPECT_EQ(reader.error(), "");
+  EXPECT_EQ(ReadStream("h1,h2\r\n\"two\nlines\",x\n\nlast,y\n", 4).lines, lines);
+}
+
+// A record beyond the limit is passed over to its real end, quotes and all,
+// keeping the cells that were whole before the limit; the next record is
+// read as usual and keeps its line number.
+TEST(CsvReaderTest, StreamPassesOverARecordBeyondTheLimit) {
+  const std::string text =
+      "a,b\n"
+      "short,x\n"
+      "0123456789abc,def\n"
+      "n,\"12345\n,678\"\"901\",z\n"
+      "last,1\n"
+      "endless 0123456789";
+  for (std::size_t chunk : {4, 5, 1 << 18}) {
+    const StreamRead r = ReadStream(text, chunk, 10);
+    EXPECT_EQ(r.rows, (Rows{{"a", "b"}, {"short", "x"}, {}, {"n"}, {"last", "1"}, {}})) << chunk;
+    EXPECT_EQ(r.overlong, (std::vector<bool>{false, false, true, true, false, true})) << chunk;
+    EXPECT_EQ(r.lines, (std::vector<std::size_t>{1, 2, 3, 4, 6, 7})) << chunk;
+    EXPECT_EQ(r.error, "");
+  }
+  // An unclosed quote is still found, however long the field.
+  EXPECT_EQ(ReadStream("a\n\"0123456789abcdef\n", 4, 10).error,
+            "line 2: a quoted field has no closing quote");
 }
 
 }  // namespace

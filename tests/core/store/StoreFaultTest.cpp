@@ -75,6 +75,14 @@ std::vector<Operation> EveryOperation() {
          EXPECT_TRUE(status.ok || rows.empty());
          return status;
        }},
+      {"ReadRows", false,
+       [](ChemicalStore& s) {
+         int calls = 0;
+         const StoreStatus status =
+             s.ReadRows(8, [&](std::vector<ChemicalRecord>&) { return ++calls > 0; });
+         EXPECT_TRUE(status.ok || calls == 0);
+         return status;
+       }},
       {"AddRecord", true, [](ChemicalStore& s) { return s.AddRecord(Benzene(1)); }},
       {"ChangeRecord", true, [](ChemicalStore& s) { return s.ChangeRecord(Benzene(2)); }},
       {"DeleteRecord", true,

@@ -1,0 +1,23 @@
+// One chemical's model as one line of JSON, written straight into a text
+// without building a document: every record under its name, every field in
+// declaration order.
+#pragma once
+
+#include <string>
+
+#include "core/engine/Model.h"
+
+namespace quarn::batch {
+
+// Appends the object and a line end to `out`. Numbers are written in the
+// shortest form that reads back as the same float, with a decimal point or
+// an exponent (1000.0, 0.0001, 1e+11); an infinite or not-a-number value as
+// null. Texts are escaped as JSON needs, and a byte that is not part of valid
+// UTF-8 is written as U+FFFD.
+void AppendJsonLine(std::string& out, const Model& m);
+
+// The parts, for the tests.
+void AppendJsonNumber(std::string& out, float v);
+void AppendJsonString(std::string& out, const std::string& text);
+
+}  // namespace quarn::batch

@@ -1,0 +1,74 @@
+// Comma-separated text read from a stream a piece at a time, with the same
+// rules as CsvReader, so that a file of any size is read in little memory.
+// Standard library only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quarn {
+
+// Reads records from `in` (a file or standard input) as CsvReader reads them
+// from a text: byte order mark, line ends, blank lines, quotes and the two
+// malformations are treated alike, with the same messages.
+//
+// A record longer than maxRecordBytes is not kept: the reader passes over the
+// rest of it (following its quotes, so that it ends where the record ends),
+// Next() returns it with overlong() true and `fields` holding the cells that
+// were whole before the limit, and the next call reads on from the record
+// after it.
+class CsvStreamReader {
+public:
+    // chunkBytes: how much is read at a time (at least 4).
+    CsvStreamReader(std::FILE* in, std::size_t maxRecordBytes, std::size_t chunkBytes = 1 << 18);
+    ~CsvStreamReader();
+    CsvStreamReader(const CsvStreamReader&) = delete;
+    CsvStreamReader& operator=(const CsvStreamReader&) = delete;
+
+    // Reads the next record into `fields`, reusing its strings. False at the
+    // end of the stream, on a malformed record (error()) or when the stream
+    // could not be read (readFailed()).
+    bool Next(std::vector<std::string>& fields);
+
+    // The record last returned was longer than the limit.
+    bool overlong() const { return overlong_; }
+
+    // Empty unless reading stopped on a malformed record.
+    const std::string& error() const { return error_; }
+
+    // The stream reported a read error (errno is in readErrno()).
+    bool readFailed() const { return readErrno_ != 0; }
+    int readErrno() const { return readErrno_; }
+
+    // Line (from 1) on which the record last returned by Next() starts.
+    std::size_t line() const { return recordLine_; }
+
+    // Bytes taken from the stream so far.
+    std::uint64_t bytesRead() const { return bytesRead_; }
+
+private:
+    bool Fill(std::size_t wanted);  // at least `wanted` bytes after pos_, unless the stream ends first
+    bool Append(std::string& field, const char* data, std::size_t size);
+
+    std::FILE* in_;
+    std::size_t maxRecordBytes_;
+    std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;
+    bool started_ = false;
+    int readErrno_ = 0;
+    std::uint64_t bytesRead_ = 0;
+    std::size_t recordBytes_ = 0;
+    bool overlong_ = false;
+    std::size_t currentLine_ = 1;
+    std::size_t recordLine_ = 0;
+    std::string error_;
+};
+
+}  // namespace quarn
