@@ -285,18 +285,7 @@ void frmResults::Impl::L2AdvectionView() {
     g.Put(0, 5, QString());
     g.Bold(1, 5, QStringLiteral("% of Total"));
     g.Bold(2, 5, QStringLiteral("  Losses"));
-    for (int c = 0; c < 4; ++c) {
-        if (c == Soil) {
-            g.Put(c + 3, 2, kDash);
-            g.Put(c + 3, 3, kDash);
-            g.Put(c + 3, 5, kDash);
-            continue;
-        }
-        g.Num(c + 3, 2, m.Environment.AdvFlowL12[c]);
-        g.Num(c + 3, 3, r.DAdv[c]);
-        g.Num(c + 3, 5, r.AdvPercent[c]);
-    }
-    g.Num(7, 5, r.AdvPercentTotal);
+    FillAdvectionColumns(g, m.Environment.AdvFlowL12, r);
 }
 
 void frmResults::Impl::L2ReactionView() {
@@ -318,51 +307,17 @@ void frmResults::Impl::L2ReactionView() {
     g.Put(0, 5, QString());
     g.Bold(1, 5, QStringLiteral("% of Total"));
     g.Bold(2, 5, QStringLiteral("  Losses"));
-    for (int c = 0; c < 4; ++c) {
-        g.Num(c + 3, 2, m.Chemical.RateConst[c]);
-        g.Num(c + 3, 3, r.DReact[c]);
-        g.Num(c + 3, 5, r.ReactPercent[c]);
-    }
-    g.Num(7, 5, r.ReactPercentTotal);
+    FillReactionColumns(g, m, r);
 }
 
-void frmResults::Impl::FillL2Time(int i) {
-    const Model& m = state.model;
-    const ResultGrid& g = grdL2Losses;
-    if (i < 0 || i > 1) return;
-    g.Bold(2, 1, i == 0 ? QStringLiteral("hours") : QStringLiteral("days"));
-    if (optL2Process.IsSelected(0)) {
-        const Vec4& time = i == 0 ? m.Environment.AdvResTimeH : m.Environment.AdvResTimeD;
-        g.Bold(1, 1, QStringLiteral("Time"));
-        for (int c = 0; c < 4; ++c) {
-            if (c == Soil)
-                g.Put(c + 3, 1, kDash);
-            else
-                g.Num(c + 3, 1, time[c]);
-        }
-    } else {
-        const Vec4& halfLife = i == 0 ? m.Chemical.HalfLifeH : m.Chemical.HalfLifeD;
-        for (int c = 0; c < 4; ++c) g.Num(c + 3, 1, halfLife[c]);
-    }
+LossProcess frmResults::Impl::L2Process() const {
+    return optL2Process.IsSelected(0) ? LossProcess::Advection : LossProcess::Reaction;
 }
+
+void frmResults::Impl::FillL2Time(int i) { FillLossTime(grdL2Losses, state.model, L2Process(), i); }
 
 void frmResults::Impl::FillL2Rate(int i) {
-    const LevelIIResult& r = state.model.LevelIIResult;
-    const ResultGrid& g = grdL2Losses;
-    if (i < 0 || i > 1) return;
-    g.Bold(2, 4, i == 0 ? QStringLiteral("mol/h") : QStringLiteral("kg/h"));
-    if (optL2Process.IsSelected(0)) {
-        const Vec4& rate = i == 0 ? r.AdvRateMol : r.AdvRateKg;
-        for (int c = 0; c < 4; ++c) {
-            if (c == Soil)
-                g.Put(c + 3, 4, kDash);
-            else
-                g.Num(c + 3, 4, rate[c]);
-        }
-    } else {
-        const Vec4& rate = i == 0 ? r.ReactRateMol : r.ReactRateKg;
-        for (int c = 0; c < 4; ++c) g.Num(c + 3, 4, rate[c]);
-    }
+    FillLossRate(grdL2Losses, state.model.LevelIIResult, L2Process(), i);
 }
 
 }  // namespace quarn

@@ -351,19 +351,7 @@ void frmResults::Impl::L3AdvectionView() {
     g.Put(0, 5, QString());
     g.Bold(1, 5, QStringLiteral("% of Total"));
     g.Bold(2, 5, QStringLiteral("  Losses"));
-    // The soil has no advective outflow.
-    for (int c = 0; c < 4; ++c) {
-        if (c == Soil) {
-            g.Put(c + 3, 2, kDash);
-            g.Put(c + 3, 3, kDash);
-            g.Put(c + 3, 5, kDash);
-            continue;
-        }
-        g.Num(c + 3, 2, m.Environment.AdvFlowL3[c]);
-        g.Num(c + 3, 3, r.DAdv[c]);
-        g.Num(c + 3, 5, r.AdvPercent[c]);
-    }
-    g.Num(7, 5, r.AdvPercentTotal);
+    FillAdvectionColumns(g, m.Environment.AdvFlowL3, r);
 }
 
 void frmResults::Impl::L3ReactionView() {
@@ -385,53 +373,18 @@ void frmResults::Impl::L3ReactionView() {
     g.Put(0, 5, QString());
     g.Bold(1, 5, QStringLiteral("% of Total"));
     g.Bold(2, 5, QStringLiteral("  Losses"));
-    for (int c = 0; c < 4; ++c) {
-        g.Num(c + 3, 2, m.Chemical.RateConst[c]);
-        g.Num(c + 3, 3, r.DReact[c]);
-        g.Num(c + 3, 5, r.ReactPercent[c]);
-    }
-    g.Num(7, 5, r.ReactPercentTotal);
+    FillReactionColumns(g, m, r);
 }
 
-void frmResults::Impl::FillL3Time(int i) {
-    const Model& m = state.model;
-    const ResultGrid& g = GridL3Losses;
-    if (i < 0 || i > 1) return;
-    g.Bold(2, 1, i == 0 ? QStringLiteral("hours") : QStringLiteral("days"));
-    if (optL3Process.IsSelected(0)) {
-        const Vec4& time = i == 0 ? m.Environment.AdvResTimeH : m.Environment.AdvResTimeD;
-        g.Bold(1, 1, QStringLiteral("Time"));
-        for (int c = 0; c < 4; ++c) {
-            if (c == Soil)
-                g.Put(c + 3, 1, kDash);
-            else
-                g.Num(c + 3, 1, time[c]);
-        }
-    } else {
-        const Vec4& halfLife = i == 0 ? m.Chemical.HalfLifeH : m.Chemical.HalfLifeD;
-        for (int c = 0; c < 4; ++c) g.Num(c + 3, 1, halfLife[c]);
-    }
+LossProcess frmResults::Impl::L3Process() const {
+    if (optL3Process.IsSelected(0)) return LossProcess::Advection;
+    return optL3Process.IsSelected(1) ? LossProcess::Reaction : LossProcess::None;
 }
+
+void frmResults::Impl::FillL3Time(int i) { FillLossTime(GridL3Losses, state.model, L3Process(), i); }
 
 void frmResults::Impl::FillL3Rate(int i) {
-    const LevelIIIResult& r = state.model.LevelIIIResult;
-    const ResultGrid& g = GridL3Losses;
-    if (i < 0 || i > 1) return;
-    const QString unit = i == 0 ? QStringLiteral("mol/h") : QStringLiteral("kg/h");
-    if (optL3Process.IsSelected(0)) {
-        const Vec4& rate = i == 0 ? r.AdvRateMol : r.AdvRateKg;
-        g.Bold(2, 4, unit);
-        for (int c = 0; c < 4; ++c) {
-            if (c == Soil)
-                g.Put(c + 3, 4, kDash);
-            else
-                g.Num(c + 3, 4, rate[c]);
-        }
-    } else if (optL3Process.IsSelected(1)) {
-        const Vec4& rate = i == 0 ? r.ReactRateMol : r.ReactRateKg;
-        g.Bold(2, 4, unit);
-        for (int c = 0; c < 4; ++c) g.Num(c + 3, 4, rate[c]);
-    }
+    FillLossRate(GridL3Losses, state.model.LevelIIIResult, L3Process(), i);
 }
 
 // ---- Intermedia Trans. ------------------------------------------------------------

@@ -56,6 +56,27 @@ struct ResultGrid {
     void Num(int row, int column, float value) const;
 };
 
+// The loss grids of Levels II and III share their columns: residence time or
+// half-life (1), flow rate or rate constant (2), D values (3), rate of loss
+// (4) and share of the losses (5), a row per compartment from row 3 and the
+// total in row 7. The soil has no advective outflow: its advection cells
+// show a dash. Result is LevelIIResult or LevelIIIResult.
+enum class LossProcess { Advection, Reaction, None };
+
+// Column 1 in hours (i = 0) or days (i = 1).
+void FillLossTime(const ResultGrid& g, const Model& m, LossProcess process, int i);
+
+// Column 4 in mol/h (i = 0) or kg/h (i = 1).
+template <class Result>
+void FillLossRate(const ResultGrid& g, const Result& r, LossProcess process, int i);
+
+// Columns 2, 3 and 5 of the advection view (flow is the level's advective
+// flow in m3/h) or of the reaction view.
+template <class Result>
+void FillAdvectionColumns(const ResultGrid& g, const Vec4& flow, const Result& r);
+template <class Result>
+void FillReactionColumns(const ResultGrid& g, const Model& m, const Result& r);
+
 struct frmResults::Impl {
     AppState& state;
     frmResults* window;
@@ -139,6 +160,7 @@ struct frmResults::Impl {
     void LoadgridL2Losses();
     void L2AdvectionView();
     void L2ReactionView();
+    LossProcess L2Process() const;
     void FillL2Time(int i);
     void FillL2Rate(int i);
 
@@ -153,6 +175,7 @@ struct frmResults::Impl {
     void LoadGridL3Losses();
     void L3AdvectionView();
     void L3ReactionView();
+    LossProcess L3Process() const;
     void FillL3Time(int i);
     void FillL3Rate(int i);
     void LoadGridL3InterTrans();
