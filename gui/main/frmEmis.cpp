@@ -98,17 +98,10 @@ frmEmis::frmEmis(AppState& state, QWidget* parent) : QDialog(parent, kFixedDialo
         connect(box, &QLineEdit::textChanged, this, &frmEmis::EmisTextChanged);
     }
 
-    cmdOK_ = new QPushButton(QStringLiteral("O&K"), this);
-    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK_ = NewDialogButton(this, QStringLiteral("cmdOK"), QStringLiteral("O&K"), Twips(1095));
     cmdOK_->setDefault(true);
-    cmdOK_->setAccessibleName(QStringLiteral("OK"));
-    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel_->setAccessibleName(QStringLiteral("Cancel"));
-    cmdHelp_ = new QPushButton(QStringLiteral("&Help"), this);
-    cmdHelp_->setObjectName(QStringLiteral("cmdHelp"));
-    cmdHelp_->setAccessibleName(QStringLiteral("Help"));
-    for (QPushButton* b : {cmdOK_, cmdCancel_, cmdHelp_}) b->setMinimumWidth(Twips(1095));
+    cmdCancel_ = NewDialogButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), Twips(1095));
+    cmdHelp_ = NewDialogButton(this, QStringLiteral("cmdHelp"), QStringLiteral("&Help"), Twips(1095));
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(Twips(240), Twips(240), Twips(240), Twips(240));

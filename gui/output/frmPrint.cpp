@@ -21,6 +21,7 @@
 #include "gui/output/PrintableWindows.h"
 #include "gui/widgets/BusyCursor.h"
 #include "gui/widgets/MessageBox.h"
+#include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
 #include "gui/widgets/frmPlacement.h"
 
@@ -115,17 +116,10 @@ frmPrint::frmPrint(AppState& state, QWidget* parent) : QDialog(parent, kFixedDia
     dateInside->addWidget(chkDate_);
     dateInside->addWidget(txtDate_);
 
-    cmd_Print_ = new QPushButton(QStringLiteral("&Print"), this);
-    cmd_Print_->setObjectName(QStringLiteral("cmd_Print"));
+    cmd_Print_ = NewDialogButton(this, QStringLiteral("cmd_Print"), QStringLiteral("&Print"), Twips(975));
     cmd_Print_->setDefault(true);
-    cmd_Print_->setAccessibleName(QStringLiteral("Print"));
-    cmd_Cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmd_Cancel_->setObjectName(QStringLiteral("cmd_Cancel"));
-    cmd_Cancel_->setAccessibleName(QStringLiteral("Cancel"));
-    cmd_Help_ = new QPushButton(QStringLiteral("&Help"), this);
-    cmd_Help_->setObjectName(QStringLiteral("cmd_Help"));
-    cmd_Help_->setAccessibleName(QStringLiteral("Help"));
-    for (QPushButton* b : {cmd_Print_, cmd_Cancel_, cmd_Help_}) b->setMinimumWidth(Twips(975));
+    cmd_Cancel_ = NewDialogButton(this, QStringLiteral("cmd_Cancel"), QStringLiteral("&Cancel"), Twips(975));
+    cmd_Help_ = NewDialogButton(this, QStringLiteral("cmd_Help"), QStringLiteral("&Help"), Twips(975));
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(Twips(360), Twips(180), Twips(360), Twips(180));
