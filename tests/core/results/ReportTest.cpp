@@ -12,9 +12,9 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -131,7 +131,7 @@ bool HasRow(const std::string& page, const std::vector<std::string>& tokens) {
             }
         }
     }
-    return std::regex_search(page, std::regex(pattern));
+    return QRegularExpression(QString::fromStdString(pattern)).match(QString::fromStdString(page)).hasMatch();
 }
 
 #define EXPECT_ROW(page, ...)                                              \
