@@ -177,24 +177,8 @@ void frmResults::Impl::FillL2Moles(int i) {
 }
 
 void frmResults::Impl::FillL2Hours(int i) {
-    const LevelIIResult& r = state.model.LevelIIResult;
     const ResultGrid& g = GridL2SystemTotals;
-    switch (i) {
-        case 0:
-            g.Bold(2, 3, QStringLiteral("hours"));
-            g.Num(3, 3, r.ResTimeAdvH);
-            g.Num(4, 3, r.ResTimeReactH);
-            g.Num(5, 3, r.ResTimeOverallH);
-            break;
-        case 1:
-            g.Bold(2, 3, QStringLiteral("days"));
-            g.Num(3, 3, r.ResTimeAdvD);
-            g.Num(4, 3, r.ResTimeReactD);
-            g.Num(5, 3, r.ResTimeOverallD);
-            break;
-        default:
-            return;
-    }
+    if (!FillResidenceTimes(g, 2, 3, state.model.LevelIIResult, i)) return;
     g.Put(5, 0, QStringLiteral("Total"));
 }
 

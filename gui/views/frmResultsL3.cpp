@@ -235,24 +235,7 @@ void frmResults::Impl::FillMB(int i) {
 }
 
 void frmResults::Impl::FillRT(int i) {
-    const LevelIIIResult& r = state.model.LevelIIIResult;
-    const ResultGrid& g = GridL3MassBalanceII;
-    switch (i) {
-        case 0:
-            g.Bold(1, 2, QStringLiteral("hours"));
-            g.Num(2, 2, r.ResTimeAdvH);
-            g.Num(3, 2, r.ResTimeReactH);
-            g.Num(4, 2, r.ResTimeOverallH);
-            break;
-        case 1:
-            g.Bold(1, 2, QStringLiteral("days"));
-            g.Num(2, 2, r.ResTimeAdvD);
-            g.Num(3, 2, r.ResTimeReactD);
-            g.Num(4, 2, r.ResTimeOverallD);
-            break;
-        default:
-            break;
-    }
+    FillResidenceTimes(GridL3MassBalanceII, 1, 2, state.model.LevelIIIResult, i);
 }
 
 // ---- Phase Props. -----------------------------------------------------------------

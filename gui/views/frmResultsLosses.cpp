@@ -1,4 +1,5 @@
-// The columns the Level II and Level III loss grids share.
+// The columns the Level II and Level III grids share: the losses and the
+// residence times.
 #include "gui/views/frmResultsParts.h"
 
 namespace quarn {
@@ -60,6 +61,19 @@ void FillReactionColumns(const ResultGrid& g, const Model& m, const Result& r) {
     g.Num(7, 5, r.ReactPercentTotal);
 }
 
+template <class Result>
+bool FillResidenceTimes(const ResultGrid& g, int unitRow, int column, const Result& r, int i) {
+    if (i < 0 || i > 1) return false;
+    const bool hours = i == 0;
+    g.Bold(unitRow, column, hours ? QStringLiteral("hours") : QStringLiteral("days"));
+    g.Num(unitRow + 1, column, hours ? r.ResTimeAdvH : r.ResTimeAdvD);
+    g.Num(unitRow + 2, column, hours ? r.ResTimeReactH : r.ResTimeReactD);
+    g.Num(unitRow + 3, column, hours ? r.ResTimeOverallH : r.ResTimeOverallD);
+    return true;
+}
+
+template bool FillResidenceTimes(const ResultGrid&, int, int, const LevelIIResult&, int);
+template bool FillResidenceTimes(const ResultGrid&, int, int, const LevelIIIResult&, int);
 template void FillLossRate(const ResultGrid&, const LevelIIResult&, LossProcess, int);
 template void FillLossRate(const ResultGrid&, const LevelIIIResult&, LossProcess, int);
 template void FillAdvectionColumns(const ResultGrid&, const Vec4&, const LevelIIResult&);

@@ -77,6 +77,12 @@ void FillAdvectionColumns(const ResultGrid& g, const Vec4& flow, const Result& r
 template <class Result>
 void FillReactionColumns(const ResultGrid& g, const Model& m, const Result& r);
 
+// The advection, reaction and overall residence times in hours (i = 0) or
+// days (i = 1): the unit in unitRow, the three times in the rows below it,
+// all in one column. False, writing nothing, for any other i.
+template <class Result>
+bool FillResidenceTimes(const ResultGrid& g, int unitRow, int column, const Result& r, int i);
+
 struct frmResults::Impl {
     AppState& state;
     frmResults* window;
