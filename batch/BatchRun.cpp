@@ -236,7 +236,7 @@ std::optional<std::string> CheckEmissionTexts(const std::array<std::string, 4>& 
 }
 
 BatchRun::BatchRun(OutputFormat format, EmissionRates emissions, std::FILE* out, std::FILE* err)
-    : format_(format), emissions_(emissions), out_(out), err_(err) {
+    : format_(format), emissions_(emissions), out_(out), err_(err), writeBehind_(out != nullptr ? fileno(out) : -1) {
     BuildValidationMessages(validation_);
 }
 
@@ -260,7 +260,19 @@ void BatchRun::Begin() {
 void BatchRun::Write(const char* data, std::size_t size) {
     if (writeErrno_ != 0 || size == 0) return;
     errno = 0;
-    if (std::fwrite(data, 1, size, out_) != size) writeErrno_ = errno != 0 ? errno : EIO;
+    if (std::fwrite(data, 1, size, out_) != size) {
+        writeErrno_ = errno != 0 ? errno : EIO;
+        return;
+    }
+    unflushed_ += size;
+    if (unflushed_ < static_cast<std::uint64_t>(WriteBehind::kStretchBytes) / 4) return;
+    unflushed_ = 0;
+    errno = 0;
+    if (std::fflush(out_) != 0) {
+        writeErrno_ = errno != 0 ? errno : EIO;
+        return;
+    }
+    writeErrno_ = writeBehind_.Written();
 }
 
 bool BatchRun::Finish() {

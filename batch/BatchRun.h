@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "batch/Progress.h"
+#include "batch/WriteBehind.h"
 #include "core/engine/Engine.h"
 #include "core/results/ResultsFile.h"
 #include "core/rules/Validation.h"
@@ -139,6 +140,8 @@ private:
     std::array<bool, 24> absent_{};
     Progress* progress_ = nullptr;
     int writeErrno_ = 0;      // errno of the first failed write; 0 while every write succeeded
+    WriteBehind writeBehind_;
+    std::uint64_t unflushed_ = 0;  // bytes written since the output was last flushed to the file
     std::string resultsDir_;  // empty: no results files
     ResultsFileInfo resultsInfo_;
     bool resultsFilesOk_ = true;

@@ -12,94 +12,105 @@
 namespace quarn::batch {
 namespace {
 
-// Writes the number of k significant digits 0.d1d2..dk × 10^n plainly when
-// -4 < n <= 6 and in exponent form otherwise; a whole number keeps ".0" so
-// that it reads back as a number with a fraction.
-char* FormatDigits(char* p, const char* digits, int k, int n) {
-    constexpr int kMinExp = -4;
-    constexpr int kMaxExp = 6;  // decimal digits a float always holds
-    if (k <= n && n <= kMaxExp) {
-        std::memcpy(p, digits, static_cast<std::size_t>(k));
-        p += k;
-        for (int i = k; i < n; ++i) *p++ = '0';
-        *p++ = '.';
-        *p++ = '0';
-    } else if (0 < n && n <= kMaxExp) {
-        std::memcpy(p, digits, static_cast<std::size_t>(n));
-        p += n;
-        *p++ = '.';
-        std::memcpy(p, digits + n, static_cast<std::size_t>(k - n));
-        p += k - n;
-    } else if (kMinExp < n && n <= 0) {
-        *p++ = '0';
-        *p++ = '.';
-        for (int i = n; i < 0; ++i) *p++ = '0';
-        std::memcpy(p, digits, static_cast<std::size_t>(k));
-        p += k;
-    } else {
-        *p++ = digits[0];
-        if (k > 1) {
-            *p++ = '.';
-            std::memcpy(p, digits + 1, static_cast<std::size_t>(k - 1));
-            p += k - 1;
-        }
-        *p++ = 'e';
-        int e = n - 1;
-        *p++ = e < 0 ? '-' : '+';
-        if (e < 0) e = -e;
-        if (e >= 100) *p++ = static_cast<char>('0' + e / 100);
-        *p++ = static_cast<char>('0' + e / 10 % 10);
-        *p++ = static_cast<char>('0' + e % 10);
-    }
-    return p;
+// Two digits at a time.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The room a number needs: the longest is "-1.2345678e-45", but a sign and
+// a whole block of 16 characters are stored, and what lands past the
+// number's end is overwritten by whatever follows.
+constexpr std::size_t kNumberRoom = 17;
+
+// The eight digits of d < 10^8, the first in the lowest byte: split in
+// halves, quarters and digits, every part of a step divided at once by a
+// multiplication (exact for the parts' ranges).
+std::uint64_t EightDigits(std::uint32_t d) {
+    std::uint64_t x = (d / 10000) | (static_cast<std::uint64_t>(d % 10000) << 32);
+    const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+    x = hundreds | ((x - hundreds * 100) << 16);
+    const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full;
+    x = tens | ((x - tens * 10) << 8);
+    return x + 0x3030303030303030ull;
 }
 
-// The longest a number is written: "-1.2345678e-45".
-constexpr std::size_t kMaxNumberChars = 16;
+constexpr std::uint64_t kZeros = 0x3030303030303030ull;  // eight '0'
 
+std::uint64_t LowBytes(std::uint64_t x, int count) { return x & ((std::uint64_t{1} << (8 * count)) - 1); }
+
+// Writes v in the shortest form that reads back as v: its k significant
+// digits 0.d1..dk × 10^n plainly when -4 < n <= 6 and in exponent form
+// otherwise; a whole number keeps ".0" so that it reads back as a number with
+// a fraction. The text is put together in two 8-byte registers and stored
+// whole: put together in memory it would be read back in other pieces than
+// it was written in, which stalls the processor; and no branch depends on the
+// digits. Writes up to kNumberRoom bytes from p.
 char* WriteNumber(char* p, float v) {
-    if (!std::isfinite(v)) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if ((bits & 0x7F800000u) == 0x7F800000u) {  // infinite or not a number
         std::memcpy(p, "null", 4);
         return p + 4;
     }
-    if (std::signbit(v)) {
-        *p++ = '-';
-        v = -v;
-    }
-    if (v == 0) {
+    *p = '-';
+    p += bits >> 31;
+    if ((bits & 0x7FFFFFFFu) == 0) {
         std::memcpy(p, "0.0", 3);
         return p + 3;
     }
-    // The shortest digits that read back as v, nearest to it.
-    FloatDecimal decimal = ShortestDecimal(v);
-    while (decimal.digits % 10 == 0) {
-        decimal.digits /= 10;
-        ++decimal.exponent;
+    bits &= 0x7FFFFFFFu;
+    std::memcpy(&v, &bits, sizeof v);
+    const FloatDecimal decimal = ShortestDecimal(v);
+
+    // The digits made nine long with zeros behind (there are at most nine),
+    // so that the significant ones come first whatever their number.
+    static constexpr std::uint32_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    const std::uint32_t raw = decimal.digits;
+    const int length = 1 + (raw >= 10) + (raw >= 100) + (raw >= 1000) + (raw >= 10000) + (raw >= 100000) +
+                       (raw >= 1000000) + (raw >= 10000000) + (raw >= 100000000);
+    const int n = decimal.exponent + length;  // where the point goes
+    const std::uint32_t nine = raw * kPow10[9 - length];
+    const std::uint32_t top = nine / 100000000;
+    const std::uint64_t eight = EightDigits(nine - top * 100000000);
+    const std::uint64_t w0 = ('0' + top) | (eight << 8);                // digits 1 to 8
+    const std::uint64_t w1 = (eight >> 56) | (kZeros << 8);             // digit 9, then '0'
+    const std::uint64_t w0Shifted = (w0 >> 56) | (w1 << 8);             // digits 8 and 9, then '0'
+    const int k = (w1 & 0xFF) != '0' ? 9 : ((63 - __builtin_clzll(w0 ^ kZeros)) >> 3) + 1;  // without trailing zeros
+
+    constexpr int kMinExp = -4;
+    constexpr int kMaxExp = 6;  // decimal digits a float always holds
+    std::uint64_t lo, hi;
+    int size;
+    if (n > kMaxExp || n <= kMinExp) {
+        // d.ddde+XX; the exponent is stored over the point after a single digit.
+        lo = (w0 & 0xFF) | (std::uint64_t{'.'} << 8) | ((w0 >> 8) << 16);
+        hi = w0Shifted;
+        std::memcpy(p, &lo, 8);
+        std::memcpy(p + 8, &hi, 8);
+        p += k > 1 ? k + 1 : 1;
+        const int e = n - 1;  // from -45 to 38
+        p[0] = 'e';
+        p[1] = e < 0 ? '-' : '+';
+        std::memcpy(p + 2, kPairs + 2 * (e < 0 ? -e : e), 2);
+        return p + 4;
     }
-    // Two digits at a time, from the last.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char digits[12];
-    char* first = digits + 12;
-    std::uint32_t n = decimal.digits;
-    while (n >= 100) {
-        const std::uint32_t pair = n % 100;
-        n /= 100;
-        first -= 2;
-        first[0] = kPairs[2 * pair];
-        first[1] = kPairs[2 * pair + 1];
-    }
-    if (n >= 10) {
-        first -= 2;
-        first[0] = kPairs[2 * n];
-        first[1] = kPairs[2 * n + 1];
+    if (n > 0) {
+        // The first n digits (zeros if there are fewer), the point, and the
+        // rest, at least one zero.
+        lo = LowBytes(w0, n) | (std::uint64_t{'.'} << (8 * n)) | ((w0 >> (8 * n)) << (8 * (n + 1)));
+        hi = w0Shifted;
+        size = n + 1 + (k - n > 1 ? k - n : 1);
     } else {
-        *--first = static_cast<char>('0' + n);
+        // "0.", the zeros between the point and the digits, the digits.
+        const int z = 2 - n;
+        lo = LowBytes(kZeros ^ 0x1E00, z) | (w0 << (8 * z));  // "0.000..." up to the digits
+        hi = (w0 >> (64 - 8 * z)) | (w1 << (8 * z));
+        size = z + k;
     }
-    const int k = static_cast<int>(digits + 12 - first);
-    return FormatDigits(p, first, k, decimal.exponent + k);
+    std::memcpy(p, &lo, 8);
+    std::memcpy(p + 8, &hi, 8);
+    return p + size;
 }
 
 // The number of continuation bytes a lead byte announces and the range its
@@ -270,7 +281,7 @@ std::size_t MaxLineChars(const Model& m) {
 }  // namespace
 
 void AppendJsonNumber(std::string& out, float v) {
-    char buf[kMaxNumberChars];
+    char buf[kNumberRoom];
     out.append(buf, WriteNumber(buf, v));
 }
 
