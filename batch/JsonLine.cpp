@@ -65,10 +65,11 @@ char* WriteNumber(char* p, float v) {
 
     // The digits made nine long with zeros behind (there are at most nine),
     // so that the significant ones come first whatever their number.
-    static constexpr std::uint32_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    static constexpr std::uint32_t kPow10[10] = {1,      10,      100,      1000,      10000,
+                                                 100000, 1000000, 10000000, 100000000, 1000000000};
     const std::uint32_t raw = decimal.digits;
-    const int length = 1 + (raw >= 10) + (raw >= 100) + (raw >= 1000) + (raw >= 10000) + (raw >= 100000) +
-                       (raw >= 1000000) + (raw >= 10000000) + (raw >= 100000000);
+    const int log10Floor = ((32 - __builtin_clz(raw)) * 1233) >> 12;  // ⌊log10 2^bits⌋: the length or one less
+    const int length = log10Floor + (raw >= kPow10[log10Floor]);
     const int n = decimal.exponent + length;  // where the point goes
     const std::uint32_t nine = raw * kPow10[9 - length];
     const std::uint32_t top = nine / 100000000;
