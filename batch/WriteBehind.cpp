@@ -32,14 +32,15 @@ int WriteBehind::Written() {
         return why == EIO ? EIO : 0;
     };
     if (::sync_file_range(fd_, start_, at - start_, SYNC_FILE_RANGE_WRITE) != 0) return give_up();
-    if (previous_ >= 0) {
-        const off_t length = start_ - previous_;
-        if (::sync_file_range(fd_, previous_, length,
+    if (older_ >= 0) {
+        const off_t length = previous_ - older_;
+        if (::sync_file_range(fd_, older_, length,
                               SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
             return give_up();
         }
-        ::posix_fadvise(fd_, previous_, length, POSIX_FADV_DONTNEED);
+        ::posix_fadvise(fd_, older_, length, POSIX_FADV_DONTNEED);
     }
+    older_ = previous_;
     previous_ = start_;
     start_ = at;
     return 0;
