@@ -139,10 +139,10 @@ private:
     Validation validation_;  // the messages every thread's copy starts from
     std::array<bool, 24> absent_{};
     Progress* progress_ = nullptr;
-    int writeErrno_ = 0;      // errno of the first failed write; 0 while every write succeeded
+    int writeErrno_ = 0;  // errno of the first failed write; 0 while every write succeeded
     WriteBehind writeBehind_;
     std::uint64_t unflushed_ = 0;  // bytes written since the output was last flushed to the file
-    std::string resultsDir_;  // empty: no results files
+    std::string resultsDir_;       // empty: no results files
     ResultsFileInfo resultsInfo_;
     bool resultsFilesOk_ = true;
     bool allOk_ = true;

@@ -44,8 +44,8 @@ std::uint64_t LowBytes(std::uint64_t x, int count) { return x & ((std::uint64_t{
 // otherwise; a whole number keeps ".0" so that it reads back as a number with
 // a fraction. The text is put together in two 8-byte registers and stored
 // whole: put together in memory it would be read back in other pieces than
-// it was written in, which stalls the processor; and no branch depends on the
-// digits. Writes up to kNumberRoom bytes from p.
+// it was written in, which stalls the processor. Writes up to kNumberRoom
+// bytes from p.
 char* WriteNumber(char* p, float v) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -74,9 +74,9 @@ char* WriteNumber(char* p, float v) {
     const std::uint32_t nine = raw * kPow10[9 - length];
     const std::uint32_t top = nine / 100000000;
     const std::uint64_t eight = EightDigits(nine - top * 100000000);
-    const std::uint64_t w0 = ('0' + top) | (eight << 8);                // digits 1 to 8
-    const std::uint64_t w1 = (eight >> 56) | (kZeros << 8);             // digit 9, then '0'
-    const std::uint64_t w0Shifted = (w0 >> 56) | (w1 << 8);             // digits 8 and 9, then '0'
+    const std::uint64_t w0 = ('0' + top) | (eight << 8);                                    // digits 1 to 8
+    const std::uint64_t w1 = (eight >> 56) | (kZeros << 8);                                 // digit 9, then '0'
+    const std::uint64_t w0Shifted = (w0 >> 56) | (w1 << 8);                                 // digits 8 and 9, then '0'
     const int k = (w1 & 0xFF) != '0' ? 9 : ((63 - __builtin_clzll(w0 ^ kZeros)) >> 3) + 1;  // without trailing zeros
 
     constexpr int kMinExp = -4;

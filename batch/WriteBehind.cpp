@@ -1,9 +1,10 @@
 #include "batch/WriteBehind.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace quarn::batch {
 

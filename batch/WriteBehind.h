@@ -10,8 +10,9 @@
 // for a slow disk instead of filling memory.
 #pragma once
 
-#include <cstdint>
 #include <sys/types.h>
+
+#include <cstdint>
 
 namespace quarn::batch {
 

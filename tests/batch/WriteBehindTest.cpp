@@ -1,12 +1,12 @@
 // Write-behind: a stream written through it reaches its file whole, and
 // anything but a regular file is left alone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "batch/WriteBehind.h"
 
