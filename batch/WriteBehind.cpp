@@ -27,17 +27,17 @@ int WriteBehind::Written() {
     if (at - start_ < stretch_) return 0;
     // A file system that cannot do this is written as any other file; an
     // input or output error means data that was written is not on the disk.
-    auto give_up = [&] {
+    auto giveUp = [&] {
         const int why = errno;
         fd_ = -1;
         return why == EIO ? EIO : 0;
     };
-    if (::sync_file_range(fd_, start_, at - start_, SYNC_FILE_RANGE_WRITE) != 0) return give_up();
+    if (::sync_file_range(fd_, start_, at - start_, SYNC_FILE_RANGE_WRITE) != 0) return giveUp();
     if (older_ >= 0) {
         const off_t length = previous_ - older_;
         if (::sync_file_range(fd_, older_, length,
                               SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
-            return give_up();
+            return giveUp();
         }
         ::posix_fadvise(fd_, older_, length, POSIX_FADV_DONTNEED);
     }
