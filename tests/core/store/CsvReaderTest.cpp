@@ -41,11 +41,13 @@ struct StreamRead {
     std::vector<std::size_t> lines;
     std::vector<bool> overlong;
     std::string error;
+    std::size_t endlessLine = 0;
 };
 
-StreamRead ReadStream(const std::string& text, std::size_t chunk, std::size_t maxRecord = 1 << 20) {
+StreamRead ReadStream(const std::string& text, std::size_t chunk, std::size_t maxRecord = 1 << 20,
+                      std::size_t maxLine = CsvStreamReader::kMaxLineBytes) {
     auto f = Stream(text);
-    CsvStreamReader reader(f.get(), maxRecord, chunk);
+    CsvStreamReader reader(f.get(), maxRecord, chunk, maxLine);
     StreamRead r;
     std::vector<std::string> fields;
     while (reader.Next(fields)) {
@@ -55,6 +57,7 @@ StreamRead ReadStream(const std::string& text, std::size_t chunk, std::size_t ma
     }
     EXPECT_FALSE(reader.readFailed());
     r.error = reader.error();
+    r.endlessLine = reader.endlessLine();
     return r;
 }
 
@@ -144,6 +147,40 @@ TEST(CsvReaderTest, StreamPassesOverARecordBeyondTheLimit) {
     }
     // An unclosed quote is still found, however long the field.
     EXPECT_EQ(ReadStream("a\n\"0123456789abcdef\n", 4, 10).error, "line 2: a quoted field has no closing quote");
+}
+
+// A line with no end within the line limit stops the reading, naming it,
+// whether the record is still kept or already passed over; line ends inside
+// quotes end a line as any other does.
+TEST(CsvReaderTest, StreamStopsAtALineWithoutAnEnd) {
+    const std::string endless(40, 'z');
+    struct Case {
+        std::string text;
+        Rows rows;  // the records read before
+        std::size_t line;
+    } cases[] = {
+        {endless, {}, 1},
+        {"a,b\n1,2\n" + endless, {{"a", "b"}, {"1", "2"}}, 3},
+        {"a\n\"" + endless, {{"a"}}, 2},
+        {"a\n\"0123456\n0123456\n\"\nx,\"\n" + endless, {{"a"}, {"0123456\n0123456\n"}}, 6},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t chunk : {4, 5, 1 << 18}) {
+            const StreamRead r = ReadStream(c.text, chunk, 1 << 20, 10);
+            EXPECT_EQ(r.rows, c.rows) << c.text << " " << chunk;
+            EXPECT_EQ(r.endlessLine, c.line) << c.text << " " << chunk;
+            EXPECT_EQ(r.error,
+                      "line " + std::to_string(c.line) + " has no line end within 10 bytes; is the input a CSV file?")
+                << c.text << " " << chunk;
+        }
+    }
+    // The same while a record beyond its own limit is passed over unread.
+    const StreamRead skipping = ReadStream("a\n" + endless, 4, 5, 10);
+    EXPECT_EQ(skipping.rows, Rows{{"a"}});
+    EXPECT_EQ(skipping.endlessLine, 2u);
+    // Lines up to the limit are read as usual.
+    EXPECT_EQ(ReadStream("0123456789\n\"abcdefghi\n012345678\"\n", 4, 1 << 20, 10).rows,
+              (Rows{{"0123456789"}, {"abcdefghi\n012345678"}}));
 }
 
 }  // namespace
