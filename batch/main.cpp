@@ -202,9 +202,9 @@ int main(int argc, char** argv) {
         "  gzip -dc inventory.csv.gz | quarn-batch --input - > results.jsonl\n"
         "  quarn-batch --db --chemical Benzene\n"
         "\n"
-        "Exit status: 0 when every chemical was computed, 1 when a row failed its checks or its\n"
-        "computation (told on standard error as row N (\"NAME\"): ...), 2 for a usage error or\n"
-        "results that could not be written.");
+        "Exit status: 0 when every chemical was computed, 1 when a row failed its checks, its\n"
+        "computation or the name of its results file (told on standard error as row N (\"NAME\"): ...),\n"
+        "2 for a usage error, an input that is no CSV text or results that could not be written.");
     std::string input;
     std::string db;
     std::string chemical;
