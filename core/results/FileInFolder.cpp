@@ -52,12 +52,12 @@ FileInFolderOutcome WriteFileInFolder(const std::string& dir, const std::string&
     // A short name of our own, so that a name near the file system's limit
     // still leaves room for it; O_EXCL refuses anything already there, a
     // dangling link included.
-    std::random_device random;
+    std::random_device entropy;
     std::string temporary;
     Descriptor file;
     for (int attempt = 0; file.fd < 0; ++attempt) {
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, ".quarn-%08x.tmp", static_cast<unsigned>(random()));
+        std::snprintf(buffer, sizeof buffer, ".quarn-%08x.tmp", static_cast<unsigned>(entropy()));
         temporary = buffer;
         file.fd = ::openat(folder.fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (file.fd < 0 && (errno != EEXIST || attempt == 100)) return Failed(errno);

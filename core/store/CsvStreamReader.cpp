@@ -188,7 +188,9 @@ bool CsvStreamReader::Next(std::vector<std::string>& fields) {
 bool CsvStreamReader::WouldWait() const {
     if (eof_ || readErrno_ != 0 || !error_.empty()) return false;
     const char* const buf = buffer_.get();
-    for (std::size_t i = pos_; i < end_; ++i) {
+    std::size_t i = pos_;
+    while (i < end_ && IsLineEnd(buf[i])) ++i;  // blank lines, passed over
+    for (; i < end_; ++i) {
         if (IsLineEnd(buf[i])) return false;
     }
     pollfd ready{fileno(in_), POLLIN, 0};

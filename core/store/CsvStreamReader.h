@@ -52,8 +52,10 @@ public:
     std::size_t endlessLine() const { return endlessLine_; }
 
     // True when Next() would have to wait for input before it could return
-    // a record: the buffer holds no line end and nothing more can be read
-    // right now (a pipe whose writer is slow). Never true for a regular file.
+    // a record: no line end follows the blank lines ahead in the buffer, and
+    // nothing more can be read right now (a pipe whose writer is slow). Never
+    // true for a regular file. A quoted cell holding a line end may still
+    // make Next() wait.
     bool WouldWait() const;
 
     // The stream reported a read error (errno is in readErrno()).
