@@ -107,8 +107,9 @@ public:
     // returns false when it has no more rows (the batch it filled is still
     // run). A batch may hold fewer rows than kBatchRows, but never none
     // unless it is the last; one marked `flush` is written and flushed as
-    // soon as it is computed. Rows are computed on every core; results and row messages are
-    // written in input order. Stops early when output cannot be written.
+    // soon as it is computed. Rows are computed on every core; results and
+    // row messages are written in input order. Stops early when output
+    // cannot be written.
     void Run(const std::function<bool(Batch&)>& fill);
 
     // True when rows may still be written (no write has failed).
