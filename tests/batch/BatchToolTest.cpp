@@ -760,8 +760,8 @@ TEST_F(BatchTool, HelpShowsEveryOptionWithAnExampleAndVersionTheVersion) {
 TEST_F(BatchTool, ProgressOnlyOnATerminal) {
     if (std::system("command -v script > /dev/null") != 0) GTEST_SKIP() << "no script(1) to give a terminal";
     const fs::path in = Write("in.csv", kHeader + kType1);
-    // Rows arrive over more than a second.
-    const std::string slow = "(cat '" + in.string() + "'; sleep 1.3; tail -n 1 '" + in.string() + "') | '" +
+    // Rows arrive over more than a second, even when the tool is slow to start (a sanitizer build).
+    const std::string slow = "(cat '" + in.string() + "'; sleep 2.5; tail -n 1 '" + in.string() + "') | '" +
                              QUARN_BATCH + "' --input - --format csv > /dev/null";
     const fs::path typescript = dir / "typescript";
     ASSERT_EQ(std::system(("script -qec \"" + slow + "\" '" + typescript.string() + "' > /dev/null").c_str()), 0);
