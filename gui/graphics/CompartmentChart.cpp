@@ -19,6 +19,12 @@
 #include "gui/widgets/AppState.h"
 
 namespace quarn {
+namespace {
+
+// The share of the plot a pie takes when it shows no values (the chart's own choice).
+constexpr double kPieSize = 0.7;
+
+}  // namespace
 
 QString ChartTitle(int result, const UnitSymbols& units) {
     switch (result) {
@@ -121,6 +127,8 @@ CompartmentChart::CompartmentChart(ChartStyle style, const QStringList& labels, 
         for (auto& text : barValues_) {
             text = new QGraphicsSimpleTextItem(chart);
             text->setVisible(false);
+            // Over the bars, where a value written inside its bar must show.
+            text->setZValue(100);
         }
         // The values stay at their bars when the plot area moves or grows.
         connect(chart, &QChart::plotAreaChanged, this, &CompartmentChart::PlaceValueLabels);
@@ -248,10 +256,17 @@ void CompartmentChart::SetShowValues(bool on) {
         return;
     }
     // A wedge's label is its value; the legend keeps the compartments' names.
+    // Thin wedges side by side put their labels on longer and longer arms,
+    // so that the labels stand apart rather than on one another; the pie is
+    // drawn a little smaller to leave the arms room inside the plot.
+    pie_->setPieSize(on ? 0.55 : kPieSize);
     const QList<QPieSlice*> slices = pie_->slices();
+    int crowded = 0;
     for (int i = 0; i < slices.size(); ++i) {
         slices[i]->setLabel(on ? FN(values_[i]) : labels_.value(i));
         slices[i]->setLabelVisible(on);
+        crowded = slices[i]->percentage() < 0.03 ? crowded + 1 : 0;
+        slices[i]->setLabelArmLengthFactor(0.2 * std::max(1, crowded));
     }
 }
 
@@ -263,9 +278,10 @@ void CompartmentChart::PlaceValueLabels() {
         const QRectF box = text->boundingRect();
         // The top of the bar as drawn (on a log axis a bar of nothing is at its foot).
         const QPointF top = chart()->mapToPosition(QPointF(i, bars_->at(i)), series_);
-        // Above the bar, or just inside it when the bar reaches the top.
-        const double y = std::max(plot.top(), top.y() - box.height() - 2);
-        text->setPos(top.x() - box.width() / 2, y);
+        // Above the bar, or in white just inside it when the bar reaches the top.
+        const bool inside = top.y() - box.height() - 2 < plot.top();
+        text->setBrush(inside ? QBrush(Qt::white) : chart()->axes(Qt::Horizontal).value(0)->labelsBrush());
+        text->setPos(top.x() - box.width() / 2, inside ? top.y() + 2 : top.y() - box.height() - 2);
     }
 }
 

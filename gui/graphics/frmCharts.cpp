@@ -94,14 +94,6 @@ frmCharts::frmCharts(AppState& state, QWidget* parent) : QDialog(parent), state_
     left->addWidget(OptionFrame(this, QStringLiteral("FramePlotStyle"), QStringLiteral("Select Plot Style"),
                                 QStringLiteral("OptPlotStyle"),
                                 {QStringLiteral("Bar Graph"), QStringLiteral("Pie Chart")}, false));
-    // Below the frames, in room the column had spare: how the values show.
-    for (const auto& [name, caption, accessible] : {std::tuple{"chkLogScale", "&Log scale", "Log scale"},
-                                                    std::tuple{"chkShowValues", "Show &Values", "Show values"}}) {
-        auto* box = new QCheckBox(QString::fromLatin1(caption), this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setAccessibleName(QString::fromLatin1(accessible));
-        left->addWidget(box);
-    }
     left->addStretch(1);
     body->addLayout(left, 0);
 
@@ -131,6 +123,14 @@ frmCharts::frmCharts(AppState& state, QWidget* parent) : QDialog(parent), state_
     }
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
+    // How the values show, in the room the button row had spare under the chart.
+    for (const auto& [name, caption, accessible] : {std::tuple{"chkLogScale", "&Log scale", "Log scale"},
+                                                    std::tuple{"chkShowValues", "Show &Values", "Show values"}}) {
+        auto* box = new QCheckBox(QString::fromLatin1(caption), this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setAccessibleName(QString::fromLatin1(accessible));
+        buttons->addWidget(box);
+    }
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(help);

@@ -835,6 +835,8 @@ private slots:
         QVERIFY(log);
         QVERIFY(!log->isChecked());
         QCOMPARE(log->accessibleName(), QStringLiteral("Log scale"));
+        // The check boxes took room the window had spare: it keeps its size.
+        QCOMPARE(screen.size(), QSize(Twips(9660), Twips(6375)));
         Option(&screen, "OptResult_2")->click();  // Level I amounts: 12345.4, 67.89, 150000, 0.5
         QVERIFY(qobject_cast<QValueAxis*>(ValueAxis(screen.chart(0, 0))));
 
@@ -997,11 +999,12 @@ private slots:
         // The Level I amounts on a log scale with their values.
         Option(&charts, "OptLevel_0")->click();
         Option(&charts, "OptResult_2")->click();
+        Option(&charts, "OptPlotStyle_0")->click();
         charts.findChild<QCheckBox*>(QStringLiteral("chkLogScale"))->click();
         charts.findChild<QCheckBox*>(QStringLiteral("chkShowValues"))->click();
         for (int style = 0; style < 2; ++style) {
             Option(&charts, QStringLiteral("OptPlotStyle_%1").arg(style))->click();
-            QApplication::processEvents();
+            QTest::qWait(50);  // the chart lets go of the linear axis's drawing
             charts.grab().save(dir + QStringLiteral("/charts-L1-amount-log-values-%1.png").arg(style));
         }
         // The focus on the chart, and the picture saved from it.
