@@ -181,10 +181,6 @@ void CompartmentChart::Fill(const std::array<float, 4>& values, const QString& t
     setAccessibleDescription(words);
 }
 
-}  // namespace quarn
-
-namespace quarn {
-
 void CompartmentChart::ShowBars() {
     if (!logScale_) {
         double low = 0;  // bars stand on zero
