@@ -17,6 +17,7 @@
 #include "core/engine/ModelFields.h"
 #include "core/results/ResultsFile.h"
 #include "core/rules/FieldRules.h"
+#include "core/screening/Screening.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/text/FormatNumber.h"
 
@@ -172,7 +173,7 @@ void AppendCsvText(std::string& out, const std::string& text) {
 // name cannot hold on some system (path separators, wildcards, quotes,
 // control characters) written as '_', and cut to a length every file system
 // takes, at a character boundary.
-void AppendCsvLine(std::string& line, const Model& m) {
+void AppendCsvLine(std::string& line, const Model& m, const ScreeningResult* screening) {
     const LevelIResult& r1 = m.LevelIResult;
     const LevelIIResult& r2 = m.LevelIIResult;
     const LevelIIIResult& r3 = m.LevelIIIResult;
@@ -198,6 +199,13 @@ void AppendCsvLine(std::string& line, const Model& m) {
     num(r3.ResTimeReactH);
     num(r3.ResTimeAdvH);
     num(r3.ResTimeOverallH);
+    if (screening != nullptr) {
+        for (const ScreeningField& field : ScreeningFields(*screening)) {
+            char buf[32];
+            line += ',';
+            line.append(buf, std::to_chars(buf, buf + sizeof buf, field.value).ptr);
+        }
+    }
     line += '\n';
 }
 
@@ -253,8 +261,13 @@ void BatchRun::Begin() {
         "L3_Percent_Air,L3_Percent_Water,L3_Percent_Soil,L3_Percent_Sediment,"
         "L3_Amount_Air_kg,L3_Amount_Water_kg,L3_Amount_Soil_kg,L3_Amount_Sediment_kg,L3_TotalAmount_kg,"
         "L2_ResTimeReaction_h,L2_ResTimeAdvection_h,L2_ResTimeOverall_h,"
-        "L3_ResTimeReaction_h,L3_ResTimeAdvection_h,L3_ResTimeOverall_h\n";
-    Write(header, sizeof header - 1);
+        "L3_ResTimeReaction_h,L3_ResTimeAdvection_h,L3_ResTimeOverall_h";
+    std::string line(header, sizeof header - 1);
+    if (screening_) {
+        for (const ScreeningField& field : ScreeningFields({})) line += std::string(",") + field.name;
+    }
+    line += '\n';
+    Write(line.data(), line.size());
 }
 
 void BatchRun::Write(const char* data, std::size_t size) {
@@ -393,10 +406,20 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
         return;
     }
 
+    ScreeningOutcome screening;
+    if (screening_) {
+        screening = ComputeScreening(m);
+        if (!screening.ok) {
+            work.message =
+                RowMessage(rowNumber, name, "Screening", "Computation Fault", DescribeScreeningFault(screening.fault));
+            return;
+        }
+    }
+    const ScreeningResult* screened = screening_ ? &screening.result : nullptr;
     if (format_ == OutputFormat::Csv) {
-        AppendCsvLine(out, m);
+        AppendCsvLine(out, m, screened);
     } else {
-        AppendJsonLine(out, m);
+        AppendJsonLine(out, m, screened);
     }
     if (!resultsDir_.empty()) work.resultsText = ResultsFileText(m, resultsInfo_);
     work.ok = true;

@@ -116,6 +116,17 @@ ScreeningOutcome ComputeScreening(const Model& model, double emissionKgH) {
     return out;
 }
 
+std::array<ScreeningField, kScreeningFieldCount> ScreeningFields(const ScreeningResult& r) {
+    return {{{"Pov_Air_d", r.PovModeD[Air]},
+             {"Pov_Water_d", r.PovModeD[Water]},
+             {"Pov_Soil_d", r.PovModeD[Soil]},
+             {"Pov_d", r.PovD},
+             {"CTD_Air_km", r.CtdAirKm},
+             {"CTD_Water_km", r.CtdWaterKm},
+             {"CTD_km", r.CtdKm},
+             {"ExportAir_percent", r.ExportAirPercent}}};
+}
+
 std::string DescribeScreeningFault(const ScreeningFault& fault) {
     static const char* names[4] = {"air", "water", "soil", "sediment"};
     const std::string where = std::string("with the emission into ") + names[fault.mode] + " in the " +

@@ -55,6 +55,16 @@ struct ScreeningOutcome {
     explicit operator bool() const { return ok; }
 };
 
+// One result with the name that tables and records of many chemicals give
+// it: Pov_Air_d, Pov_Water_d, Pov_Soil_d, Pov_d, CTD_Air_km, CTD_Water_km,
+// CTD_km, ExportAir_percent, in that order.
+struct ScreeningField {
+    const char* name;
+    double value;
+};
+inline constexpr int kScreeningFieldCount = 8;
+std::array<ScreeningField, kScreeningFieldCount> ScreeningFields(const ScreeningResult& r);
+
 // The emission of each mode, kg/h.
 inline constexpr double kScreeningEmissionKgH = 1000;
 
