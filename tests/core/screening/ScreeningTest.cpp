@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "core/engine/Engine.h"
+#include "core/screening/ScreenChemical.h"
 #include "core/screening/Screening.h"
 #include "tests/core/engine/EngineFixtures.h"
 
@@ -253,6 +254,66 @@ TEST(Screening, ReactionInOneCompartmentBalancesTheEmission) {
         ASSERT_TRUE(SolveScreeningBalance(m.LevelIIIResult, e, true, f));
         EXPECT_NEAR(1 * f[Sediment], 250, 1E-9) << mode;
     }
+}
+
+// --- A chemical given as the texts of a database row -----------------------------
+
+ChemicalTexts Texts(const char* molMass, std::array<const char*, 4> type1, std::array<const char*, 6> type2,
+                    std::array<const char*, 6> type3, std::array<const char*, 4> halfLives) {
+    ChemicalTexts t;
+    t.name = "texts";
+    t.molMass = molMass;
+    t.dataTemp = "25";
+    t.waterSolubility = type1[0];
+    t.vapourPressure = type1[1];
+    t.logKow = type1[2];
+    t.meltingPoint = type1[3];
+    for (std::size_t i = 0; i < 6; ++i) {
+        t.type2Coeff[i] = type2[i];
+        t.type3Coeff[i] = type3[i];
+    }
+    for (std::size_t i = 0; i < 4; ++i) t.halfLives[i] = halfLives[i];
+    return t;
+}
+
+// Each text lands in its own field: the same results as the model built
+// field by field, for every type; the other types' texts are ignored.
+TEST(Screening, ChemicalFromTextsMatchesTheModelBuiltFieldByField) {
+    const std::array<const char*, 4> t1{"1780", "12700", "2.13", "5.5"};
+    const std::array<const char*, 6> t2{"0.01", "100", "200", "150", "50", "3"};
+    const std::array<const char*, 6> t3{"0.5", "2000", "3000", "5000", "1000", "1000000"};
+    const std::array<const char*, 4> hl{"170", "1700", "550", "17000"};
+    const Vec4 h{170, 1700, 550, 17000};
+    struct Case {
+        const char* type;
+        Chemical chem;
+    };
+    const Case cases[] = {
+        {"1", Type1(78.11f, 25, 1780, 12700, 2.13f, 5.5f, h)},
+        {"2", Type2(78.11f, 25, 0.01f, 100, 200, 150, 50, 3, h)},
+        {"3", Type3(78.11f, 25, 0.5f, 2000, 3000, 5000, 1000, 1E+06f, h)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const ChemicalScreening got = ScreenChemicalTexts(Texts("78.11", t1, t2, t3, hl), c.type);
+        ASSERT_TRUE(got.ok) << got.problem;
+        const ScreeningResult want = Screened(Computed(c.chem));
+        for (int mode = 0; mode < kScreeningModes; ++mode) EXPECT_EQ(got.result.PovModeD[mode], want.PovModeD[mode]);
+        EXPECT_EQ(got.result.CtdAirKm, want.CtdAirKm);
+        EXPECT_EQ(got.result.CtdWaterKm, want.CtdWaterKm);
+        EXPECT_EQ(got.result.ExportAirPercent, want.ExportAirPercent);
+    }
+}
+
+TEST(Screening, ChemicalFromTextsThatFailsItsChecksSaysWhy) {
+    const std::array<const char*, 6> none{"", "", "", "", "", ""};
+    const auto texts = Texts("78.11", {"1780", "12700", "2.13", "5.5"}, none, none, {"170", "", "550", "1700"});
+    const ChemicalScreening missingHalfLife = ScreenChemicalTexts(texts, "1");
+    EXPECT_FALSE(missingHalfLife.ok);
+    EXPECT_NE(missingHalfLife.problem.find("input checks"), std::string::npos) << missingHalfLife.problem;
+    const ChemicalScreening badType = ScreenChemicalTexts(texts, "2.5");
+    EXPECT_FALSE(badType.ok);
+    EXPECT_NE(badType.problem.find("type"), std::string::npos);
 }
 
 }  // namespace
