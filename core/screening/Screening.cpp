@@ -19,9 +19,11 @@ constexpr double kSingularRatio = 64 * DBL_EPSILON;
 
 double d(float v) { return static_cast<double>(v); }
 
-// Solves a x = b by Gaussian elimination with partial pivoting. False when
-// a is singular.
-bool SolveLinear(Matrix4 a, std::array<double, 4> b, std::array<double, 4>& x) {
+// Solves a x = b for each right-hand side b[n] by Gaussian elimination with
+// partial pivoting, the solutions in place of b. The emission modes share
+// one matrix, so it is reduced once for all three. False when a is singular.
+template <std::size_t N>
+bool SolveLinear(Matrix4 a, std::array<std::array<double, 4>, N>& b) {
     std::array<double, 4> scale{};
     for (int j = 0; j < 4; ++j) {
         for (int i = 0; i < 4; ++i) scale[j] = std::fmax(scale[j], std::fabs(a[i][j]));
@@ -33,28 +35,26 @@ bool SolveLinear(Matrix4 a, std::array<double, 4> b, std::array<double, 4>& x) {
         }
         if (!(std::fabs(a[p][k]) > kSingularRatio * scale[k])) return false;
         std::swap(a[p], a[k]);
-        std::swap(b[p], b[k]);
+        for (auto& rhs : b) std::swap(rhs[p], rhs[k]);
         for (int i = k + 1; i < 4; ++i) {
             const double factor = a[i][k] / a[k][k];
             if (factor == 0) continue;
             for (int j = k; j < 4; ++j) a[i][j] -= factor * a[k][j];
-            b[i] -= factor * b[k];
+            for (auto& rhs : b) rhs[i] -= factor * rhs[k];
         }
     }
-    for (int k = 3; k >= 0; --k) {
-        double sum = b[k];
-        for (int j = k + 1; j < 4; ++j) sum -= a[k][j] * x[j];
-        x[k] = sum / a[k][k];
+    for (auto& x : b) {
+        for (int k = 3; k >= 0; --k) {
+            double sum = x[k];
+            for (int j = k + 1; j < 4; ++j) sum -= a[k][j] * x[j];
+            x[k] = sum / a[k][k];
+        }
     }
     return true;
 }
 
-bool Finite(double v) { return std::isfinite(v); }
-
-}  // namespace
-
-bool SolveScreeningBalance(const LevelIIIResult& r, const std::array<double, 4>& e, bool closed,
-                           std::array<double, 4>& f) {
+// The balances' matrix: DT_i on the diagonal, -D[j][i] (gains from j) off it.
+Matrix4 BalanceMatrix(const LevelIIIResult& r, bool closed) {
     // The total loss D value of each compartment, summed again in double
     // from its parts rather than taken from the stored total: in the closed
     // system the air's reaction can be ten thousand times smaller than its
@@ -73,7 +73,19 @@ bool SolveScreeningBalance(const LevelIIIResult& r, const std::array<double, 4>&
         }
         a[i][i] = loss;
     }
-    return SolveLinear(a, e, f);
+    return a;
+}
+
+bool Finite(double v) { return std::isfinite(v); }
+
+}  // namespace
+
+bool SolveScreeningBalance(const LevelIIIResult& r, const std::array<double, 4>& e, bool closed,
+                           std::array<double, 4>& f) {
+    std::array<std::array<double, 4>, 1> x{e};
+    if (!SolveLinear(BalanceMatrix(r, closed), x)) return false;
+    f = x[0];
+    return true;
 }
 
 ScreeningOutcome ComputeScreening(const Model& model, double emissionKgH) {
@@ -89,11 +101,12 @@ ScreeningOutcome ComputeScreening(const Model& model, double emissionKgH) {
     const double emission = emissionKgH * 1000 / d(model.Chemical.MolMass);  // mol/h
     if (!Finite(emission) || !(emission > 0)) return fail(ScreeningFaultKind::NotFinite, Air, true);
 
+    // The three modes' fugacities in the closed system, one solution each.
+    std::array<std::array<double, 4>, kScreeningModes> closedF{};
+    for (int mode = 0; mode < kScreeningModes; ++mode) closedF[mode][mode] = emission;
+    if (!SolveLinear(BalanceMatrix(r, true), closedF)) return fail(ScreeningFaultKind::Singular, Air, true);
     for (int mode = 0; mode < kScreeningModes; ++mode) {
-        std::array<double, 4> e{};
-        e[mode] = emission;
-        std::array<double, 4> f{};
-        if (!SolveScreeningBalance(r, e, true, f)) return fail(ScreeningFaultKind::Singular, mode, true);
+        const std::array<double, 4>& f = closedF[mode];
         double amount = 0, reaction = 0;
         for (int i = 0; i < 4; ++i) {
             amount += d(r.VZ[i]) * f[i];
@@ -129,8 +142,12 @@ std::array<ScreeningField, kScreeningFieldCount> ScreeningFields(const Screening
 
 std::string DescribeScreeningFault(const ScreeningFault& fault) {
     static const char* names[4] = {"air", "water", "soil", "sediment"};
-    const std::string where = std::string("with the emission into ") + names[fault.mode] + " in the " +
-                              (fault.closed ? "closed system (no outflow of air and water)" : "standard system");
+    // The modes share the closed system's matrix: when it is singular, it is
+    // so for every one of them.
+    const std::string system = fault.closed ? "the closed system (no outflow of air and water)" : "the standard system";
+    const std::string where = fault.kind == ScreeningFaultKind::Singular && fault.closed
+                                  ? "in " + system
+                                  : std::string("with the emission into ") + names[fault.mode] + " in " + system;
     switch (fault.kind) {
         case ScreeningFaultKind::Singular:
             return "The persistence and travel distance could not be computed: " + where +
