@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QLogValueAxis>
+#include <QMenu>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTableWidget>
@@ -28,6 +29,7 @@
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/General.h"
 #include "gui/widgets/MessageBox.h"
+#include "gui/widgets/TitleBand.h"
 #include "tests/gui/mainwindow.h"
 
 using namespace quarn;
@@ -191,6 +193,24 @@ private slots:
             QTest::qWait(100);
             screen.grab().save(shots + QStringLiteral("/shot-screening.png"));
         }
+    }
+
+    void helpOpensItsTopicAndPictureOffersTheMenu() {
+        frmScreening screen(state);
+        screen.show();
+        auto* band = screen.findChild<TitleBand*>(QStringLiteral("lblTitle"));
+        QVERIFY(band);
+        test::HelpProbe probe;
+        test::WhenHelpViewer(state, &screen, band, probe);
+        test::Click(&screen, "cmdHelp");
+        QCOMPARE(probe.topic, QStringLiteral("SCREENING"));
+        QCOMPARE(probe.band, QColor(128, 128, 128));
+        QVERIFY(QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/HelpFiles/Screening.html")));
+
+        auto* picture = screen.findChild<QPushButton*>(QStringLiteral("cmdPicture"));
+        QVERIFY(picture && picture->menu());
+        QVERIFY(picture->menu()->findChild<QAction*>(QStringLiteral("actCopyPicture")));
+        QVERIFY(picture->menu()->findChild<QAction*>(QStringLiteral("actSavePicture")));
     }
 
     void withoutPcb28ThereAreNoBoundaries() {
