@@ -17,6 +17,7 @@
 #include "core/engine/ModelFields.h"
 #include "core/results/ResultsFile.h"
 #include "core/rules/FieldRules.h"
+#include "core/screening/ScreenChemical.h"
 #include "core/screening/Screening.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/text/FormatNumber.h"
@@ -119,34 +120,6 @@ std::string EscapedName(const std::string& name) {
         }
     }
     return out;
-}
-
-float FloatOf(const std::string& text) { return ParseFieldValue(text).value; }
-
-// Copies the checked texts into the chemical, as the chemical properties
-// screen's OK does: common fields, then those of the chemical's type.
-void AssignChemical(const ChemicalRow& row, int type, Chemical& ch) {
-    const auto& c = row.cells;
-    ch.ChemName = c[cName];
-    ch.ChemType = static_cast<std::int16_t>(type);
-    ch.MolMass = FloatOf(c[cMolMass]);
-    ch.DataTempC = FloatOf(c[cDataTemp]);
-    for (int i = 0; i < 4; ++i) ch.HalfLifeH[i] = FloatOf(c[cHalfLifeFirst + i]);
-    ch.DataTempK = static_cast<float>(static_cast<double>(ch.DataTempC) + 273.15);
-    if (type == 1) {
-        ch.WatSol_g = FloatOf(c[cWatSol]);
-        ch.VapPress = FloatOf(c[cVapPress]);
-        ch.LogKow = FloatOf(c[cLogKow]);
-        ch.MeltPtC = FloatOf(c[cMeltPt]);
-    } else if (type == 2) {
-        float* k[6] = {&ch.K_Air_Water,        &ch.K_Soil_Water_Lkg, &ch.K_Sed_Water_Lkg,
-                       &ch.K_SusSed_Water_Lkg, &ch.K_Fish_Water_Lkg, &ch.K_Aerosol_Water};
-        for (int i = 0; i < 6; ++i) *k[i] = FloatOf(c[cType2First + i]);
-    } else {
-        float* k[6] = {&ch.K_Water_Air,  &ch.K_Soil_Air, &ch.K_Sed_Air,
-                       &ch.K_SusSed_Air, &ch.K_Fish_Air, &ch.K_Aerosol_Air};
-        for (int i = 0; i < 6; ++i) *k[i] = FloatOf(c[cType3First + i]);
-    }
 }
 
 void AppendFloat(std::string& out, float v) {
@@ -372,7 +345,8 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
     }
 
     Model m;
-    AssignChemical(row, type, m.Chemical);
+    // As the chemical properties screen's OK copies its checked boxes.
+    m.Chemical = CheckedChemical(texts, type);
     // The standard environment of a fresh model depends on nothing but the
     // data temperature (the air density), and a run holds few temperatures:
     // each thread keeps the environments it made, a few temperatures' worth.
