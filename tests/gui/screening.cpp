@@ -295,6 +295,24 @@ private slots:
         QVERIFY(button->isEnabled() && frame->isEnabled());
         const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
         if (!shots.isEmpty()) s.window->grab().save(shots + QStringLiteral("/shot-main-further-analysis.png"));
+        // A chemical that cannot be screened is told in a message box, and
+        // no window opens.
+        const LevelIIIResult computed = s.state.model.LevelIIIResult;
+        s.state.model.LevelIIIResult.DReact = {};
+        s.state.model.LevelIIIResult.DAdv = {};
+        std::vector<QString> told;
+        SetMessageHandler([&told](const QString& text, const QString& title, int) {
+            told.push_back(title + QStringLiteral(": ") + text);
+            return int(AnswerOk);
+        });
+        test::Click(s.window.get(), "cmdScreening");
+        QCOMPARE(int(told.size()), 1);
+        QVERIFY(
+            told[0].startsWith(QStringLiteral("Persistence and Transport: The persistence and travel distance "
+                                              "could not be computed")));
+        QVERIFY(!QApplication::activeModalWidget());
+        s.state.model.LevelIIIResult = computed;
+
         // Reopening an input step closes the outputs, this one with them.
         test::OpenAndPress(*s.window, "cmdEmis", "cmdOK");
         QVERIFY(!results->isEnabled());
