@@ -34,8 +34,8 @@ ChemicalTexts TextsOf(const ChemicalRecord& row) {
 
 }  // namespace
 
-const std::vector<ReferenceSpec>& ReferenceSpecs() {
-    static const std::vector<ReferenceSpec> specs = {
+const std::vector<ReferenceChemical>& ReferenceChemicals() {
+    static const std::vector<ReferenceChemical> chemicals = {
         {"PCB 28 (2,4,4'-trichlorobiphenyl)", "PCB 28"},
         {"PCB 101 (2,2',4,5,5'-pentachlorobiphenyl)", "PCB 101"},
         {"PCB 153 (2,2',4,4',5,5'-hexachlorobiphenyl)", "PCB 153"},
@@ -46,14 +46,14 @@ const std::vector<ReferenceSpec>& ReferenceSpecs() {
         {"Toluene", "Toluene"},
         {"Phenol", "Phenol"},
     };
-    return specs;
+    return chemicals;
 }
 
 References ComputeReferences(const QString& databasePath) {
     References out;
     const ChemicalStore store(databasePath);
-    for (const ReferenceSpec& spec : ReferenceSpecs()) {
-        const QString name = QString::fromUtf8(spec.name);
+    for (const ReferenceChemical& chemical : ReferenceChemicals()) {
+        const QString name = QString::fromUtf8(chemical.name);
         std::optional<ChemicalRecord> row;
         const StoreStatus status = store.FindByName(name, row);
         if (!status.ok) {
@@ -72,7 +72,7 @@ References ComputeReferences(const QString& databasePath) {
             out.failed.append(name + QStringLiteral(": ") + QString::fromStdString(screened.problem));
             continue;
         }
-        out.points.push_back({row->ChemName, QString::fromUtf8(spec.label), screened.result});
+        out.points.push_back({row->ChemName, QString::fromUtf8(chemical.label), screened.result});
     }
     return out;
 }

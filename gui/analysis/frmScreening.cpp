@@ -277,7 +277,7 @@ void frmScreening::FillPlot() {
     // PCB 28 marks the boundaries: what lies above and right of both is POP-like.
     const ReferencePoint* boundary = nullptr;
     for (const ReferencePoint& r : references_.points)
-        if (r.label == QLatin1String(ReferenceSpecs().front().label)) boundary = &r;
+        if (r.label == QLatin1String(ReferenceChemicals().front().label)) boundary = &r;
     if (boundary) {
         QPen dashed(QColor(90, 90, 90));
         dashed.setStyle(Qt::DashLine);
