@@ -18,6 +18,8 @@
 #include "core/results/FileInFolder.h"
 #include "core/results/ResultsFile.h"
 #include "core/rules/FieldRules.h"
+#include "core/screening/ScreenChemical.h"
+#include "core/screening/Screening.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/text/FormatNumber.h"
 #include "core/text/Utf8Cut.h"
@@ -122,34 +124,6 @@ std::string EscapedName(const std::string& name) {
     return out;
 }
 
-float FloatOf(const std::string& text) { return ParseFieldValue(text).value; }
-
-// Copies the checked texts into the chemical, as the chemical properties
-// screen's OK does: common fields, then those of the chemical's type.
-void AssignChemical(const ChemicalRow& row, int type, Chemical& ch) {
-    const auto& c = row.cells;
-    ch.ChemName = c[cName];
-    ch.ChemType = static_cast<std::int16_t>(type);
-    ch.MolMass = FloatOf(c[cMolMass]);
-    ch.DataTempC = FloatOf(c[cDataTemp]);
-    for (int i = 0; i < 4; ++i) ch.HalfLifeH[i] = FloatOf(c[cHalfLifeFirst + i]);
-    ch.DataTempK = static_cast<float>(static_cast<double>(ch.DataTempC) + 273.15);
-    if (type == 1) {
-        ch.WatSol_g = FloatOf(c[cWatSol]);
-        ch.VapPress = FloatOf(c[cVapPress]);
-        ch.LogKow = FloatOf(c[cLogKow]);
-        ch.MeltPtC = FloatOf(c[cMeltPt]);
-    } else if (type == 2) {
-        float* k[6] = {&ch.K_Air_Water,        &ch.K_Soil_Water_Lkg, &ch.K_Sed_Water_Lkg,
-                       &ch.K_SusSed_Water_Lkg, &ch.K_Fish_Water_Lkg, &ch.K_Aerosol_Water};
-        for (int i = 0; i < 6; ++i) *k[i] = FloatOf(c[cType2First + i]);
-    } else {
-        float* k[6] = {&ch.K_Water_Air,  &ch.K_Soil_Air, &ch.K_Sed_Air,
-                       &ch.K_SusSed_Air, &ch.K_Fish_Air, &ch.K_Aerosol_Air};
-        for (int i = 0; i < 6; ++i) *k[i] = FloatOf(c[cType3First + i]);
-    }
-}
-
 void AppendFloat(std::string& out, float v) {
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -169,7 +143,7 @@ void AppendCsvText(std::string& out, const std::string& text) {
     out += '"';
 }
 
-void AppendCsvLine(std::string& line, const Model& m) {
+void AppendCsvLine(std::string& line, const Model& m, const ScreeningResult* screening) {
     const LevelIResult& r1 = m.LevelIResult;
     const LevelIIResult& r2 = m.LevelIIResult;
     const LevelIIIResult& r3 = m.LevelIIIResult;
@@ -195,6 +169,13 @@ void AppendCsvLine(std::string& line, const Model& m) {
     num(r3.ResTimeReactH);
     num(r3.ResTimeAdvH);
     num(r3.ResTimeOverallH);
+    if (screening != nullptr) {
+        for (const ScreeningField& field : ScreeningFields(*screening)) {
+            char buf[32];
+            line += ',';
+            line.append(buf, std::to_chars(buf, buf + sizeof buf, field.value).ptr);
+        }
+    }
     line += '\n';
 }
 
@@ -274,8 +255,13 @@ void BatchRun::Begin() {
         "L3_Percent_Air,L3_Percent_Water,L3_Percent_Soil,L3_Percent_Sediment,"
         "L3_Amount_Air_kg,L3_Amount_Water_kg,L3_Amount_Soil_kg,L3_Amount_Sediment_kg,L3_TotalAmount_kg,"
         "L2_ResTimeReaction_h,L2_ResTimeAdvection_h,L2_ResTimeOverall_h,"
-        "L3_ResTimeReaction_h,L3_ResTimeAdvection_h,L3_ResTimeOverall_h\n";
-    Write(header, sizeof header - 1);
+        "L3_ResTimeReaction_h,L3_ResTimeAdvection_h,L3_ResTimeOverall_h";
+    std::string line(header, sizeof header - 1);
+    if (screening_) {
+        for (const ScreeningField& field : ScreeningFields({})) line += std::string(",") + field.name;
+    }
+    line += '\n';
+    Write(line.data(), line.size());
 }
 
 void BatchRun::Write(const char* data, std::size_t size) {
@@ -380,7 +366,8 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
     }
 
     Model m;
-    AssignChemical(row, type, m.Chemical);
+    // As the chemical properties screen's OK copies its checked boxes.
+    m.Chemical = CheckedChemical(texts, type);
     // The standard environment of a fresh model depends on nothing but the
     // data temperature (the air density), and a run holds few temperatures:
     // each thread keeps the environments it made, a few temperatures' worth.
@@ -414,10 +401,20 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
         return;
     }
 
+    ScreeningOutcome screening;
+    if (screening_) {
+        screening = ComputeScreening(m);
+        if (!screening.ok) {
+            work.message =
+                RowMessage(rowNumber, name, "Screening", "Computation Fault", DescribeScreeningFault(screening.fault));
+            return;
+        }
+    }
+    const ScreeningResult* screened = screening_ ? &screening.result : nullptr;
     if (format_ == OutputFormat::Csv) {
-        AppendCsvLine(out, m);
+        AppendCsvLine(out, m, screened);
     } else {
-        AppendJsonLine(out, m);
+        AppendJsonLine(out, m, screened);
     }
     if (!resultsDir_.empty()) work.resultsText = ResultsFileText(m, resultsInfo_);
     work.ok = true;

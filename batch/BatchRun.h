@@ -77,6 +77,11 @@ public:
     // one stops the run.
     void WriteResultsFiles(const std::string& dir, const ResultsFileInfo& info);
 
+    // Also computes each chemical's persistence and travel distance, and
+    // writes them after its other results; a chemical for which they cannot
+    // be computed is a failed row.
+    void WithScreening() { screening_ = true; }
+
     // Columns the input does not have (indexed like kChemicalColumns): a row
     // whose type needs one of them is refused, naming them.
     void SetAbsentColumns(const std::array<bool, 24>& absent) { absent_ = absent; }
@@ -152,6 +157,7 @@ private:
     std::string resultsDir_;       // empty: no results files
     ResultsFileInfo resultsInfo_;
     bool resultsFilesOk_ = true;
+    bool screening_ = false;
     bool allOk_ = true;
     long rowsDone_ = 0;
     std::atomic<bool> stop_{false};

@@ -231,6 +231,20 @@ struct Writer {
         *p++ = ':';
     }
     void Value(float v) { p = WriteNumber(p, v); }
+    // Doubles are few (the screening results): the standard library's
+    // shortest form, with ".0" on a whole number as for floats.
+    void Value(double v) {
+        if (!std::isfinite(v)) {
+            p = Put(p, "null", 4);
+            return;
+        }
+        char* const from = p;
+        p = std::to_chars(p, p + 32, v).ptr;
+        if (std::memchr(from, '.', static_cast<std::size_t>(p - from)) == nullptr &&
+            std::memchr(from, 'e', static_cast<std::size_t>(p - from)) == nullptr) {
+            p = Put(p, ".0", 2);
+        }
+    }
     void Value(std::int16_t v) { p = std::to_chars(p, p + 8, v).ptr; }
     void Value(const std::string& s) { p = WriteString(p, s); }
     template <class T, std::size_t N>
@@ -291,7 +305,7 @@ void AppendJsonString(std::string& out, const std::string& text) {
     out.append(buf.data(), WriteString(buf.data(), text));
 }
 
-void AppendJsonLine(std::string& out, const Model& m) {
+void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* screening) {
     struct Cache {
         std::string line;  // where the line is put together
         bool haveEnvironment = false;
@@ -323,6 +337,17 @@ void AppendJsonLine(std::string& out, const Model& m) {
     w.Object("LevelIIIResult", m.LevelIIIResult);
     w.Key("TotalVZ");
     w.Value(m.TotalVZ);
+    if (screening != nullptr) {
+        w.Key("Screening");
+        *w.p++ = '{';
+        Writer inner{w.p};
+        for (const ScreeningField& field : ScreeningFields(*screening)) {
+            inner.Key(field.name);
+            inner.Value(field.value);
+        }
+        w.p = inner.p;
+        *w.p++ = '}';
+    }
     *w.p++ = '}';
     *w.p++ = '\n';
     out.append(start, w.p);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/engine/Model.h"
+#include "core/screening/Screening.h"
 
 namespace quarn::batch {
 
@@ -13,8 +14,9 @@ namespace quarn::batch {
 // shortest form that reads back as the same float, with a decimal point or
 // an exponent (1000.0, 0.0001, 1e+11); an infinite or not-a-number value as
 // null. Texts are escaped as JSON needs, and a byte that is not part of valid
-// UTF-8 is written as U+FFFD.
-void AppendJsonLine(std::string& out, const Model& m);
+// UTF-8 is written as U+FFFD. With `screening`, a last record "Screening"
+// holds its results, as the shortest text that reads back as the same double.
+void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* screening = nullptr);
 
 // The parts, for the tests.
 void AppendJsonNumber(std::string& out, float v);

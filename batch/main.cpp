@@ -3,7 +3,8 @@
 //   quarn-batch --input FILE.csv [--emissions AIR,WATER,SOIL,SEDIMENT] [--format jsonl|csv]
 //   quarn-batch --db [PATH] [--chemical NAME] [--emissions ...] [--format ...]
 //   and with either: [--results-dir DIR [--sim-id TEXT] [--comments TEXT]], also
-//   the results file of every chemical computed, as Save To File writes it
+//   the results file of every chemical computed, as Save To File writes it;
+//   [--screening], also the persistence and travel distance of each chemical
 //
 // Exit status: 0 when every chemical was computed, 1 when any row failed its
 // checks or its computation or its results file could not have its name, 2
@@ -201,6 +202,7 @@ int main(int argc, char** argv) {
         "  quarn-batch --input chemicals.csv --format csv > results.csv\n"
         "  gzip -dc inventory.csv.gz | quarn-batch --input - > results.jsonl\n"
         "  quarn-batch --db --chemical Benzene\n"
+        "  quarn-batch --db --format csv --screening > screening.csv\n"
         "\n"
         "Exit status: 0 when every chemical was computed, 1 when a row failed its checks, its\n"
         "computation or the name of its results file (told on standard error as row N (\"NAME\"): ...),\n"
@@ -233,6 +235,11 @@ int main(int argc, char** argv) {
                    "output: jsonl, every record of the model as one JSON object per line (default),\n"
                    "or csv, a one-row summary per chemical (--format csv)")
         ->check(CLI::IsMember({"jsonl", "csv"}));
+    bool screening = false;
+    app.add_flag("--screening", screening,
+                 "also the overall persistence (Pov, days) and travel distance (CTD, km) for emission\n"
+                 "into air, water and soil alone, and the share of an air emission exported by wind:\n"
+                 "eight CSV columns or a JSON record \"Screening\" (--screening)");
     auto* resultsOpt = app.add_option("--results-dir", resultsDir,
                                       "also write each chemical's results file, as Save To File writes it, into\n"
                                       "this folder: 0001-Benzene.csv, ... (--results-dir results)")
@@ -298,6 +305,7 @@ int main(int argc, char** argv) {
     BatchRun run(format == "csv" ? quarn::batch::OutputFormat::Csv : quarn::batch::OutputFormat::Jsonl, rates, stdout,
                  stderr);
     if (resultsOpt->count() > 0) run.WriteResultsFiles(resultsDir, resultsInfo);
+    if (screening) run.WithScreening();
     int status = 0;
     if (inputOpt->count() > 0) {
         status = RunCsv(input, run);

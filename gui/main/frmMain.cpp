@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <algorithm>
 
 #include "gui/widgets/BusyCursor.h"
 #include "core/engine/Engine.h"
@@ -21,6 +22,7 @@
 #include "gui/main/frmEmis.h"
 #include "gui/views/frmEnvParam.h"
 #include "gui/views/frmEnvProp.h"
+#include "gui/analysis/frmScreening.h"
 #include "gui/graphics/frmCharts.h"
 #include "gui/graphics/frmDiagram.h"
 #include "gui/views/frmResults.h"
@@ -222,6 +224,21 @@ void frmMain::BuildControls() {
         frame->resize(toolWidth + 2 * Twips(kToolLeft), Twips(kToolTop + (rows - 1) * kToolStep + kToolHeight + 180));
     }
 
+    // Further analysis, beyond the three levels: a frame of its own below the
+    // program tools, as wide as its caption needs, so the frames above keep
+    // their places and sizes.
+    FrameAnalysis_ = new QGroupBox(QStringLiteral("Further Analysis"), this);
+    FrameAnalysis_->setObjectName(QStringLiteral("FrameAnalysis"));
+    cmdScreening_ = MakeButton(FrameAnalysis_, "cmdScreening", QStringLiteral("Persistence && &Transport"), false);
+    // "&&" is the ampersand itself.
+    const QString screeningSpoken = QStringLiteral("Persistence & Transport");
+    cmdScreening_->setAccessibleName(screeningSpoken);
+    const int analysisWidth =
+        std::max({toolWidth, QFontMetrics(cmdScreening_->font()).horizontalAdvance(screeningSpoken) + Twips(360),
+                  QFontMetrics(FrameAnalysis_->font()).horizontalAdvance(FrameAnalysis_->title()) + 8});
+    cmdScreening_->setGeometry(Twips(kToolLeft), Twips(kToolTop), analysisWidth, Twips(kToolHeight));
+    FrameAnalysis_->resize(analysisWidth + 2 * Twips(kToolLeft), Twips(kToolTop + kToolHeight + 180));
+
     connect(cmdSimID_, &QPushButton::clicked, this, &frmMain::cmdSimID_Click);
     connect(cmdChemProp_, &QPushButton::clicked, this, &frmMain::cmdChemProp_Click);
     connect(cmdEnvProp_, &QPushButton::clicked, this, &frmMain::cmdEnvProp_Click);
@@ -232,6 +249,7 @@ void frmMain::BuildControls() {
     connect(cmdResults_, &QPushButton::clicked, this, &frmMain::cmdResults_Click);
     connect(cmdDiag_, &QPushButton::clicked, this, &frmMain::cmdDiag_Click);
     connect(cmdCharts_, &QPushButton::clicked, this, &frmMain::cmdCharts_Click);
+    connect(cmdScreening_, &QPushButton::clicked, this, &frmMain::cmdScreening_Click);
     connect(cmdCalcs_, &QPushButton::clicked, this, &frmMain::cmdCalcs_Click);
     connect(cmdNewSm_, &QPushButton::clicked, this, &frmMain::cmdNewSm_Click);
     connect(cmdPrint_, &QPushButton::clicked, this, &frmMain::cmdPrint_Click);
@@ -250,12 +268,15 @@ void frmMain::ArrangeForScreen(const QString& resolution) {
     place(fmCalc_, at.fmCalc);
     place(FrameSimTools_, at.FrameSimTools);
     place(FrameProgTools_, at.FrameProgTools);
+    // In the free space below the program tools, whatever the resolution.
+    FrameAnalysis_->move(FrameProgTools_->x(), FrameProgTools_->geometry().bottom() + 1 + Twips(240));
 }
 
 void frmMain::SetOutputsEnabled(bool enabled) {
     // Compute keeps its state either way.
-    for (QWidget* w : std::initializer_list<QWidget*>{fmOutput_, cmdChemParam_, cmdEnvParam_, cmdResults_, cmdDiag_,
-                                                      cmdCharts_, FrameSimTools_, cmdPrint_, cmdNewSm_, cmdFile_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{fmOutput_, cmdChemParam_, cmdEnvParam_, cmdResults_, cmdDiag_, cmdCharts_,
+                                         FrameAnalysis_, cmdScreening_, FrameSimTools_, cmdPrint_, cmdNewSm_, cmdFile_})
         w->setEnabled(enabled);
 }
 
@@ -361,8 +382,9 @@ void frmMain::cmdRunsm_Click() {
     }
     if (!outcome.ok) {
         const QString text = QString::fromStdString(DescribeFault(outcome.fault)) +
-                             QStringLiteral("\r\n\r\nThe results of the last successful Compute are kept, but the "
-                                            "outputs stay closed until Compute succeeds.");
+                             QStringLiteral(
+                                 "\r\n\r\nThe results of the last successful Compute are kept, but the "
+                                 "outputs stay closed until Compute succeeds.");
         const int answer = ShowMessage(this, text, QStringLiteral("Computation Failed"), StyleWarning);
         state_.Validation.Answer = std::to_string(answer);
         cmdRunsm_->setFocus();
@@ -414,6 +436,23 @@ void frmMain::cmdCharts_Click() {
         charts.exec();
     }
     cmdCalcs_->setFocus();
+}
+
+void frmMain::cmdScreening_Click() {
+    std::unique_ptr<frmScreening> screening;
+    {
+        BusyCursor busy;
+        screening = std::make_unique<frmScreening>(state_, this);
+    }
+    if (!screening->Computed()) {
+        const int answer =
+            ShowMessage(this, screening->Problem(), QStringLiteral("Persistence and Transport"), StyleWarning);
+        state_.Validation.Answer = std::to_string(answer);
+        cmdScreening_->setFocus();
+        return;
+    }
+    screening->exec();
+    cmdScreening_->setFocus();
 }
 
 // ---- tools ---------------------------------------------------------------------

@@ -72,6 +72,7 @@ private slots:
     void cmdResults_Click();
     void cmdDiag_Click();
     void cmdCharts_Click();
+    void cmdScreening_Click();
     // Tools.
     void cmdCalcs_Click();
     void cmdNewSm_Click();
@@ -94,6 +95,7 @@ private:
     QGroupBox* fmCalc_ = nullptr;
     QGroupBox* FrameSimTools_ = nullptr;
     QGroupBox* FrameProgTools_ = nullptr;
+    QGroupBox* FrameAnalysis_ = nullptr;
 
     QPushButton* cmdSimID_ = nullptr;
     QPushButton* cmdChemProp_ = nullptr;
@@ -105,6 +107,7 @@ private:
     QPushButton* cmdResults_ = nullptr;
     QPushButton* cmdDiag_ = nullptr;
     QPushButton* cmdCharts_ = nullptr;
+    QPushButton* cmdScreening_ = nullptr;
     QPushButton* cmdCalcs_ = nullptr;
     QPushButton* cmdNewSm_ = nullptr;
     QPushButton* cmdPrint_ = nullptr;

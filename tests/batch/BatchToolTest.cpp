@@ -10,7 +10,9 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -178,6 +180,91 @@ TEST_F(BatchTool, FailingRowsAreReportedAndTheOthersComputed) {
     EXPECT_EQ(out[0].rfind("ChemName,ChemType,L1_Fugacity_Pa,", 0), 0u);
     EXPECT_EQ(out[1].rfind("\"Test, one\",1,", 0), 0u);
     EXPECT_EQ(out[2].rfind("Metal,2,", 0), 0u);
+}
+
+// Cells of a CSV line without quoted commas (the rows here have none).
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::string cell;
+    std::istringstream in(line);
+    while (std::getline(in, cell, ',')) cells.push_back(cell);
+    return cells;
+}
+
+TEST_F(BatchTool, ScreeningAddsItsColumnsAndRecordAndChangesNothingElse) {
+    const std::string benzene = "Benzene,1,78.11,25,1780,12700,2.13,5.5,,,,,,,,,,,,,170,170,550,1700\n";
+    // Next to no capacity outside the air and next to no reaction: in the
+    // closed system nothing leaves, and the balances cannot be solved.
+    const std::string flat = "Flat,3,300,25,,,,,,,,,,,1E-30,1E-30,1E-30,1E-30,1E-30,1E-30,3E+38,3E+38,3E+38,3E+38\n";
+    const fs::path in = Write("in.csv", kHeader + benzene + flat + kType2 + kType3);
+    const std::string names[] = {"Pov_Air_d",  "Pov_Water_d",  "Pov_Soil_d", "Pov_d",
+                                 "CTD_Air_km", "CTD_Water_km", "CTD_km",     "ExportAir_percent"};
+
+    const RunResult plain = Run("--input '" + in.string() + "' --format csv");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const RunResult csv = Run("--input '" + in.string() + "' --format csv --screening");
+    EXPECT_EQ(csv.status, 1);
+    const auto err = Lines(csv.err);
+    ASSERT_EQ(err.size(), 1u) << csv.err;
+    EXPECT_EQ(err[0].rfind("row 2 (\"Flat\"): Screening: Computation Fault: The persistence and travel distance could "
+                           "not be computed: ",
+                           0),
+              0u)
+        << err[0];
+
+    // The same lines, less the failed row, with eight columns more.
+    const auto before = Lines(plain.out);
+    const auto after = Lines(csv.out);
+    ASSERT_EQ(before.size(), 5u);
+    ASSERT_EQ(after.size(), 4u);
+    std::string header = before[0];
+    for (const std::string& name : names) header += "," + name;
+    EXPECT_EQ(after[0], header);
+    const std::size_t kept[] = {1, 3, 4};
+    std::vector<std::vector<double>> values;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string& line = after[i + 1];
+        EXPECT_EQ(line.substr(0, before[kept[i]].size() + 1), before[kept[i]] + ",");
+        const auto cells = Cells(line);
+        ASSERT_EQ(cells.size(), Cells(before[kept[i]]).size() + 8);
+        std::vector<double> row;
+        for (std::size_t c = cells.size() - 8; c < cells.size(); ++c) {
+            // The shortest text that reads back as the same double.
+            const double v = std::strtod(cells[c].c_str(), nullptr);
+            char shortest[32];
+            EXPECT_EQ(cells[c], std::string(shortest, std::to_chars(shortest, shortest + 32, v).ptr));
+            row.push_back(v);
+        }
+        values.push_back(row);
+    }
+    // Benzene: by hand from the model's D values (see the screening tests),
+    // to four digits.
+    const double hand[] = {10.23008, 10.24526, 12.17076, 12.17076, 3519.411, 11.14763, 3519.411, 70.95893};
+    for (std::size_t k = 0; k < 8; ++k) EXPECT_NEAR(values[0][k], hand[k], 5E-5 * hand[k]) << names[k];
+
+    // JSON lines: a last record "Screening", the same keys in the same order
+    // and the same doubles; without it, the line of a run without the flag.
+    const RunResult plainJson = Run("--input '" + in.string() + "'");
+    const RunResult json = Run("--input '" + in.string() + "' --screening");
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.err, csv.err);
+    const auto plainLines = Lines(plainJson.out);
+    const auto lines = Lines(json.out);
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t at = lines[i].find(",\"Screening\":{");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(lines[i].substr(0, at) + "}", plainLines[kept[i] - 1]);
+        const auto j = nlohmann::ordered_json::parse(lines[i]);
+        std::size_t k = 0;
+        for (const auto& [key, value] : j["Screening"].items()) {
+            ASSERT_LT(k, 8u);
+            EXPECT_EQ(key, names[k]);
+            EXPECT_EQ(value.get<double>(), values[i][k]) << key;
+            ++k;
+        }
+        EXPECT_EQ(k, 8u);
+    }
 }
 
 TEST_F(BatchTool, UsageErrors) {

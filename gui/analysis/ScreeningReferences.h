@@ -1,0 +1,40 @@
+// The reference chemicals a screening places the current chemical among:
+// persistent organic pollutants (three PCBs, hexachlorobenzene, lindane,
+// carbon tetrachloride) and chemicals that are not (benzene, toluene,
+// phenol), each computed from the user's own chemical database.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "core/screening/Screening.h"
+
+namespace quarn {
+
+struct ReferenceChemical {
+    const char* name;   // the row's name in the shipped database
+    const char* label;  // the short label on the plot
+};
+
+// PCB 28 first: its Pov and CTD are the plot's boundary lines.
+const std::vector<ReferenceChemical>& ReferenceChemicals();
+
+struct ReferencePoint {
+    QString name;
+    QString label;
+    ScreeningResult result;
+};
+
+struct References {
+    std::vector<ReferencePoint> points;  // in the order of ReferenceChemicals(), the ones computed
+    QStringList missing;                 // names not found in the database
+    QStringList failed;                  // "NAME: why" for rows that could not be computed
+    QString storeProblem;                // the database could not be read
+};
+
+// Looks each reference up by name (letter case ignored) in the database at
+// path and computes it.
+References ComputeReferences(const QString& databasePath);
+
+}  // namespace quarn

@@ -1,0 +1,347 @@
+#include "gui/analysis/frmScreening.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QMenu>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "gui/graphics/PictureMenu.h"
+#include "gui/help/HelpViewer.h"
+#include "gui/views/GridCopy.h"
+#include "gui/views/ViewGrid.h"
+#include "gui/widgets/AppState.h"
+#include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/ScreenParts.h"
+#include "gui/widgets/TitleBand.h"
+#include "gui/widgets/frmPlacement.h"
+
+namespace quarn {
+namespace {
+
+const QString kTitle = QStringLiteral("Persistence and Transport");
+const QString kModes[3] = {QStringLiteral("Air"), QStringLiteral("Water"), QStringLiteral("Soil")};
+
+// The longest chemical name the plot writes beside its point; the whole name
+// is in the window's name line and the plot's description.
+constexpr int kPlotNameChars = 32;
+
+QString PlotName(const QString& name) {
+    return name.size() <= kPlotNameChars ? name : name.left(kPlotNameChars - 1) + QChar(0x2026);
+}
+
+// Powers of ten that hold every value with room for the labels.
+std::pair<double, double> LogRange(const std::vector<double>& values) {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (double v : values) {
+        if (!(v > 0) || !std::isfinite(v)) continue;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    if (lo > hi) return {0.1, 10};
+    return {std::pow(10.0, std::floor(std::log10(lo / 2))), std::pow(10.0, std::ceil(std::log10(hi * 3)))};
+}
+
+QScatterSeries* Point(QChart* chart, double x, double y, const QString& label, const QColor& colour, qreal size) {
+    auto* s = new QScatterSeries(chart);
+    s->append(x, y);
+    s->setMarkerSize(size);
+    s->setColor(colour);
+    s->setBorderColor(colour.darker(150));
+    s->setPointLabelsFormat(label);
+    s->setPointLabelsVisible(!label.isEmpty());
+    s->setPointLabelsClipping(false);
+    s->setPointLabelsColor(colour.darker(170));
+    chart->addSeries(s);
+    return s;
+}
+
+}  // namespace
+
+frmScreening::frmScreening(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+    BusyCursor busy;
+    setObjectName(QStringLiteral("frmScreening"));
+    setWindowFlags(kFixedDialogFlags);
+    setModal(true);
+    setWindowTitle(kTitle);
+    if (parent) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, parent->palette().color(QPalette::Window));
+        setPalette(p);
+    }
+
+    const ScreeningOutcome own = ComputeScreening(state_.model);
+    computed_ = own.ok;
+    if (own.ok) {
+        result_ = own.result;
+    } else {
+        problem_ = QString::fromStdString(DescribeScreeningFault(own.fault));
+    }
+    references_ = ComputeReferences(state_.Session.DatabasePath);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 8);
+    outer->setSpacing(6);
+    band_ = new TitleBand(kTitle, this);
+    band_->setObjectName(QStringLiteral("lblTitle"));
+    band_->setAccessibleName(kTitle);
+    outer->addWidget(band_);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 0, 10, 0);
+    body->setSpacing(6);
+    outer->addLayout(body, 1);
+
+    auto* nameRow = new QHBoxLayout;
+    QLabel* caption = NewCaption(this, QStringLiteral("lblChemCaption"), QStringLiteral("Chemical:"));
+    auto* name = new ElidedLabel(QString::fromStdString(state_.model.Chemical.ChemName), this);
+    name->setObjectName(QStringLiteral("lblChemName"));
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    nameRow->addWidget(caption);
+    nameRow->addWidget(name, 1);
+    body->addLayout(nameRow);
+
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(12);
+    body->addLayout(middle, 1);
+
+    // Left: the table, the largest values, the references left out, the buttons.
+    auto* left = new QVBoxLayout;
+    grid_ = MakeGrid(QStringLiteral("grdScreening"), 4, 4, {1500, 1300, 1300, 1700}, this);
+    grid_->setAccessibleName(QStringLiteral("Persistence and travel distance by emission mode"));
+    PaintGridBackground(grid_, this);
+    MakeGridCopyable(grid_);
+    FillTable();
+    left->addWidget(grid_);
+
+    lblOverall_ = new QLabel(this);
+    lblOverall_->setObjectName(QStringLiteral("lblOverall"));
+    lblOverall_->setWordWrap(true);
+    lblOverall_->setFixedWidth(grid_->width());
+    if (computed_) {
+        lblOverall_->setText(QStringLiteral("Pov = %1 d, the largest of the three modes.\nCTD = %2 km, the larger of "
+                                            "air and water.")
+                                 .arg(FN(result_.PovD), FN(result_.CtdKm)));
+    } else {
+        lblOverall_->setText(problem_);
+    }
+    left->addWidget(lblOverall_);
+
+    lblMissing_ = new QLabel(this);
+    lblMissing_->setObjectName(QStringLiteral("lblMissing"));
+    lblMissing_->setWordWrap(true);
+    lblMissing_->setFixedWidth(grid_->width());
+    lblMissing_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QStringList notes;
+    if (!references_.missing.isEmpty()) {
+        notes.append(QStringLiteral("Reference chemicals not in the database, left out: ") +
+                     references_.missing.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    }
+    if (!references_.failed.isEmpty()) {
+        notes.append(QStringLiteral("Reference chemicals that could not be computed, left out: ") +
+                     references_.failed.join(QStringLiteral("; ")));
+    }
+    if (!references_.storeProblem.isEmpty()) notes.append(references_.storeProblem);
+    lblMissing_->setText(notes.join(QLatin1Char('\n')));
+    lblMissing_->setToolTip(lblMissing_->text());
+    left->addWidget(lblMissing_, 1);
+
+    QPushButton* copy = NewDialogButton(this, QStringLiteral("cmdCopy"), QStringLiteral("&Copy"), Twips(1095));
+    QPushButton* picture = NewDialogButton(this, QStringLiteral("cmdPicture"), QStringLiteral("&Picture"), Twips(1095));
+    QPushButton* ok = NewDialogButton(this, QStringLiteral("cmdOK"), QStringLiteral("O&K"), Twips(1095));
+    QPushButton* help = NewDialogButton(this, QStringLiteral("cmdHelp"), QStringLiteral("&Help"), Twips(1095));
+    for (QPushButton* b : {copy, picture, ok, help}) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    copy->setToolTip(QStringLiteral("Copy the table, tab-separated"));
+    ok->setDefault(true);
+    auto* firstRow = new QHBoxLayout;
+    firstRow->addWidget(copy);
+    firstRow->addWidget(picture);
+    firstRow->addStretch(1);
+    auto* secondRow = new QHBoxLayout;
+    secondRow->addWidget(ok);
+    secondRow->addWidget(help);
+    secondRow->addStretch(1);
+    left->addLayout(firstRow);
+    left->addLayout(secondRow);
+    middle->addLayout(left, 0);
+
+    // Right: the plot.
+    plot_ = new QChartView(this);
+    plot_->setObjectName(QStringLiteral("chtScreening"));
+    plot_->setAccessibleName(QStringLiteral("Plot of persistence against travel distance"));
+    plot_->setRenderHint(QPainter::Antialiasing);
+    plot_->setFixedSize(Twips(8400), Twips(6300));
+    FillPlot();
+    AddPictureMenu(plot_, QStringLiteral("Persistence"));
+    picture->setMenu(NewPictureMenu(plot_, QStringLiteral("Persistence"), picture));
+    middle->addWidget(plot_, 0, Qt::AlignTop);
+
+    connect(copy, &QPushButton::clicked, this, &frmScreening::cmdCopy_Click);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(help, &QPushButton::clicked, this, &frmScreening::cmdHelp_Click);
+
+    // The name line is as wide as the window leaves it: a long name is cut
+    // short there, never widening the window.
+    name->setMinimumWidth(0);
+    FixDialogSize(this, 13800, 7600);
+    CentreOnScreen(this);
+    ok->setFocus();
+}
+
+frmScreening::~frmScreening() = default;
+
+void frmScreening::reject() {
+    // No Cancel button: Esc leaves the window open.
+}
+
+void frmScreening::FillTable() {
+    SetCell(grid_, 0, 0, QStringLiteral("Emission to"), Qt::AlignLeft | Qt::AlignVCenter, true);
+    SetCell(grid_, 0, 1, QStringLiteral("Pov (d)"), Qt::AlignRight | Qt::AlignVCenter, true);
+    SetCell(grid_, 0, 2, QStringLiteral("CTD (km)"), Qt::AlignRight | Qt::AlignVCenter, true);
+    SetCell(grid_, 0, 3, QStringLiteral("Export by air (%)"), Qt::AlignRight | Qt::AlignVCenter, true);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    for (int mode = 0; mode < 3; ++mode) {
+        SetCell(grid_, mode + 1, 0, kModes[mode], Qt::AlignLeft | Qt::AlignVCenter, true);
+        if (!computed_) continue;
+        SetCell(grid_, mode + 1, 1, FN(result_.PovModeD[static_cast<std::size_t>(mode)]), right);
+    }
+    if (computed_) {
+        // CTD is defined for the air and the water mode, the export for the air mode.
+        SetCell(grid_, 1, 2, FN(result_.CtdAirKm), right);
+        SetCell(grid_, 2, 2, FN(result_.CtdWaterKm), right);
+        SetCell(grid_, 1, 3, FN(result_.ExportAirPercent), right);
+    }
+    FitGrid(grid_);
+}
+
+void frmScreening::FillPlot() {
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setMargins(QMargins(4, 4, 16, 4));
+    plot_->setChart(chart);
+
+    const QString chemName = QString::fromStdString(state_.model.Chemical.ChemName);
+    std::vector<double> xs, ys;
+    for (const ReferencePoint& r : references_.points) {
+        xs.push_back(r.result.PovD);
+        ys.push_back(r.result.CtdKm);
+    }
+    if (computed_) {
+        xs.push_back(result_.PovD);
+        ys.push_back(result_.CtdKm);
+    }
+    const auto [xMin, xMax] = LogRange(xs);
+    const auto [yMin, yMax] = LogRange(ys);
+
+    auto* xAxis = new QLogValueAxis(chart);
+    xAxis->setTitleText(QStringLiteral("Pov (d)"));
+    xAxis->setBase(10);
+    xAxis->setLabelFormat(QStringLiteral("%g"));
+    xAxis->setRange(xMin, xMax);
+
+    auto* yAxis = new QLogValueAxis(chart);
+    yAxis->setTitleText(QStringLiteral("CTD (km)"));
+    yAxis->setBase(10);
+    yAxis->setLabelFormat(QStringLiteral("%g"));
+    yAxis->setRange(yMin, yMax);
+
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    auto attach = [&](QAbstractSeries* s) {
+        s->attachAxis(xAxis);
+        s->attachAxis(yAxis);
+    };
+
+    QStringList words;
+    words.append(
+        QStringLiteral("Overall persistence Pov (d) against travel distance CTD (km), both on logarithmic "
+                       "scales."));
+
+    // PCB 28 marks the boundaries: what lies above and right of both is POP-like.
+    const ReferencePoint* boundary = nullptr;
+    for (const ReferencePoint& r : references_.points)
+        if (r.label == QLatin1String(ReferenceChemicals().front().label)) boundary = &r;
+    if (boundary) {
+        QPen dashed(QColor(90, 90, 90));
+        dashed.setStyle(Qt::DashLine);
+        dashed.setWidthF(1.2);
+        auto* vertical = new QLineSeries(chart);
+        vertical->append(boundary->result.PovD, yMin);
+        vertical->append(boundary->result.PovD, yMax);
+        vertical->setPen(dashed);
+        auto* horizontal = new QLineSeries(chart);
+        horizontal->append(xMin, boundary->result.CtdKm);
+        horizontal->append(xMax, boundary->result.CtdKm);
+        horizontal->setPen(dashed);
+        for (QLineSeries* line : {vertical, horizontal}) {
+            chart->addSeries(line);
+            attach(line);
+        }
+        // The quadrant's name near its upper right corner.
+        const double x = std::sqrt(std::max(boundary->result.PovD, xMin) * xMax);
+        const double y = yMax / std::pow(yMax / std::max(boundary->result.CtdKm, yMin), 0.12);
+        auto* quadrant = Point(chart, x, y, QStringLiteral("POP-like"), QColor(150, 30, 30), 0.1);
+        quadrant->setColor(Qt::transparent);
+        quadrant->setBorderColor(Qt::transparent);
+        QFont f = quadrant->pointLabelsFont();
+        f.setBold(true);
+        quadrant->setPointLabelsFont(f);
+        attach(quadrant);
+        words.append(QStringLiteral("Dashed boundary lines at the values of PCB 28: Pov %1 d and CTD %2 km; above "
+                                    "and right of both is the POP-like quadrant.")
+                         .arg(FN(boundary->result.PovD), FN(boundary->result.CtdKm)));
+    } else {
+        words.append(QStringLiteral("No boundary lines: PCB 28 is not among the reference chemicals."));
+    }
+
+    for (const ReferencePoint& r : references_.points) {
+        // The chemical itself among the references: its own name says it once.
+        const bool itself = computed_ && r.name.compare(chemName, Qt::CaseInsensitive) == 0;
+        attach(Point(chart, r.result.PovD, r.result.CtdKm, itself ? QString() : r.label, QColor(40, 90, 150), 8));
+        words.append(QStringLiteral("%1: Pov %2 d, CTD %3 km.").arg(r.name, FN(r.result.PovD), FN(r.result.CtdKm)));
+    }
+    if (computed_) {
+        // Drawn last, so it lies on top of a reference at the same place.
+        auto* own = Point(chart, result_.PovD, result_.CtdKm, PlotName(chemName), QColor(200, 30, 30), 13);
+        QFont f = own->pointLabelsFont();
+        f.setBold(true);
+        own->setPointLabelsFont(f);
+        attach(own);
+        words.insert(1, QStringLiteral("This chemical, %1: Pov %2 d, CTD %3 km.")
+                            .arg(chemName, FN(result_.PovD), FN(result_.CtdKm)));
+    } else {
+        words.insert(1, QStringLiteral("This chemical, %1, could not be computed.").arg(chemName));
+    }
+    plot_->setAccessibleDescription(words.join(QLatin1Char(' ')));
+}
+
+void frmScreening::cmdCopy_Click() {
+    // The whole table, whatever cells were selected.
+    grid_->clearSelection();
+    QApplication::clipboard()->setText(GridCopyText(grid_));
+}
+
+void frmScreening::cmdHelp_Click() {
+    band_->setGrey();
+    if (auto* ok = findChild<QPushButton*>(QStringLiteral("cmdOK"))) ok->setFocus();
+    OpenHelpTopic(state_, this, band_, QStringLiteral("SCREENING"));
+}
+
+}  // namespace quarn

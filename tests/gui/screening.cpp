@@ -1,0 +1,328 @@
+// The persistence and transport window: the table of the three emission
+// modes, the reference chemicals computed from the user's database (one
+// deleted), the log-log plot with its dashed boundaries and its description,
+// Copy, a long name, a chemical that cannot be screened, and the main
+// window's button that opens it with Results.
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QMenu>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/engine/Engine.h"
+#include "core/store/ChemicalCsv.h"
+#include "core/store/ChemicalStore.h"
+#include "gui/analysis/frmScreening.h"
+#include "gui/main/frmMain.h"
+#include "gui/views/ViewGrid.h"
+#include "gui/widgets/AppState.h"
+#include "gui/widgets/General.h"
+#include "gui/widgets/MessageBox.h"
+#include "gui/widgets/TitleBand.h"
+#include "tests/gui/mainwindow.h"
+
+using namespace quarn;
+
+namespace {
+
+// Benzene as the shipped database has it, computed.
+void ComputeBenzene(AppState& state, const std::string& name = "Benzene") {
+    Model& m = state.model;
+    m.Chemical = Chemical{};
+    m.Chemical.ChemName = name;
+    m.Chemical.ChemType = 1;
+    m.Chemical.MolMass = 78.11f;
+    m.Chemical.DataTempC = 25;
+    m.Chemical.DataTempK = 298.15f;
+    m.Chemical.WatSol_g = 1780;
+    m.Chemical.VapPress = 12700;
+    m.Chemical.LogKow = 2.13f;
+    m.Chemical.MeltPtC = 5.5f;
+    m.Chemical.HalfLifeH = {170, 170, 550, 1700};
+    SetStandardEnvironment(m);
+    m.Emissions.AmountL1Kg = 100000;
+    m.Emissions.RateL2KgH = 1000;
+    m.Emissions.RateL3KgH = {1000, 1000, 1000, 0};
+    QVERIFY(ComputeModel(m).ok);
+}
+
+QString Cell(const QTableWidget* grid, int row, int column) {
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text().trimmed() : QString();
+}
+
+}  // namespace
+
+class ScreeningTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        // The user's own database: the shipped chemicals, less toluene.
+        QVERIFY(dir.isValid());
+        QDir(dir.path()).mkpath(QStringLiteral("DataFile"));
+        InitSession(state, dir.path());
+        QFile csv(QStringLiteral(QUARN_SHIPPED_CSV));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QByteArray text = csv.readAll();
+        std::vector<ChemicalRecord> rows;
+        QString error;
+        QVERIFY2(ReadChemicalsCsv(std::string_view(text.constData(), std::size_t(text.size())), rows, &error),
+                 qPrintable(error));
+        QFile::remove(state.Session.DatabasePath);
+        QVERIFY(CreateChemicalDatabase(state.Session.DatabasePath, rows).ok);
+        QVERIFY(ChemicalStore(state.Session.DatabasePath).DeleteRecord(QStringLiteral("Toluene")).ok);
+        ComputeBenzene(state);
+    }
+    void cleanup() { SetMessageHandler({}); }
+
+    void tableHoldsEachModeWhereItIsDefined() {
+        frmScreening screen(state);
+        QVERIFY(screen.Computed());
+        auto* grid = screen.findChild<QTableWidget*>(QStringLiteral("grdScreening"));
+        QVERIFY(grid);
+        QCOMPARE(Cell(grid, 0, 1), QStringLiteral("Pov (d)"));
+        QCOMPARE(Cell(grid, 0, 2), QStringLiteral("CTD (km)"));
+        QCOMPARE(Cell(grid, 0, 3), QStringLiteral("Export by air (%)"));
+        QCOMPARE(Cell(grid, 1, 0), QStringLiteral("Air"));
+        QCOMPARE(Cell(grid, 2, 0), QStringLiteral("Water"));
+        QCOMPARE(Cell(grid, 3, 0), QStringLiteral("Soil"));
+        // Benzene by hand from the model's D values (see the screening tests).
+        QCOMPARE(Cell(grid, 1, 1), FN(10.23008));
+        QCOMPARE(Cell(grid, 2, 1), FN(10.24526));
+        QCOMPARE(Cell(grid, 3, 1), FN(12.17076));
+        QCOMPARE(Cell(grid, 1, 2), FN(3519.411));
+        QCOMPARE(Cell(grid, 2, 2), FN(11.14763));
+        QCOMPARE(Cell(grid, 1, 3), FN(70.95893));
+        // No CTD from soil, no export but from air.
+        QCOMPARE(Cell(grid, 3, 2), QString());
+        QCOMPARE(Cell(grid, 2, 3), QString());
+        QCOMPARE(Cell(grid, 3, 3), QString());
+
+        // Copy: the whole table, tab-separated, one line per row.
+        grid->setCurrentCell(1, 1);
+        QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("cmdCopy")), Qt::LeftButton);
+        const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QStringLiteral("Emission to\tPov (d)\tCTD (km)\tExport by air (%)"));
+        QCOMPARE(lines[1], QStringLiteral("Air\t%1\t%2\t%3").arg(FN(10.23008), FN(3519.411), FN(70.95893)));
+        QCOMPARE(lines[3], QStringLiteral("Soil\t%1\t\t").arg(FN(12.17076)));
+    }
+
+    void referencesComeFromTheUsersDatabaseAndTheMissingOneIsNamed() {
+        frmScreening screen(state);
+        const References& refs = screen.references();
+        QCOMPARE(refs.missing, QStringList{QStringLiteral("Toluene")});
+        QVERIFY(refs.failed.isEmpty());
+        QCOMPARE(int(refs.points.size()), 8);
+        auto* missing = screen.findChild<QLabel*>(QStringLiteral("lblMissing"));
+        QVERIFY(missing->text().contains(QStringLiteral("not in the database")));
+        QVERIFY(missing->text().contains(QStringLiteral("Toluene")));
+
+        // Benzene as a reference gives what the chemical gives: the same rows.
+        const ReferencePoint* benzene = nullptr;
+        const ReferencePoint* pcb28 = nullptr;
+        for (const ReferencePoint& p : refs.points) {
+            if (p.name == QStringLiteral("Benzene")) benzene = &p;
+            if (p.label == QStringLiteral("PCB 28")) pcb28 = &p;
+        }
+        QVERIFY(benzene && pcb28);
+        QCOMPARE(benzene->result.PovD, screen.result().PovD);
+        QCOMPARE(benzene->result.CtdKm, screen.result().CtdKm);
+
+        // The plot: log axes, dashed boundaries at PCB 28, a point per chemical.
+        auto* view = screen.findChild<QChartView*>(QStringLiteral("chtScreening"));
+        QVERIFY(view && view->chart());
+        const auto axes = view->chart()->axes();
+        QCOMPARE(axes.size(), 2);
+        for (QAbstractAxis* axis : axes) QVERIFY(qobject_cast<QLogValueAxis*>(axis));
+        int dashed = 0, points = 0;
+        bool own = false, popLike = false;
+        for (QAbstractSeries* s : view->chart()->series()) {
+            if (auto* line = qobject_cast<QLineSeries*>(s); line && !qobject_cast<QScatterSeries*>(s)) {
+                QCOMPARE(line->pen().style(), Qt::DashLine);
+                const auto p = line->points();
+                QCOMPARE(p.size(), 2);
+                if (p[0].x() == p[1].x())
+                    QCOMPARE(p[0].x(), pcb28->result.PovD);
+                else
+                    QCOMPARE(p[0].y(), pcb28->result.CtdKm);
+                ++dashed;
+            } else if (auto* scatter = qobject_cast<QScatterSeries*>(s)) {
+                if (scatter->pointLabelsFormat() == QStringLiteral("POP-like")) {
+                    popLike = true;
+                    // Above and right of both boundaries.
+                    QVERIFY(scatter->at(0).x() > pcb28->result.PovD);
+                    QVERIFY(scatter->at(0).y() > pcb28->result.CtdKm);
+                    continue;
+                }
+                ++points;
+                if (scatter->pointLabelsFormat() == QStringLiteral("Benzene") && scatter->markerSize() > 10) own = true;
+            }
+        }
+        QCOMPARE(dashed, 2);
+        QCOMPARE(points, 9);  // eight references and the chemical
+        QVERIFY(own);
+        QVERIFY(popLike);
+
+        // Said in words, every point with its values.
+        const QString words = view->accessibleDescription();
+        QVERIFY(words.contains(QStringLiteral("This chemical, Benzene: Pov %1 d, CTD %2 km.")
+                                   .arg(FN(screen.result().PovD), FN(screen.result().CtdKm))));
+        for (const ReferencePoint& p : refs.points)
+            QVERIFY2(words.contains(
+                         QStringLiteral("%1: Pov %2 d, CTD %3 km.").arg(p.name, FN(p.result.PovD), FN(p.result.CtdKm))),
+                     qPrintable(p.name));
+        QVERIFY(words.contains(QStringLiteral("POP-like")));
+        QVERIFY(!words.contains(QStringLiteral("Toluene")));
+
+        const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+        if (!shots.isEmpty()) {
+            screen.show();
+            QTest::qWait(100);
+            screen.grab().save(shots + QStringLiteral("/shot-screening.png"));
+        }
+    }
+
+    void helpOpensItsTopicAndPictureOffersTheMenu() {
+        frmScreening screen(state);
+        screen.show();
+        auto* band = screen.findChild<TitleBand*>(QStringLiteral("lblTitle"));
+        QVERIFY(band);
+        test::HelpProbe probe;
+        test::WhenHelpViewer(state, &screen, band, probe);
+        test::Click(&screen, "cmdHelp");
+        QCOMPARE(probe.topic, QStringLiteral("SCREENING"));
+        QCOMPARE(probe.band, QColor(128, 128, 128));
+        QVERIFY(QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/HelpFiles/Screening.html")));
+
+        auto* picture = screen.findChild<QPushButton*>(QStringLiteral("cmdPicture"));
+        QVERIFY(picture && picture->menu());
+        QVERIFY(picture->menu()->findChild<QAction*>(QStringLiteral("actCopyPicture")));
+        QVERIFY(picture->menu()->findChild<QAction*>(QStringLiteral("actSavePicture")));
+    }
+
+    void withoutPcb28ThereAreNoBoundaries() {
+        QVERIFY(ChemicalStore(state.Session.DatabasePath)
+                    .DeleteRecord(QStringLiteral("PCB 28 (2,4,4'-trichlorobiphenyl)"))
+                    .ok);
+        frmScreening screen(state);
+        QVERIFY(screen.references().missing.contains(QStringLiteral("PCB 28 (2,4,4'-trichlorobiphenyl)")));
+        auto* view = screen.findChild<QChartView*>(QStringLiteral("chtScreening"));
+        for (QAbstractSeries* s : view->chart()->series()) {
+            QVERIFY(qobject_cast<QScatterSeries*>(s));
+            QVERIFY(qobject_cast<QScatterSeries*>(s)->pointLabelsFormat() != QStringLiteral("POP-like"));
+        }
+        QVERIFY(view->accessibleDescription().contains(QStringLiteral("No boundary lines")));
+    }
+
+    void longNameKeepsTheWindowsSize() {
+        frmScreening shortName(state);
+        shortName.show();
+        const QString longName = QStringLiteral(
+            "Poly(oxy-1,2-ethanediyl), alpha-[2-[bis(2-hydroxyethyl)amino]ethyl]-"
+            "omega-hydroxy-, N-(C12-18 and C18-unsaturated alkyl) derivatives");
+        ComputeBenzene(state, longName.toStdString());
+        frmScreening screen(state);
+        screen.show();
+        QCOMPARE(screen.size(), shortName.size());
+        auto* name = screen.findChild<QLabel*>(QStringLiteral("lblChemName"));
+        QCOMPARE(name->text(), longName);
+        QVERIFY(name->geometry().right() < screen.width());
+        QVERIFY(
+            screen.findChild<QChartView*>(QStringLiteral("chtScreening"))->accessibleDescription().contains(longName));
+        const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+        if (!shots.isEmpty()) {
+            QTest::qWait(100);
+            screen.grab().save(shots + QStringLiteral("/shot-screening-long-name.png"));
+        }
+    }
+
+    void chemicalThatCannotBeScreenedShowsNoNumbers() {
+        // Next to no capacity outside air and next to no reaction: nothing
+        // leaves the closed system.
+        Model& m = state.model;
+        m.Chemical = Chemical{};
+        m.Chemical.ChemName = "Flat";
+        m.Chemical.ChemType = 3;
+        m.Chemical.MolMass = 300;
+        m.Chemical.DataTempC = 25;
+        m.Chemical.DataTempK = 298.15f;
+        m.Chemical.K_Water_Air = m.Chemical.K_Soil_Air = m.Chemical.K_Sed_Air = 1E-30f;
+        m.Chemical.K_SusSed_Air = m.Chemical.K_Fish_Air = m.Chemical.K_Aerosol_Air = 1E-30f;
+        m.Chemical.HalfLifeH = {3E+38f, 3E+38f, 3E+38f, 3E+38f};
+        QVERIFY(ComputeModel(m).ok);
+        frmScreening screen(state);
+        QVERIFY(!screen.Computed());
+        QVERIFY(screen.Problem().contains(QStringLiteral("could not be computed")));
+        auto* grid = screen.findChild<QTableWidget*>(QStringLiteral("grdScreening"));
+        for (int r = 1; r < 4; ++r)
+            for (int c = 1; c < 4; ++c) QCOMPARE(Cell(grid, r, c), QString());
+        QVERIFY(screen.findChild<QChartView*>(QStringLiteral("chtScreening"))
+                    ->accessibleDescription()
+                    .contains(QStringLiteral("Flat, could not be computed")));
+    }
+
+    void mainWindowButtonFollowsResults() {
+        test::Started s;
+        auto* button = s.window->findChild<QPushButton*>(QStringLiteral("cmdScreening"));
+        auto* results = s.window->findChild<QPushButton*>(QStringLiteral("cmdResults"));
+        auto* frame = s.window->findChild<QGroupBox*>(QStringLiteral("FrameAnalysis"));
+        QVERIFY(button && results && frame);
+        QCOMPARE(frame->title(), QStringLiteral("Further Analysis"));
+        QCOMPARE(button->text(), QStringLiteral("Persistence && &Transport"));
+        QCOMPARE(button->accessibleName(), QStringLiteral("Persistence & Transport"));
+        // In free space: clear of every other frame and of Compute.
+        for (QWidget* other : s.window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == frame || other->isHidden()) continue;
+            QVERIFY2(!other->geometry().intersects(frame->geometry()), qPrintable(other->objectName()));
+        }
+        QVERIFY(!button->isEnabled());
+        test::AcceptAllSteps(*s.window);
+        test::Click(s.window.get(), "cmdRunsm");
+        QVERIFY(results->isEnabled());
+        QVERIFY(button->isEnabled() && frame->isEnabled());
+        const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+        if (!shots.isEmpty()) s.window->grab().save(shots + QStringLiteral("/shot-main-further-analysis.png"));
+        // A chemical that cannot be screened is told in a message box, and
+        // no window opens.
+        const LevelIIIResult computed = s.state.model.LevelIIIResult;
+        s.state.model.LevelIIIResult.DReact = {};
+        s.state.model.LevelIIIResult.DAdv = {};
+        std::vector<QString> told;
+        SetMessageHandler([&told](const QString& text, const QString& title, int) {
+            told.push_back(title + QStringLiteral(": ") + text);
+            return int(AnswerOk);
+        });
+        test::Click(s.window.get(), "cmdScreening");
+        QCOMPARE(int(told.size()), 1);
+        QVERIFY(
+            told[0].startsWith(QStringLiteral("Persistence and Transport: The persistence and travel distance "
+                                              "could not be computed")));
+        QVERIFY(!QApplication::activeModalWidget());
+        s.state.model.LevelIIIResult = computed;
+
+        // Reopening an input step closes the outputs, this one with them.
+        test::OpenAndPress(*s.window, "cmdEmis", "cmdOK");
+        QVERIFY(!results->isEnabled());
+        QVERIFY(!button->isEnabled());
+    }
+
+private:
+    QTemporaryDir dir;
+    AppState state;
+};
+
+QTEST_MAIN(ScreeningTest)
+#include "screening.moc"
