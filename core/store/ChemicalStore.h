@@ -35,63 +35,62 @@
 namespace quarn {
 
 enum class StoreFault {
-  None,
-  FileNotFound,    // the file does not exist
-  NotADatabase,    // not an SQLite file, or no table "Chemicals" with all its columns
-  ReadOnly,        // a write to a file that may not be written
-  InUse,           // another program held the file locked for the whole busy timeout
-  Damaged,         // SQLite reports the file as corrupt
-  ReadFailed,      // any other failure of a read
-  WriteFailed,     // any other failure of a write (disk full, folder not writable, ...)
-  NoSuchChemical,  // ChangeRecord found no row of that name
+    None,
+    FileNotFound,    // the file does not exist
+    NotADatabase,    // not an SQLite file, or no table "Chemicals" with all its columns
+    ReadOnly,        // a write to a file that may not be written
+    InUse,           // another program held the file locked for the whole busy timeout
+    Damaged,         // SQLite reports the file as corrupt
+    ReadFailed,      // any other failure of a read
+    WriteFailed,     // any other failure of a write (disk full, folder not writable, ...)
+    NoSuchChemical,  // ChangeRecord found no row of that name
 };
 
 struct StoreStatus {
-  bool ok = true;
-  StoreFault fault = StoreFault::None;
-  QString reason;  // for the user, in plain words; empty when ok
+    bool ok = true;
+    StoreFault fault = StoreFault::None;
+    QString reason;  // for the user, in plain words; empty when ok
 };
 
 class ChemicalStore {
- public:
-  // How long an operation waits for another program's lock on the file.
-  static constexpr int kDefaultBusyTimeoutMs = 5000;
+public:
+    // How long an operation waits for another program's lock on the file.
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
 
-  explicit ChemicalStore(QString databasePath, int busyTimeoutMs = kDefaultBusyTimeoutMs);
+    explicit ChemicalStore(QString databasePath, int busyTimeoutMs = kDefaultBusyTimeoutMs);
 
-  const QString& path() const { return path_; }
+    const QString& path() const { return path_; }
 
-  // The name of every row, in storage order. Empty on failure.
-  StoreStatus ListNames(QStringList& names) const;
-  // The first row whose name equals `name` when both are lower-cased.
-  StoreStatus FindByName(const QString& name, std::optional<ChemicalRecord>& row) const;
-  // The first row whose name equals `name` exactly.
-  StoreStatus FindByExactName(const QString& name, std::optional<ChemicalRecord>& row) const;
-  // The first row in storage order; none for an empty table.
-  StoreStatus FirstRow(std::optional<ChemicalRecord>& row) const;
-  // Every row in storage order, read in one pass (for tools that work through
-  // the whole library). Empty on failure.
-  StoreStatus AllRows(std::vector<ChemicalRecord>& rows) const;
-  // Every row in storage order through one forward-only query, handed to
-  // `take` up to batchSize rows at a time (in the same vector, reused), so
-  // that memory stays flat however large the table. `take` returns false to
-  // stop reading; the rows it was given are then the last.
-  StoreStatus ReadRows(std::size_t batchSize,
-                       const std::function<bool(std::vector<ChemicalRecord>&)>& take) const;
+    // The name of every row, in storage order. Empty on failure.
+    StoreStatus ListNames(QStringList& names) const;
+    // The first row whose name equals `name` when both are lower-cased.
+    StoreStatus FindByName(const QString& name, std::optional<ChemicalRecord>& row) const;
+    // The first row whose name equals `name` exactly.
+    StoreStatus FindByExactName(const QString& name, std::optional<ChemicalRecord>& row) const;
+    // The first row in storage order; none for an empty table.
+    StoreStatus FirstRow(std::optional<ChemicalRecord>& row) const;
+    // Every row in storage order, read in one pass (for tools that work through
+    // the whole library). Empty on failure.
+    StoreStatus AllRows(std::vector<ChemicalRecord>& rows) const;
+    // Every row in storage order through one forward-only query, handed to
+    // `take` up to batchSize rows at a time (in the same vector, reused), so
+    // that memory stays flat however large the table. `take` returns false to
+    // stop reading; the rows it was given are then the last.
+    StoreStatus ReadRows(std::size_t batchSize, const std::function<bool(std::vector<ChemicalRecord>&)>& take) const;
 
-  // Appends a row.
-  StoreStatus AddRecord(const ChemicalRecord& record);
-  // Overwrites the row FindByName finds for record.ChemName, the name included
-  // (so a change of letter case is stored); the row keeps its place. Fails with
-  // NoSuchChemical, changing nothing, when no row has that name.
-  StoreStatus ChangeRecord(const ChemicalRecord& record);
-  // Removes the row FindByName finds; when there is none, nothing changes and
-  // the result is still ok.
-  StoreStatus DeleteRecord(const QString& name);
+    // Appends a row.
+    StoreStatus AddRecord(const ChemicalRecord& record);
+    // Overwrites the row FindByName finds for record.ChemName, the name included
+    // (so a change of letter case is stored); the row keeps its place. Fails with
+    // NoSuchChemical, changing nothing, when no row has that name.
+    StoreStatus ChangeRecord(const ChemicalRecord& record);
+    // Removes the row FindByName finds; when there is none, nothing changes and
+    // the result is still ok.
+    StoreStatus DeleteRecord(const QString& name);
 
- private:
-  QString path_;
-  int busyTimeoutMs_;
+private:
+    QString path_;
+    int busyTimeoutMs_;
 };
 
 // Creates a new chemical database at `path` holding `rows` in that order, with

@@ -12,13 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include "gui/widgets/BusyCursor.h"
 #include "core/store/ChemicalColumns.h"
+#include "gui/chemical/frmChemProp.h"
 #include "gui/help/HelpViewer.h"
+#include "gui/widgets/BusyCursor.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
-#include "gui/chemical/frmChemProp.h"
 #include "gui/widgets/frmPlacement.h"
 
 namespace quarn {

@@ -24,12 +24,12 @@
 #include <utility>
 #include <vector>
 
-#include "gui/widgets/AppState.h"
 #include "core/store/ChemicalStore.h"
+#include "gui/chemical/frmChemProp.h"
+#include "gui/widgets/AppState.h"
 #include "gui/widgets/General.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/TitleBand.h"
-#include "gui/chemical/frmChemProp.h"
 
 namespace quarn::test {
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/gui/ChemicalScreens.h"
 #include "gui/chemical/frmChemProp.h"
 #include "gui/main/frmMain.h"
+#include "tests/gui/ChemicalScreens.h"
 #include "tests/gui/mainwindow.h"
 
 using namespace quarn;
@@ -190,10 +190,13 @@ void ChemPropTest::typedStoredNameKeepsTheTypedValues() {
     } else {
         // Stored under that name with other values: the save message asks
         // what to do with the stored row.
-        WhenDialog(QStringLiteral("frmDBMessage"), [&](QDialog* d) {
-            action = fx.state.Session.DbAction;
-            Click(d, "cmdDBMessCanc");
-        }, &dialogSeen);
+        WhenDialog(
+            QStringLiteral("frmDBMessage"),
+            [&](QDialog* d) {
+                action = fx.state.Session.DbAction;
+                Click(d, "cmdDBMessCanc");
+            },
+            &dialogSeen);
         Click(s, "cmdSave");
         QVERIFY(dialogSeen);
         QCOMPARE(action, QStringLiteral("SAVE"));

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <map>
 
-#include "tests/gui/ChemicalScreens.h"
 #include "core/store/ChemicalStore.h"
 #include "gui/database/frmDBMessage.h"
 #include "gui/database/frmDatabaseOp.h"
+#include "tests/gui/ChemicalScreens.h"
 
 using namespace quarn;
 using namespace quarn::test;
