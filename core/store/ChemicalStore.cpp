@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <bitset>
 #include <string_view>
@@ -27,6 +28,9 @@ constexpr int kSqliteLocked = 6;
 constexpr int kSqliteReadOnly = 8;
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
+// A journal left by a program that stopped mid-write must be played back, and
+// the file is open for reading only.
+constexpr int kSqliteReadOnlyRollback = kSqliteReadOnly | (3 << 8);
 
 QString Quoted(std::string_view column) {
     // No column name holds a double quote, but quote it correctly anyway.
@@ -84,6 +88,15 @@ StoreStatus Failure(StoreFault fault, const QString& path, const QString& detail
                          "changed.")
                          .arg(detail);
             break;
+        case StoreFault::Unfinished:
+            reason = QStringLiteral(
+                         "The chemical database file %1 was left half-written by a program that stopped while "
+                         "saving to it. Its data are safe in the journal file %1-journal beside it, but a file "
+                         "that may not be written cannot be put right. To repair it, open it once with write "
+                         "access: make the file and its folder writable (or ask whoever may write them) and "
+                         "start QUARN or quarn-batch on it.")
+                         .arg(path);
+            break;
     }
     return {false, fault, reason};
 }
@@ -91,6 +104,7 @@ StoreStatus Failure(StoreFault fault, const QString& path, const QString& detail
 StoreFault FaultOf(const QSqlError& error, Access access) {
     bool numeric = false;
     const int code = error.nativeErrorCode().toInt(&numeric);
+    if (numeric && code == kSqliteReadOnlyRollback) return StoreFault::Unfinished;
     switch (numeric ? (code & 0xff) : -1) {
         case kSqliteBusy:
         case kSqliteLocked:
@@ -121,7 +135,8 @@ bool IsReadOnlyFile(const QFileInfo& info) {
 // destroyed first, which holds for queries declared after the Connection.
 class Connection {
 public:
-    Connection(const QString& path, Access access, int busyTimeoutMs) : path_(path), access_(access) {
+    Connection(const QString& path, Access access, int busyTimeoutMs, StoreAccess store = StoreAccess::ReadWrite)
+        : path_(path), access_(access) {
         static std::atomic<unsigned long long> counter{0};
         name_ = QStringLiteral("quarn_store_%1").arg(++counter);
 
@@ -134,10 +149,16 @@ public:
             status_ = Failure(StoreFault::NotADatabase, path_);
             return;
         }
-        if (access != Access::Read && IsReadOnlyFile(info)) {
+        const bool mayWrite = store == StoreAccess::ReadWrite && !IsReadOnlyFile(info);
+        if (access != Access::Read && !mayWrite) {
             status_ = Failure(StoreFault::ReadOnly, path_);
             return;
         }
+        // A read opens for writing too whenever the file may be written: a
+        // journal left by a program killed mid-write is then played back, and
+        // the file reads as it was before that write. Opened for reading only,
+        // SQLite refuses such a file altogether.
+        const bool readOnly = !mayWrite;
 
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         if (!db_->isValid()) {
@@ -148,10 +169,10 @@ public:
         // A URI with mode=ro or mode=rw never creates the file, even if it vanished
         // since the check above.
         QString options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
-        if (access == Access::Read) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        if (readOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
         db_->setConnectOptions(options);
         db_->setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                             (access == Access::Read ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
+                             (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
         if (!db_->open()) {
             status_ = FailureFrom(db_->lastError());
             return;
@@ -357,10 +378,10 @@ StoreStatus ReadRow(Connection& connection, std::optional<qint64> rowId, std::op
     return {};
 }
 
-StoreStatus Find(const QString& path, int busyTimeoutMs, const QString& name, bool exact,
+StoreStatus Find(const QString& path, int busyTimeoutMs, StoreAccess access, const QString& name, bool exact,
                  std::optional<ChemicalRecord>& row) {
     row.reset();
-    Connection connection(path, Access::Read, busyTimeoutMs);
+    Connection connection(path, Access::Read, busyTimeoutMs, access);
     if (!connection.status().ok) return connection.status();
     std::optional<qint64> rowId;
     if (StoreStatus status = FindRowId(connection, name, exact, rowId); !status.ok || !rowId) {
@@ -387,12 +408,12 @@ StoreStatus Insert(Connection& connection, const ChemicalRecord& record, const s
 
 }  // namespace
 
-ChemicalStore::ChemicalStore(QString databasePath, int busyTimeoutMs)
-    : path_(std::move(databasePath)), busyTimeoutMs_(busyTimeoutMs) {}
+ChemicalStore::ChemicalStore(QString databasePath, int busyTimeoutMs, StoreAccess access)
+    : path_(std::move(databasePath)), busyTimeoutMs_(busyTimeoutMs), access_(access) {}
 
 StoreStatus ChemicalStore::ListNames(QStringList& names) const {
     names.clear();
-    Connection connection(path_, Access::Read, busyTimeoutMs_);
+    Connection connection(path_, Access::Read, busyTimeoutMs_, access_);
     if (!connection.status().ok) return connection.status();
     QSqlQuery query(connection.db());
     query.setForwardOnly(true);
@@ -408,23 +429,23 @@ StoreStatus ChemicalStore::ListNames(QStringList& names) const {
 }
 
 StoreStatus ChemicalStore::FindByName(const QString& name, std::optional<ChemicalRecord>& row) const {
-    return Find(path_, busyTimeoutMs_, name, false, row);
+    return Find(path_, busyTimeoutMs_, access_, name, false, row);
 }
 
 StoreStatus ChemicalStore::FindByExactName(const QString& name, std::optional<ChemicalRecord>& row) const {
-    return Find(path_, busyTimeoutMs_, name, true, row);
+    return Find(path_, busyTimeoutMs_, access_, name, true, row);
 }
 
 StoreStatus ChemicalStore::FirstRow(std::optional<ChemicalRecord>& row) const {
     row.reset();
-    Connection connection(path_, Access::Read, busyTimeoutMs_);
+    Connection connection(path_, Access::Read, busyTimeoutMs_, access_);
     if (!connection.status().ok) return connection.status();
     return ReadRow(connection, std::nullopt, row);
 }
 
 StoreStatus ChemicalStore::AllRows(std::vector<ChemicalRecord>& rows) const {
     rows.clear();
-    Connection connection(path_, Access::Read, busyTimeoutMs_);
+    Connection connection(path_, Access::Read, busyTimeoutMs_, access_);
     if (!connection.status().ok) return connection.status();
     QSqlQuery query(connection.db());
     query.setForwardOnly(true);
@@ -441,43 +462,57 @@ StoreStatus ChemicalStore::AllRows(std::vector<ChemicalRecord>& rows) const {
 
 StoreStatus ChemicalStore::ReadRows(std::size_t batchSize,
                                     const std::function<bool(std::vector<ChemicalRecord>&)>& take) const {
-    Connection connection(path_, Access::Read, busyTimeoutMs_);
+    Connection connection(path_, Access::Read, busyTimeoutMs_, access_);
     if (!connection.status().ok) return connection.status();
-    QSqlQuery query(connection.db());
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(AllColumnsList(), TableName()))) {
-        return connection.FailureFrom(query.lastError());
-    }
+    const qint64 limit = static_cast<qint64>(std::max<std::size_t>(batchSize, 1));
+    // One short read per block, by rowid range: the shared lock of a read
+    // lasts only while its statement runs, so it is gone before `take` runs
+    // and another program's save never waits for the whole table. The rowid
+    // goes last, after the columns RecordFrom reads.
+    const QString select = QStringLiteral("SELECT %1, rowid FROM %2 ").arg(AllColumnsList(), TableName());
+    const int rowIdColumn = static_cast<int>(kChemicalColumns.size());
+    std::optional<qint64> lastRowId;
     std::vector<ChemicalRecord> rows;
-    rows.reserve(batchSize);
-    std::size_t count = 0;
-    while (query.next()) {
-        if (count == rows.size()) {
-            rows.push_back(RecordFrom(query));
-        } else {
-            rows[count] = RecordFrom(query);
+    rows.reserve(static_cast<std::size_t>(limit));
+    for (;;) {
+        std::size_t count = 0;
+        {
+            QSqlQuery query(connection.db());
+            query.setForwardOnly(true);
+            // No starting rowid for the first block: a rowid may be negative.
+            if (!query.prepare(select + (lastRowId ? QStringLiteral("WHERE rowid > ? ORDER BY rowid LIMIT ?")
+                                                   : QStringLiteral("ORDER BY rowid LIMIT ?")))) {
+                return connection.FailureFrom(query.lastError());
+            }
+            if (lastRowId) query.addBindValue(*lastRowId);
+            query.addBindValue(limit);
+            if (!query.exec()) return connection.FailureFrom(query.lastError());
+            while (query.next()) {
+                if (count == rows.size()) {
+                    rows.push_back(RecordFrom(query));
+                } else {
+                    rows[count] = RecordFrom(query);
+                }
+                lastRowId = query.value(rowIdColumn).toLongLong();
+                ++count;
+            }
+            if (query.lastError().isValid()) return connection.FailureFrom(query.lastError());
+            query.finish();
         }
-        if (++count == batchSize) {
-            if (!take(rows)) return {};
-            count = 0;
-        }
-    }
-    if (query.lastError().isValid()) return connection.FailureFrom(query.lastError());
-    if (count > 0) {
+        if (count == 0) return {};
         rows.resize(count);
-        take(rows);
+        if (!take(rows) || count < static_cast<std::size_t>(limit)) return {};
     }
-    return {};
 }
 
 StoreStatus ChemicalStore::AddRecord(const ChemicalRecord& record) {
-    Connection connection(path_, Access::Write, busyTimeoutMs_);
+    Connection connection(path_, Access::Write, busyTimeoutMs_, access_);
     if (!connection.status().ok) return connection.status();
     return connection.Transaction([&] { return Insert(connection, record, WrittenColumns(record)); });
 }
 
 StoreStatus ChemicalStore::ChangeRecord(const ChemicalRecord& record) {
-    Connection connection(path_, Access::Write, busyTimeoutMs_);
+    Connection connection(path_, Access::Write, busyTimeoutMs_, access_);
     if (!connection.status().ok) return connection.status();
     return connection.Transaction([&]() -> StoreStatus {
         std::optional<qint64> rowId;
@@ -503,7 +538,7 @@ StoreStatus ChemicalStore::ChangeRecord(const ChemicalRecord& record) {
 }
 
 StoreStatus ChemicalStore::DeleteRecord(const QString& name) {
-    Connection connection(path_, Access::Write, busyTimeoutMs_);
+    Connection connection(path_, Access::Write, busyTimeoutMs_, access_);
     if (!connection.status().ok) return connection.status();
     return connection.Transaction([&]() -> StoreStatus {
         std::optional<qint64> rowId;

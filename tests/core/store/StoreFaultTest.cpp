@@ -10,7 +10,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "core/store/ChemicalStore.h"
 #include "tests/core/store/TestDatabase.h"
@@ -205,8 +207,10 @@ TEST_F(StoreFaultTest, FileInAReadOnlyFolderIsReadButNeverWritten) {
 // Another connection to the file, as another program would hold it.
 class OtherConnection {
 public:
-    explicit OtherConnection(const QString& path) {
+    // busyTimeoutMs: how long its statements wait for the store's locks.
+    explicit OtherConnection(const QString& path, int busyTimeoutMs = 5000) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
         db.setDatabaseName(path);
         EXPECT_TRUE(db.open());
     }
@@ -236,11 +240,68 @@ TEST_F(StoreFaultTest, LockedDatabaseIsReportedAsInUseWithoutDamage) {
             const StoreStatus status = operation.run(store);
             EXPECT_EQ(status.fault, StoreFault::InUse) << operation.name;
             EXPECT_EQ(status.reason, inUse) << operation.name;
+            // The name may well be stored: a caller must not take it as absent.
+            EXPECT_FALSE(status.searched()) << operation.name;
         }
         other.Exec(QStringLiteral("ROLLBACK"));
     }
     EXPECT_EQ(FileBytes(path_), before);
     ASSERT_TRUE(store.ChangeRecord(Benzene(78.5)).ok);
+}
+
+// Only a missing file answers a search: nothing is stored at all.
+TEST_F(StoreFaultTest, OnlyAMissingFileMeansNothingIsStored) {
+    std::optional<ChemicalRecord> row;
+    EXPECT_TRUE(ChemicalStore(path_).FindByName(QStringLiteral("Benzene"), row).searched());
+    test::WriteFile(path_, "ChemName,ChemType\nBenzene,1\n");
+    EXPECT_FALSE(ChemicalStore(path_).FindByName(QStringLiteral("Benzene"), row).searched());
+}
+
+// A long read (quarn-batch --db over a large table) holds no lock between its
+// blocks: another program's write goes through at once, even one that will
+// not wait, and the read goes on in storage order with the rows as they are
+// when their block is read.
+TEST_F(StoreFaultTest, AnotherProgramWritesBetweenTheBlocksOfALongRead) {
+    MakeDatabase();
+    ExecSql(path_, {QStringLiteral("INSERT INTO Chemicals (ChemName, ChemType, MolMass) VALUES "
+                                   "('Phenol', 1, 94.11), ('Xylene', 1, 106.17), ('Styrene', 1, 104.15)")});
+    ChemicalStore store(path_, /*busyTimeoutMs=*/100);
+    OtherConnection other(path_, /*busyTimeoutMs=*/0);
+    QStringList names;
+    std::vector<double> molMasses;
+    std::vector<std::size_t> blocks;
+    const StoreStatus status = store.ReadRows(2, [&](std::vector<ChemicalRecord>& rows) {
+        blocks.push_back(rows.size());
+        for (const ChemicalRecord& row : rows) {
+            names << row.ChemName;
+            molMasses.push_back(row.value(QStringLiteral("MolMass")).value_or(-1));
+        }
+        if (blocks.size() == 1) {
+            // A row of a later block changes, and one is added at the end.
+            other.Exec(QStringLiteral("UPDATE Chemicals SET MolMass = 106.5 WHERE ChemName = 'Xylene'"));
+            other.Exec(QStringLiteral("INSERT INTO Chemicals (ChemName, ChemType) VALUES ('Late', 1)"));
+        } else {
+            other.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+            other.Exec(QStringLiteral("UPDATE Chemicals SET ChemType = 1"));
+            other.Exec(QStringLiteral("COMMIT"));
+        }
+        return true;
+    });
+    ASSERT_TRUE(status.ok) << status.reason.toStdString();
+    EXPECT_EQ(names, (QStringList{"Benzene", "Toluene", "Phenol", "Xylene", "Styrene", "Late"}));
+    EXPECT_EQ(molMasses, (std::vector<double>{78.11, 92.14, 94.11, 106.5, 104.15, -1}));
+    EXPECT_EQ(blocks, (std::vector<std::size_t>{2, 2, 2}));
+
+    // Stopping early reads no further block.
+    blocks.clear();
+    ASSERT_TRUE(store
+                    .ReadRows(4,
+                              [&](std::vector<ChemicalRecord>& rows) {
+                                  blocks.push_back(rows.size());
+                                  return false;
+                              })
+                    .ok);
+    EXPECT_EQ(blocks, (std::vector<std::size_t>{4}));
 }
 
 TEST_F(StoreFaultTest, WriteThatCannotCommitLeavesNoTrace) {
@@ -282,6 +343,54 @@ TEST_F(StoreFaultTest, WriteWaitsForAnotherProgramsLock) {
     QStringList names;
     ASSERT_TRUE(store.ListNames(names).ok);
     EXPECT_EQ(names, (QStringList{"Benzene", "Toluene", "Phenol"}));
+}
+
+// A writer killed mid-transaction leaves a journal holding the old pages of
+// what it had already written into the file. A file that may be written is
+// put right by the next read; one that may not is refused with the way to
+// repair it, and left as it is.
+TEST_F(StoreFaultTest, AJournalLeftByAKilledWriterIsPlayedBack) {
+    ExecSql(path_, {QString::fromLatin1(test::kCreateChemicalsSql),
+                    QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                   "INSERT INTO Chemicals (ChemName, ChemType, MolMass) "
+                                   "SELECT printf('Chemical %d of a table of many pages', i), 1, i FROM n")});
+    const QByteArray before = FileBytes(path_);
+    const QString journal = path_ + QStringLiteral("-journal");
+    {
+        QProcess writer;
+        writer.start(QStringLiteral(QUARN_STORE_HELPER), {QStringLiteral("write-and-wait"), path_});
+        ASSERT_TRUE(writer.waitForReadyRead(10000)) << writer.readAllStandardError().toStdString();
+        ASSERT_EQ(writer.readLine().trimmed(), QByteArray("written"));
+        writer.kill();  // SIGKILL: no rollback, no cleanup
+        ASSERT_TRUE(writer.waitForFinished(10000));
+    }
+    ASSERT_TRUE(QFile::exists(journal));
+    const QByteArray torn = FileBytes(path_);
+    ASSERT_NE(torn, before);  // the unfinished change reached the file itself
+
+    ChemicalStore store(path_, /*busyTimeoutMs=*/100);
+    QStringList names;
+    ASSERT_TRUE(QFile::setPermissions(path_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    StoreStatus status = store.ListNames(names);
+    EXPECT_EQ(status.fault, StoreFault::Unfinished);
+    EXPECT_TRUE(status.reason.contains(QStringLiteral("open it once with write access")))
+        << status.reason.toStdString();
+    EXPECT_TRUE(status.reason.contains(journal)) << status.reason.toStdString();
+    EXPECT_EQ(FileBytes(path_), torn);
+    EXPECT_TRUE(QFile::exists(journal));
+
+    ASSERT_TRUE(QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner));
+    status = store.ListNames(names);
+    ASSERT_TRUE(status.ok) << status.reason.toStdString();
+    ASSERT_EQ(names.size(), 2000);
+    EXPECT_EQ(names.front(), QStringLiteral("Chemical 1 of a table of many pages"));
+    EXPECT_EQ(names.back(), QStringLiteral("Chemical 2000 of a table of many pages"));
+    std::optional<ChemicalRecord> row;
+    ASSERT_TRUE(store.FindByName(QStringLiteral("chemical 1234 of a table of many pages"), row).ok);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->value(QStringLiteral("MolMass")), 1234.0);
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(FileBytes(path_), before);
 }
 
 TEST_F(StoreFaultTest, TwoProgramsAddingAtOnceLoseNoRow) {
