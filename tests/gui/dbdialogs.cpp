@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QPixmap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <map>
 
@@ -140,6 +142,40 @@ void TypeWaterLike(QWidget* s, const QString& name) {
     Retype(s, "txtHLh_3", "96");
 }
 
+// Another program's lock on the database file: BEGIN EXCLUSIVE keeps every
+// other connection from reading or writing it until the lock is released.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& path) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        db.setDatabaseName(path);
+        held_ = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~HeldLock() {
+        Release();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+    bool held() const { return held_; }
+    void Release() {
+        if (!held_) return;
+        QSqlDatabase db = QSqlDatabase::database(kName);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+        held_ = false;
+    }
+
+private:
+    static constexpr const char* kName = "other_program";
+    bool held_ = false;
+};
+
+QString InUse(const QString& path) {
+    return QStringLiteral("The chemical database file %1 is in use by another program; try again.").arg(path);
+}
+
 }  // namespace
 
 class DbDialogsTest : public QObject {
@@ -164,6 +200,9 @@ private slots:
     void storedNamesWithBlanksStillLoad();
     void aRefusedWriteIsToldAndLosesNothing_data();
     void aRefusedWriteIsToldAndLosesNothing();
+    void aSearchUnderAnotherProgramsLockStopsTheAction_data();
+    void aSearchUnderAnotherProgramsLockStopsTheAction();
+    void aRenameUnderAnotherProgramsLockWaits();
     void helpTopicsAndSetupAgain();
     void pictureAndScreenshots();
 };
@@ -819,6 +858,101 @@ void DbDialogsTest::aRefusedWriteIsToldAndLosesNothing() {
     QCOMPARE(fx.state.Session.DbAction, QString());
     QCOMPARE(BandColour(s), TitleBand::ActiveColour());
     QVERIFY(screen->isVisible());
+}
+
+// Another program holds the file locked for longer than the store waits. The
+// search cannot tell whether the chemical is stored, so Save must not offer
+// to add it (a second Benzene) nor Delete to take it out of the simulation
+// only: the user is told the database is in use, the screen keeps the values
+// typed, and no dialog opens.
+void DbDialogsTest::aSearchUnderAnotherProgramsLockStopsTheAction_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("notDone");
+    QTest::newRow("save") << "cmdSave"
+                          << "Nothing was saved.";
+    QTest::newRow("delete") << "cmdDelete"
+                            << "Nothing was deleted.";
+}
+
+void DbDialogsTest::aSearchUnderAnotherProgramsLockStopsTheAction() {
+    QFETCH(QString, button);
+    QFETCH(QString, notDone);
+    Fixture fx;
+    fx.state.Session.DatabaseWaitMs = 50;
+    auto screen = OpenChemProp(fx.state);
+    QWidget* s = screen.get();
+    QCOMPARE(Names(s)->currentText(), kType1);
+    Retype(s, "txtMeltPtC", "6");
+
+    bool message = false;
+    bool confirmation = false;
+    WhenDialog(
+        QStringLiteral("frmDBMessage"), [](QDialog* d) { Click(d, "cmdDBMessCanc"); }, &message);
+    WhenDialog(
+        QStringLiteral("frmDatabaseOp"), [](QDialog* d) { Click(d, "cmdDB_Canc"); }, &confirmation);
+    {
+        HeldLock lock(fx.state.Session.DatabasePath);
+        QVERIFY(lock.held());
+        Click(s, button);
+    }
+
+    QVERIFY(!message);
+    QVERIFY(!confirmation);
+    QCOMPARE(fx.shown.size(), 1u);
+    QCOMPARE(fx.shown[0].title, QStringLiteral("Chemical Database"));
+    QCOMPARE(fx.shown[0].style, 48);
+    QVERIFY2(fx.shown[0].text.startsWith(InUse(fx.state.Session.DatabasePath)), qPrintable(fx.shown[0].text));
+    QVERIFY2(fx.shown[0].text.contains(notDone), qPrintable(fx.shown[0].text));
+    QCOMPARE(Names(s)->currentText(), kType1);
+    QCOMPARE(Text(s, "txtMeltPtC"), QStringLiteral("6"));
+    QCOMPARE(fx.state.Session.DbAction, QString());
+    QCOMPARE(BandColour(s), TitleBand::ActiveColour());
+    QCOMPARE(fx.StoredRows(), StoredChemicals());
+    QCOMPARE(ListOf(s), (QStringList{kType1, kType2, kType3}));
+}
+
+// The rename's check of the new name under another program's lock: the name
+// may be stored, so the message dialog stays open with the save choice and
+// nothing is added.
+void DbDialogsTest::aRenameUnderAnotherProgramsLockWaits() {
+    Fixture fx;
+    fx.state.Session.DatabaseWaitMs = 50;
+    auto screen = OpenChemProp(fx.state);
+    QWidget* s = screen.get();
+    Retype(s, "txtLogKow", "3");
+
+    bool stayedOpen = false;
+    QString actionAfter;
+    std::size_t toldBeforeCancel = 0;
+    bool confirmation = false;
+    WhenDialog(QStringLiteral("frmDBMessage"), [&](QDialog* d) {
+        QLineEdit* name = Box(d, "txtNewNm");
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClicks(name, QStringLiteral("Benzene B"));
+        {
+            HeldLock lock(fx.state.Session.DatabasePath);
+            QVERIFY(lock.held());
+            Click(d, "cmdDBOK");
+        }
+        stayedOpen = d->isVisible() && Get<QRadioButton>(d, "optSave_1")->isChecked() &&
+                     name->text() == QStringLiteral("Benzene B");
+        actionAfter = fx.state.Session.DbAction;
+        toldBeforeCancel = fx.shown.size();
+        Click(d, "cmdDBMessCanc");
+    });
+    WhenDialog(
+        QStringLiteral("frmDatabaseOp"), [](QDialog* d) { Click(d, "cmdDB_Canc"); }, &confirmation);
+    Click(s, "cmdSave");
+
+    QVERIFY(stayedOpen);
+    QCOMPARE(actionAfter, QStringLiteral("SAVE"));
+    QVERIFY(!confirmation);
+    QCOMPARE(toldBeforeCancel, 1u);
+    QCOMPARE(fx.shown.size(), 1u);
+    QCOMPARE(fx.shown[0].title, QStringLiteral("Chemical Database"));
+    QVERIFY2(fx.shown[0].text.startsWith(InUse(fx.state.Session.DatabasePath)), qPrintable(fx.shown[0].text));
+    QCOMPARE(fx.StoredRows(), StoredChemicals());
+    QCOMPARE(Text(s, "txtLogKow"), QStringLiteral("3"));
 }
 
 // Help in each dialog: its own band grey meanwhile, the topic of the action;
