@@ -91,10 +91,10 @@ StoreStatus Failure(StoreFault fault, const QString& path, const QString& detail
         case StoreFault::Unfinished:
             reason = QStringLiteral(
                          "The chemical database file %1 was left half-written by a program that stopped while "
-                         "saving to it. Its data are safe in the journal file %1-journal beside it, but a file "
-                         "that may not be written cannot be put right. To repair it, open it once with write "
-                         "access: make the file and its folder writable (or ask whoever may write them) and "
-                         "start QUARN or quarn-batch on it.")
+                         "saving to it. Nothing is lost: the journal file %1-journal beside it holds what that "
+                         "save had changed, but only a program that may write the file can play it back. To "
+                         "repair it, open it once with write access: make the file and its folder writable (or "
+                         "ask whoever may write them) and start QUARN or quarn-batch on it.")
                          .arg(path);
             break;
     }
