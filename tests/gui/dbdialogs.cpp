@@ -4,8 +4,6 @@
 
 #include <QFile>
 #include <QPixmap>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 #include <map>
 
@@ -140,40 +138,6 @@ void TypeWaterLike(QWidget* s, const QString& name) {
     Retype(s, "txtHLh_1", "24");
     Retype(s, "txtHLh_2", "48");
     Retype(s, "txtHLh_3", "96");
-}
-
-// Another program's lock on the database file: BEGIN EXCLUSIVE keeps every
-// other connection from reading or writing it until the lock is released.
-class HeldLock {
-public:
-    explicit HeldLock(const QString& path) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-        db.setDatabaseName(path);
-        held_ = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
-    }
-    ~HeldLock() {
-        Release();
-        QSqlDatabase::removeDatabase(kName);
-    }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-
-    bool held() const { return held_; }
-    void Release() {
-        if (!held_) return;
-        QSqlDatabase db = QSqlDatabase::database(kName);
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        db.close();
-        held_ = false;
-    }
-
-private:
-    static constexpr const char* kName = "other_program";
-    bool held_ = false;
-};
-
-QString InUse(const QString& path) {
-    return QStringLiteral("The chemical database file %1 is in use by another program; try again.").arg(path);
 }
 
 }  // namespace
