@@ -23,7 +23,8 @@ ChemicalRow RowOf(const ChemicalRecord& record) {
     return row;
 }
 
-// Rows read from the database between two runs of the pipeline.
+// Rows read from the database between two runs of the pipeline; a save by
+// another program waits at most for one such read.
 constexpr std::size_t kBlockRows = 16 * BatchRun::kBatchRows;
 
 int Fail(const std::string& message) {
@@ -55,7 +56,9 @@ int RunDatabase(const std::string& path, const std::string* chemical, BatchRun& 
     const BatchRun::ShowingProgress progress(run, 0);
     long rowNumber = 0;
     // Rows are read here, in the thread that opened the database, a block at
-    // a time, and each block is computed on every core.
+    // a time, and each block is computed on every core. Each block is a short
+    // read of its own (ReadRows), so the desktop program can save a chemical
+    // while the run goes on.
     const auto runRows = [&](const std::vector<ChemicalRecord>& rows) {
         std::size_t next = 0;
         run.Run([&](Batch& batch) {

@@ -19,6 +19,7 @@ QString ShippedDatabase(const QString& programFolder) {
 DatabaseLocation CopyFailed(const QString& shipped, const QString& copy, const QString& why) {
     DatabaseLocation location;
     location.path = shipped;
+    location.readOnly = true;
     location.problem = QStringLiteral(
                            "Your own copy of the chemical database, %1, could not be made (%2). The database "
                            "shipped with the program, %3, is used instead, for reading only: chemicals cannot be "
@@ -39,6 +40,11 @@ QString ProgramFolder(const QString& executableFolder) {
     return executableFolder;
 }
 
+bool IsInstalledProgramFolder(const QString& programFolder) {
+    const QFileInfo folder(QDir::cleanPath(QDir(programFolder).absolutePath()));
+    return folder.fileName() == QLatin1String("quarn") && QFileInfo(folder.path()).fileName() == QLatin1String("share");
+}
+
 bool IsWritableFolder(const QString& path) {
     const QFileInfo info(path);
     const QFileDevice::Permissions anyWrite =
@@ -47,9 +53,14 @@ bool IsWritableFolder(const QString& path) {
 }
 
 QString UserDatabasePath() {
+    // Without XDG_DATA_HOME the data folder is below the home folder; with no
+    // home folder set, Qt would take the root folder for it ("//.local/share").
+    if (!QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME")) && qEnvironmentVariable("HOME").isEmpty()) {
+        return {};
+    }
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty()) return {};
-    return data + QStringLiteral("/quarn/dbQUARN.mdb");
+    return QDir::cleanPath(data + QStringLiteral("/quarn/dbQUARN.mdb"));
 }
 
 DatabaseLocation LocateDatabase(const QString& programFolder) {
@@ -58,11 +69,12 @@ DatabaseLocation LocateDatabase(const QString& programFolder) {
     // folder a test makes) is judged by itself.
     const QString dataFile = programFolder + QStringLiteral("/DataFile");
     const QString folder = QFileInfo(dataFile).isDir() ? dataFile : programFolder;
-    if (IsWritableFolder(folder)) return {shipped, {}};
+    if (!IsInstalledProgramFolder(programFolder) && IsWritableFolder(folder)) return {shipped, {}};
 
     const QString copy = UserDatabasePath();
     if (copy.isEmpty()) {
-        return CopyFailed(shipped, copy, QStringLiteral("the system names no folder for your data"));
+        return CopyFailed(shipped, copy,
+                          QStringLiteral("no home folder is set: neither HOME nor XDG_DATA_HOME names a folder"));
     }
     if (QFileInfo::exists(copy)) return {copy, {}};
 
@@ -94,7 +106,7 @@ DatabaseLocation LocateDatabase(const QString& programFolder) {
 }
 
 QString DefaultOutputFolder(const QString& programFolder) {
-    if (IsWritableFolder(programFolder)) return programFolder;
+    if (!IsInstalledProgramFolder(programFolder) && IsWritableFolder(programFolder)) return programFolder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
     return QDir::homePath();

@@ -283,7 +283,7 @@ void frmChemProp::Impl::Open() {
     StoreStatus fault;
     {
         BusyCursor busy;
-        const ChemicalStore store(state.Session.DatabasePath);
+        const ChemicalStore store = SessionStore(state);
         QStringList names;
         StoreStatus status = store.ListNames(names);
         if (!status.ok) fault = status;
@@ -413,10 +413,20 @@ void frmChemProp::Impl::NameChosen() {
     StoreStatus status;
     {
         BusyCursor busy;
-        status = ChemicalStore(state.Session.DatabasePath).FindByExactName(name, row);
+        status = SessionStore(state).FindByExactName(name, row);
         if (!status.ok) row.reset();
         SetFormValues();
         RecordPreviousValues();
+    }
+    // A lock passes, so it is told every time; a file that cannot be read at
+    // all is told once.
+    if (status.fault == StoreFault::InUse) {
+        const QString text =
+            status.reason + QStringLiteral("\r\n\r\n") +
+            QStringLiteral("\"%1\" could not be loaded; the screen keeps the values it showed.").arg(name);
+        state.Validation.Answer =
+            std::to_string(ShowMessage(q, text, QStringLiteral("Chemical Database"), StyleWarning));
+        return;
     }
     ReportStoreFault(status);
 }

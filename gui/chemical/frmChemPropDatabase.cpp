@@ -13,7 +13,7 @@ void frmChemProp::cmdSave_Click() {
     int type = 0;
     if (!d->RunOkChecks(type)) return;
     state.Session.DbAction.clear();
-    d->Search_DB();
+    if (d->SearchFailed(d->Search_DB(), QStringLiteral("Nothing was saved."))) return;
     if (!d->Found) {
         state.Session.DbAction = QStringLiteral("ADD");
         d->lblTitle->setGrey();
@@ -40,7 +40,7 @@ void frmChemProp::cmdSave_Click() {
 void frmChemProp::cmdDelete_Click() {
     AppState& state = d->state;
     state.Session.DbAction.clear();
-    d->Search_DB();
+    if (d->SearchFailed(d->Search_DB(), QStringLiteral("Nothing was deleted."))) return;
     if (d->Found) {
         d->CompareFields();
         if (!d->Identical) {
@@ -58,13 +58,27 @@ void frmChemProp::cmdDelete_Click() {
 }
 
 // The row of the screen's name, found whatever its letter case. A store that
-// cannot be read finds nothing here; the confirmation dialog, which works on
-// the store next, tells the user why.
-void frmChemProp::Impl::Search_DB() {
+// cannot be read finds nothing here, and the status says why.
+StoreStatus frmChemProp::Impl::Search_DB() {
     BusyCursor busy;
-    const StoreStatus status = ChemicalStore(state.Session.DatabasePath).FindByName(ChemicalName(), row);
+    const StoreStatus status = SessionStore(state).FindByName(ChemicalName(), row);
     if (!status.ok) row.reset();
     Found = row.has_value();
+    return status;
+}
+
+// A search that failed (the file locked by another program, unreadable) is
+// no answer: the chemical may well be stored, and adding it would store it
+// twice. The action stops here, told in plain words, with the values on the
+// screen kept. A missing file is an answer: nothing is stored, and the
+// confirmation dialog tells that it cannot be written.
+bool frmChemProp::Impl::SearchFailed(const StoreStatus& status, const QString& notDone) {
+    if (status.searched()) return false;
+    state.Session.DbAction.clear();
+    const QString text = status.reason + QStringLiteral("\r\n\r\n") + notDone +
+                         QStringLiteral(" The values you entered are still on the Chemical Properties screen.");
+    state.Validation.Answer = std::to_string(ShowMessage(q, text, QStringLiteral("Chemical Database"), StyleWarning));
+    return true;
 }
 
 // Exact equality of each screen value, read as the number its text begins

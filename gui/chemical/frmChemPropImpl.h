@@ -40,6 +40,7 @@
 #include "gui/help/HelpViewer.h"
 #include "gui/widgets/BusyCursor.h"
 #include "gui/widgets/FailureAction.h"
+#include "gui/widgets/General.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
@@ -153,7 +154,8 @@ struct frmChemProp::Impl {
     void AssignVar(int type);
     void TakeBackup();
     void RestoreBackup();
-    void Search_DB();
+    StoreStatus Search_DB();
+    bool SearchFailed(const StoreStatus& status, const QString& notDone);
     void CompareFields();
     void ShowDatabaseMessage();
     void ShowConfirmation();

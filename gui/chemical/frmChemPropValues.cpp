@@ -144,7 +144,7 @@ void frmChemProp::Impl::RestoreBackup() {
     StoreStatus status;
     {
         BusyCursor busy;
-        status = ChemicalStore(state.Session.DatabasePath).FindByExactName(b.ChemName, row);
+        status = SessionStore(state).FindByExactName(b.ChemName, row);
         if (!status.ok) row.reset();
         const int type = static_cast<int>(std::lround(b.ChemType));
         cboChemName->setEditText(b.ChemName);

@@ -17,14 +17,16 @@
 #include <optional>
 #include <string>
 
-#include "gui/widgets/BusyCursor.h"
-#include "core/store/ChemicalStore.h"
-#include "gui/widgets/FailureAction.h"
 #include "core/rules/FieldRules.h"
+#include "core/store/ChemicalStore.h"
+#include "gui/chemical/frmChemProp.h"
 #include "gui/help/HelpViewer.h"
+#include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/FailureAction.h"
+#include "gui/widgets/General.h"
+#include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
-#include "gui/chemical/frmChemProp.h"
 #include "gui/widgets/frmPlacement.h"
 
 namespace quarn {
@@ -267,24 +269,40 @@ void frmDBMessage::Open() {
 }
 
 // Found: the new name is stored already, under any letter case.
-void frmDBMessage::SearchDB() {
+StoreStatus frmDBMessage::SearchDB() {
     BusyCursor busy;
     std::optional<ChemicalRecord> row;
-    const StoreStatus status = ChemicalStore(state_.Session.DatabasePath).FindByName(NewName(), row);
+    const StoreStatus status = SessionStore(state_).FindByName(NewName(), row);
     Found = status.ok && row.has_value();
+    return status;
 }
 
 // The new name of a rename must be given and must not be stored yet. Neither
 // failure clears the box; the dialog stays open with the save choice.
 // The new name as it will be stored: without the blanks around it.
-QString frmDBMessage::NewName() const {
-    return QString::fromStdString(TrimBlanks(txtNewNm_->text().toStdString()));
-}
+QString frmDBMessage::NewName() const { return QString::fromStdString(TrimBlanks(txtNewNm_->text().toStdString())); }
 
 void frmDBMessage::CheckNewName() {
     const QString name = NewName();
     Found = false;
-    if (!name.isEmpty()) SearchDB();
+    if (!name.isEmpty()) {
+        // A store that cannot be searched may hold the new name already: the
+        // rename waits, with the dialog and its choice kept, until it can.
+        const StoreStatus searched = SearchDB();
+        if (!searched.searched()) {
+            state_.Validation.ErrorFound = true;
+            state_.Session.DbAction = QStringLiteral("SAVE");
+            const QString text = searched.reason + QStringLiteral("\r\n\r\n") +
+                                 QStringLiteral(
+                                     "Whether \"%1\" is stored already could not be checked, so nothing "
+                                     "was saved. Try again, or choose Cancel.")
+                                     .arg(name);
+            state_.Validation.Answer =
+                std::to_string(ShowMessage(this, text, QStringLiteral("Chemical Database"), StyleWarning));
+            txtNewNm_->setFocus();
+            return;
+        }
+    }
     const CheckVerdict verdict = quarn::CheckNewName(name.toStdString(), Found, state_.Validation);
     if (verdict.failed) {
         ApplyFailure(this, txtNewNm_, false, true, QString::fromStdString(verdict.prompt),

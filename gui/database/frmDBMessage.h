@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <array>
 
+#include "core/store/ChemicalStore.h"
 #include "gui/widgets/AppState.h"
 
 class QEvent;
@@ -51,7 +52,9 @@ private:
     void BuildUi();
     void Open();
     QString NewName() const;
-    void SearchDB();
+    // Sets Found; a store that could not be searched (locked, unreadable)
+    // leaves Found false and says why in the status.
+    StoreStatus SearchDB();
     void CheckNewName();
 
     AppState& state_;

@@ -12,13 +12,14 @@
 #include <string>
 #include <string_view>
 
-#include "gui/widgets/BusyCursor.h"
 #include "core/store/ChemicalColumns.h"
+#include "gui/chemical/frmChemProp.h"
 #include "gui/help/HelpViewer.h"
+#include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/General.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
-#include "gui/chemical/frmChemProp.h"
 #include "gui/widgets/frmPlacement.h"
 
 namespace quarn {
@@ -375,7 +376,7 @@ bool frmDatabaseOp::BuildRecord(ChemicalRecord& record, QString& badColumn) cons
 // write the store refused, the screen keeps the values the user typed.
 StoreStatus frmDatabaseOp::UpdateChemProp(bool wrote) {
     if (!chemProp_) return {};
-    const ChemicalStore store(state_.Session.DatabasePath);
+    const ChemicalStore store = SessionStore(state_);
     QStringList names;
     const StoreStatus listed = store.ListNames(names);
     chemProp_->ReplaceNameList(names);
@@ -401,7 +402,7 @@ void frmDatabaseOp::cmdDB_OK_Click() {
     StoreStatus refreshed;
     {
         BusyCursor busy;
-        ChemicalStore store(state_.Session.DatabasePath);
+        ChemicalStore store = SessionStore(state_);
         ChemicalRecord record;
         QString badColumn;
         if (Is(action, "ADD") || Is(action, "RENAME") || Is(action, "CHANGE")) {

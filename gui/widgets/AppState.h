@@ -5,11 +5,11 @@
 #pragma once
 
 #include <QString>
-
 #include <array>
 
 #include "core/engine/Model.h"
 #include "core/rules/Validation.h"
+#include "core/store/ChemicalStore.h"
 
 namespace quarn {
 
@@ -47,6 +47,12 @@ struct Session {
     QString SimID;
     QString Comments;
     QString DatabasePath;
+    // The shipped database of an installed program, read because the user's
+    // own copy could not be made: never written.
+    bool DatabaseReadOnly = false;
+    // How long a store operation waits for another program's lock (ms); tests
+    // shorten it.
+    int DatabaseWaitMs = ChemicalStore::kDefaultBusyTimeoutMs;
     QString DbAction;     // pending database action: "", "ADD", "SAVE", "DELETE", ...
     QString NewChemName;  // new name typed for a rename
     QString HelpTopic;    // key of the help topic on show

@@ -14,6 +14,7 @@ void InitSession(AppState& state, const QString& programDir) {
     // is installed read-only; a copy that cannot be made is told once, here.
     const DatabaseLocation database = LocateDatabase(programDir);
     state.Session.DatabasePath = database.path;
+    state.Session.DatabaseReadOnly = database.readOnly;
     // Latin-1 code points 176, 178, 179 and 181 are the symbols of the
     // single-byte code page the program's texts were written in.
     state.UnitSymbols.Degree = QString(QChar(176));
@@ -24,6 +25,11 @@ void InitSession(AppState& state, const QString& programDir) {
     if (!database.problem.isEmpty()) {
         ShowMessage(nullptr, database.problem, QStringLiteral("Chemical Database"), StyleWarning);
     }
+}
+
+ChemicalStore SessionStore(const AppState& state) {
+    return ChemicalStore(state.Session.DatabasePath, state.Session.DatabaseWaitMs,
+                         state.Session.DatabaseReadOnly ? StoreAccess::ReadOnly : StoreAccess::ReadWrite);
 }
 
 QString ScreenResolutionText() {

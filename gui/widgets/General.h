@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "core/store/ChemicalStore.h"
 #include "gui/widgets/AppState.h"
 
 namespace quarn {
@@ -12,6 +13,10 @@ namespace quarn {
 // message box), the unit symbols and the validation catalogue. Runs once at
 // start-up; programDir is the folder holding the data folders (ProgramFolder).
 void InitSession(AppState& state, const QString& programDir);
+
+// The session's chemical store: its database, how long it waits for another
+// program's lock, and whether it may be written.
+ChemicalStore SessionStore(const AppState& state);
 
 // The desktop's size in pixels as "WIDTHxHEIGHT", e.g. "1024x768".
 QString ScreenResolutionText();

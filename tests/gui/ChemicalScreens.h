@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,12 +26,12 @@
 #include <utility>
 #include <vector>
 
-#include "gui/widgets/AppState.h"
 #include "core/store/ChemicalStore.h"
+#include "gui/chemical/frmChemProp.h"
+#include "gui/widgets/AppState.h"
 #include "gui/widgets/General.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/TitleBand.h"
-#include "gui/chemical/frmChemProp.h"
 
 namespace quarn::test {
 
@@ -181,6 +183,40 @@ inline void Click(const QWidget* s, const QString& name) {
 }
 inline QColor BandColour(const QWidget* s, const QString& name = QStringLiteral("lblTitle")) {
     return Get<TitleBand>(s, name)->colour();
+}
+
+// Another program's lock on the database file: BEGIN EXCLUSIVE keeps every
+// other connection from reading or writing it until the lock is released.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& path) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        db.setDatabaseName(path);
+        held_ = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~HeldLock() {
+        Release();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+    bool held() const { return held_; }
+    void Release() {
+        if (!held_) return;
+        QSqlDatabase db = QSqlDatabase::database(kName);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+        held_ = false;
+    }
+
+private:
+    static constexpr const char* kName = "other_program";
+    bool held_ = false;
+};
+
+inline QString InUse(const QString& path) {
+    return QStringLiteral("The chemical database file %1 is in use by another program; try again.").arg(path);
 }
 
 // Which of the chemical properties screen's type frames shows: 1, 2 or 3, or

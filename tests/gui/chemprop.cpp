@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/gui/ChemicalScreens.h"
 #include "gui/chemical/frmChemProp.h"
 #include "gui/main/frmMain.h"
+#include "tests/gui/ChemicalScreens.h"
 #include "tests/gui/mainwindow.h"
 
 using namespace quarn;
@@ -80,6 +80,7 @@ private slots:
     void cancelRestoresTheBackup();
     void unreadableDatabaseIsToldOnce_data();
     void unreadableDatabaseIsToldOnce();
+    void aChemicalChosenUnderAnotherProgramsLockIsToldEachTime();
     void keysHelpAndDatabaseButtons();
     void captionsAndAccessibility();
     void enterAndAccessKeys();
@@ -190,10 +191,13 @@ void ChemPropTest::typedStoredNameKeepsTheTypedValues() {
     } else {
         // Stored under that name with other values: the save message asks
         // what to do with the stored row.
-        WhenDialog(QStringLiteral("frmDBMessage"), [&](QDialog* d) {
-            action = fx.state.Session.DbAction;
-            Click(d, "cmdDBMessCanc");
-        }, &dialogSeen);
+        WhenDialog(
+            QStringLiteral("frmDBMessage"),
+            [&](QDialog* d) {
+                action = fx.state.Session.DbAction;
+                Click(d, "cmdDBMessCanc");
+            },
+            &dialogSeen);
         Click(s, "cmdSave");
         QVERIFY(dialogSeen);
         QCOMPARE(action, QStringLiteral("SAVE"));
@@ -623,6 +627,31 @@ void ChemPropTest::unreadableDatabaseIsToldOnce() {
     QCOMPARE(fx.shown.size(), 1u);
     QCOMPARE(Names(s)->currentText(), QStringLiteral("Water-like"));
     QCOMPARE(Text(s, "txtMolMass"), QStringLiteral("18"));
+}
+
+// A lock passes: choosing a chemical under it is told every time, and the
+// screen keeps the values it showed; once the lock is gone the choice loads.
+void ChemPropTest::aChemicalChosenUnderAnotherProgramsLockIsToldEachTime() {
+    Fixture fx;
+    fx.state.Session.DatabaseWaitMs = 50;
+    auto screen = OpenChemProp(fx.state);
+    QWidget* s = screen.get();
+    {
+        HeldLock lock(fx.state.Session.DatabasePath);
+        QVERIFY(lock.held());
+        QVERIFY(Choose(s, kType2));
+        QVERIFY(Choose(s, kType3));
+    }
+    QCOMPARE(fx.shown.size(), 2u);
+    for (const Shown& told : fx.shown) {
+        QCOMPARE(told.title, QStringLiteral("Chemical Database"));
+        QVERIFY2(told.text.startsWith(InUse(fx.state.Session.DatabasePath)), qPrintable(told.text));
+    }
+    QCOMPARE(Label(s, "lblChemType"), QStringLiteral("1"));
+    QCOMPARE(Text(s, "txtMolMass"), QStringLiteral("78.11"));
+    QVERIFY(Choose(s, kType2));
+    QCOMPARE(Text(s, "txtMolMass"), QStringLiteral("112.41"));
+    QCOMPARE(fx.shown.size(), 2u);
 }
 
 void ChemPropTest::keysHelpAndDatabaseButtons() {

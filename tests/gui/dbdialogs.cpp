@@ -7,10 +7,10 @@
 #include <QTest>
 #include <map>
 
-#include "tests/gui/ChemicalScreens.h"
 #include "core/store/ChemicalStore.h"
 #include "gui/database/frmDBMessage.h"
 #include "gui/database/frmDatabaseOp.h"
+#include "tests/gui/ChemicalScreens.h"
 
 using namespace quarn;
 using namespace quarn::test;
@@ -164,6 +164,9 @@ private slots:
     void storedNamesWithBlanksStillLoad();
     void aRefusedWriteIsToldAndLosesNothing_data();
     void aRefusedWriteIsToldAndLosesNothing();
+    void aSearchUnderAnotherProgramsLockStopsTheAction_data();
+    void aSearchUnderAnotherProgramsLockStopsTheAction();
+    void aRenameUnderAnotherProgramsLockWaits();
     void helpTopicsAndSetupAgain();
     void pictureAndScreenshots();
 };
@@ -819,6 +822,101 @@ void DbDialogsTest::aRefusedWriteIsToldAndLosesNothing() {
     QCOMPARE(fx.state.Session.DbAction, QString());
     QCOMPARE(BandColour(s), TitleBand::ActiveColour());
     QVERIFY(screen->isVisible());
+}
+
+// Another program holds the file locked for longer than the store waits. The
+// search cannot tell whether the chemical is stored, so Save must not offer
+// to add it (a second Benzene) nor Delete to take it out of the simulation
+// only: the user is told the database is in use, the screen keeps the values
+// typed, and no dialog opens.
+void DbDialogsTest::aSearchUnderAnotherProgramsLockStopsTheAction_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("notDone");
+    QTest::newRow("save") << "cmdSave"
+                          << "Nothing was saved.";
+    QTest::newRow("delete") << "cmdDelete"
+                            << "Nothing was deleted.";
+}
+
+void DbDialogsTest::aSearchUnderAnotherProgramsLockStopsTheAction() {
+    QFETCH(QString, button);
+    QFETCH(QString, notDone);
+    Fixture fx;
+    fx.state.Session.DatabaseWaitMs = 50;
+    auto screen = OpenChemProp(fx.state);
+    QWidget* s = screen.get();
+    QCOMPARE(Names(s)->currentText(), kType1);
+    Retype(s, "txtMeltPtC", "6");
+
+    bool message = false;
+    bool confirmation = false;
+    WhenDialog(
+        QStringLiteral("frmDBMessage"), [](QDialog* d) { Click(d, "cmdDBMessCanc"); }, &message);
+    WhenDialog(
+        QStringLiteral("frmDatabaseOp"), [](QDialog* d) { Click(d, "cmdDB_Canc"); }, &confirmation);
+    {
+        HeldLock lock(fx.state.Session.DatabasePath);
+        QVERIFY(lock.held());
+        Click(s, button);
+    }
+
+    QVERIFY(!message);
+    QVERIFY(!confirmation);
+    QCOMPARE(fx.shown.size(), 1u);
+    QCOMPARE(fx.shown[0].title, QStringLiteral("Chemical Database"));
+    QCOMPARE(fx.shown[0].style, 48);
+    QVERIFY2(fx.shown[0].text.startsWith(InUse(fx.state.Session.DatabasePath)), qPrintable(fx.shown[0].text));
+    QVERIFY2(fx.shown[0].text.contains(notDone), qPrintable(fx.shown[0].text));
+    QCOMPARE(Names(s)->currentText(), kType1);
+    QCOMPARE(Text(s, "txtMeltPtC"), QStringLiteral("6"));
+    QCOMPARE(fx.state.Session.DbAction, QString());
+    QCOMPARE(BandColour(s), TitleBand::ActiveColour());
+    QCOMPARE(fx.StoredRows(), StoredChemicals());
+    QCOMPARE(ListOf(s), (QStringList{kType1, kType2, kType3}));
+}
+
+// The rename's check of the new name under another program's lock: the name
+// may be stored, so the message dialog stays open with the save choice and
+// nothing is added.
+void DbDialogsTest::aRenameUnderAnotherProgramsLockWaits() {
+    Fixture fx;
+    fx.state.Session.DatabaseWaitMs = 50;
+    auto screen = OpenChemProp(fx.state);
+    QWidget* s = screen.get();
+    Retype(s, "txtLogKow", "3");
+
+    bool stayedOpen = false;
+    QString actionAfter;
+    std::size_t toldBeforeCancel = 0;
+    bool confirmation = false;
+    WhenDialog(QStringLiteral("frmDBMessage"), [&](QDialog* d) {
+        QLineEdit* name = Box(d, "txtNewNm");
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClicks(name, QStringLiteral("Benzene B"));
+        {
+            HeldLock lock(fx.state.Session.DatabasePath);
+            QVERIFY(lock.held());
+            Click(d, "cmdDBOK");
+        }
+        stayedOpen = d->isVisible() && Get<QRadioButton>(d, "optSave_1")->isChecked() &&
+                     name->text() == QStringLiteral("Benzene B");
+        actionAfter = fx.state.Session.DbAction;
+        toldBeforeCancel = fx.shown.size();
+        Click(d, "cmdDBMessCanc");
+    });
+    WhenDialog(
+        QStringLiteral("frmDatabaseOp"), [](QDialog* d) { Click(d, "cmdDB_Canc"); }, &confirmation);
+    Click(s, "cmdSave");
+
+    QVERIFY(stayedOpen);
+    QCOMPARE(actionAfter, QStringLiteral("SAVE"));
+    QVERIFY(!confirmation);
+    QCOMPARE(toldBeforeCancel, 1u);
+    QCOMPARE(fx.shown.size(), 1u);
+    QCOMPARE(fx.shown[0].title, QStringLiteral("Chemical Database"));
+    QVERIFY2(fx.shown[0].text.startsWith(InUse(fx.state.Session.DatabasePath)), qPrintable(fx.shown[0].text));
+    QCOMPARE(fx.StoredRows(), StoredChemicals());
+    QCOMPARE(Text(s, "txtLogKow"), QStringLiteral("3"));
 }
 
 // Help in each dialog: its own band grey meanwhile, the topic of the action;

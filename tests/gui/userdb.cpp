@@ -3,6 +3,7 @@
 // empty XDG_DATA_HOME; a copy that cannot be made is told once, and then
 // nothing is written anywhere.
 #include <QtTest>
+#include <optional>
 
 #include "core/store/Locations.h"
 #include "tests/gui/ChemicalScreens.h"
@@ -78,6 +79,8 @@ private slots:
     void cleanup() { StopWatching(); }
     void aNewChemicalIsSavedInTheUsersOwnCopy();
     void aCopyThatCannotBeMadeIsToldOnceAndNothingIsWritten();
+    void aWritableInstalledFolderIsNeverWritten_data();
+    void aWritableInstalledFolderIsNeverWritten();
 };
 
 void UserDatabaseTest::aNewChemicalIsSavedInTheUsersOwnCopy() {
@@ -142,6 +145,67 @@ void UserDatabaseTest::aCopyThatCannotBeMadeIsToldOnceAndNothingIsWritten() {
     QVERIFY2(in.shown[1].text.startsWith(QStringLiteral("The chemical database file %1 is read-only.").arg(in.shipped)),
              qPrintable(in.shown[1].text));
     QFile f(in.shipped);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), shippedBytes);
+}
+
+// Installed under a prefix whose share/quarn may be written, as root finds
+// /usr/share/quarn: the package's database is never written. With a data
+// folder the save goes into the user's copy; with no home folder set it is
+// refused, and the start-up message says that no home folder is set.
+void UserDatabaseTest::aWritableInstalledFolderIsNeverWritten_data() {
+    QTest::addColumn<bool>("home");
+    QTest::newRow("data folder") << true;
+    QTest::newRow("no home folder") << false;
+}
+
+void UserDatabaseTest::aWritableInstalledFolderIsNeverWritten() {
+    QFETCH(bool, home);
+    QTemporaryDir prefix;
+    QTemporaryDir data;
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/quarn/DataFile")));
+    const QString shipped = prefix.filePath(QStringLiteral("share/quarn/DataFile/dbQUARN.mdb"));
+    QVERIFY(CreateChemicalDatabase(shipped, StoredChemicals()).ok);
+    const QByteArray shippedBytes = [&] {
+        QFile f(shipped);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const std::optional<QByteArray> oldHome =
+        qEnvironmentVariableIsSet("HOME") ? std::optional(qgetenv("HOME")) : std::nullopt;
+    qputenv("XDG_DATA_HOME", home ? data.path().toUtf8() : QByteArray());
+    if (!home) qunsetenv("HOME");
+    std::vector<Shown> shown;
+    SetMessageHandler([&shown](const QString& text, const QString& title, int style) {
+        shown.push_back({text, title, style});
+        return int(AnswerOk);
+    });
+
+    AppState state;
+    InitSession(state, ProgramFolder(prefix.filePath(QStringLiteral("bin"))));
+    oldHome ? qputenv("HOME", *oldHome) : qunsetenv("HOME");
+    qunsetenv("XDG_DATA_HOME");
+    {
+        auto screen = OpenChemProp(state);
+        QCOMPARE(Names(screen.get())->count(), 3);
+        SaveNewChemical(screen.get(), QStringLiteral("Water-like"));
+    }
+    SetMessageHandler({});
+
+    if (home) {
+        const QString copy = data.filePath(QStringLiteral("quarn/dbQUARN.mdb"));
+        QCOMPARE(state.Session.DatabasePath, copy);
+        QCOMPARE(shown.size(), 0u);
+        QCOMPARE(StoredNames(copy), (QStringList{kType1, kType2, kType3, "Water-like"}));
+    } else {
+        QCOMPARE(state.Session.DatabasePath, shipped);
+        QCOMPARE(shown.size(), 2u);
+        QVERIFY2(shown[0].text.contains(QStringLiteral("no home folder is set")), qPrintable(shown[0].text));
+        QVERIFY2(!shown[0].text.contains(QStringLiteral("//")), qPrintable(shown[0].text));
+        QVERIFY2(shown[1].text.startsWith(QStringLiteral("The chemical database file %1 is read-only.").arg(shipped)),
+                 qPrintable(shown[1].text));
+    }
+    QFile f(shipped);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), shippedBytes);
 }

@@ -178,6 +178,81 @@ TEST_F(LocateDatabaseTest, AMissingShippedDatabaseIsToldAndNoCopyIsLeft) {
     EXPECT_TRUE(QDir(user_.filePath(QStringLiteral("quarn"))).entryList(QDir::Files).isEmpty());
 }
 
+// An installed program: <prefix>/bin and <prefix>/share/quarn, every folder
+// writable, as root finds /usr/share/quarn.
+class InstalledProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(prefix_.isValid() && user_.isValid());
+        ASSERT_TRUE(QDir(prefix_.path()).mkpath(QStringLiteral("bin")));
+        ASSERT_TRUE(QDir(prefix_.path()).mkpath(QStringLiteral("share/quarn/DataFile")));
+        shipped_ = prefix_.filePath(QStringLiteral("share/quarn/DataFile/dbQUARN.mdb"));
+        ExecSql(shipped_, {QString::fromLatin1(test::kCreateChemicalsSql),
+                           QStringLiteral("INSERT INTO Chemicals (ChemName, ChemType, MolMass) VALUES "
+                                          "('Benzene', 1, 78.11)")});
+        program_ = ProgramFolder(prefix_.filePath(QStringLiteral("bin")));
+        ASSERT_EQ(program_, prefix_.filePath(QStringLiteral("share/quarn")));
+        ASSERT_TRUE(IsWritableFolder(program_));
+        ASSERT_TRUE(IsInstalledProgramFolder(program_));
+    }
+
+    static ChemicalRecord Phenol() {
+        ChemicalRecord record;
+        record.ChemName = QStringLiteral("Phenol");
+        record.setValue(QStringLiteral("ChemType"), 1.0);
+        return record;
+    }
+
+    QTemporaryDir prefix_;
+    QTemporaryDir user_;
+    QString shipped_;
+    QString program_;
+};
+
+TEST_F(InstalledProgramTest, AlwaysUsesTheUsersCopyThoughItsOwnFolderIsWritable) {
+    const ScopedEnv data("XDG_DATA_HOME", user_.path().toUtf8());
+    const QByteArray shippedBytes = FileBytes(shipped_);
+    const DatabaseLocation location = LocateDatabase(program_);
+    EXPECT_EQ(location.path, user_.filePath(QStringLiteral("quarn/dbQUARN.mdb")));
+    EXPECT_TRUE(location.problem.isEmpty()) << location.problem.toStdString();
+    EXPECT_FALSE(location.readOnly);
+    ASSERT_TRUE(ChemicalStore(location.path).AddRecord(Phenol()).ok);
+    EXPECT_EQ(FileBytes(shipped_), shippedBytes);
+    // Saved files go to the documents folder, not into the package's folder.
+    EXPECT_NE(DefaultOutputFolder(program_), program_);
+    // A build tree or portable folder keeps its database in place.
+    EXPECT_FALSE(IsInstalledProgramFolder(prefix_.filePath(QStringLiteral("bin"))));
+}
+
+// With no home folder set, the copy cannot be placed: the message says so
+// (not "//.local/share/..."), and the shipped database is only read, though
+// it could be written.
+TEST_F(InstalledProgramTest, WithoutAHomeFolderTheShippedDatabaseIsOnlyRead) {
+    const ScopedEnv data("XDG_DATA_HOME", QByteArray());
+    const ScopedEnv home("HOME", QByteArray());
+    EXPECT_EQ(UserDatabasePath(), QString());
+    const QByteArray shippedBytes = FileBytes(shipped_);
+    const DatabaseLocation location = LocateDatabase(program_);
+    EXPECT_EQ(location.path, shipped_);
+    EXPECT_TRUE(location.readOnly);
+    EXPECT_TRUE(location.problem.contains(QStringLiteral("no home folder is set"))) << location.problem.toStdString();
+    EXPECT_FALSE(location.problem.contains(QStringLiteral("//"))) << location.problem.toStdString();
+
+    const ChemicalStore store(location.path, ChemicalStore::kDefaultBusyTimeoutMs, StoreAccess::ReadOnly);
+    QStringList names;
+    ASSERT_TRUE(store.ListNames(names).ok);
+    EXPECT_EQ(names, QStringList{"Benzene"});
+    ChemicalStore writer(location.path, ChemicalStore::kDefaultBusyTimeoutMs, StoreAccess::ReadOnly);
+    EXPECT_EQ(writer.AddRecord(Phenol()).fault, StoreFault::ReadOnly);
+    EXPECT_EQ(FileBytes(shipped_), shippedBytes);
+}
+
+TEST(UserDatabasePathTest, NamesTheRealFolder) {
+    const ScopedEnv data("XDG_DATA_HOME", QByteArray());
+    const ScopedEnv home("HOME", "/");
+    EXPECT_EQ(UserDatabasePath(), QStringLiteral("/.local/share/quarn/dbQUARN.mdb"));
+}
+
 TEST(DefaultOutputFolderTest, TheProgramFolderWhileWritableElseTheDocumentsFolder) {
     QTemporaryDir program;
     QTemporaryDir home;
