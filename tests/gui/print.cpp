@@ -164,6 +164,21 @@ struct SmallDisk {
     }
 };
 
+// WhenModal for a dialog of kind T: the printable windows that a document
+// loads while it paints may be the modal widget for a moment.
+template <class T>
+void WhenModalOf(std::function<void(T*)> act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll->stop();
+        poll->deleteLater();
+        act(dialog);
+    });
+    poll->start(10);
+}
+
 QString FocusName(const frmMain& w) { return w.focusWidget() ? w.focusWidget()->objectName() : QString(); }
 
 }  // namespace
@@ -593,9 +608,10 @@ void PrintTest::previewShowsTheChosenDocuments() {
         QVERIFY(!qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()));
 
         Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_1"))->setChecked(true);
         // The preview paints while it opens (and events run meanwhile):
         // its pages are read once it has them.
-        WhenModal([&](QWidget* modal) {
+        WhenModalOf<QPrintPreviewDialog>([&](QPrintPreviewDialog* modal) {
             previewName = modal->objectName();
             auto* widget = modal->findChild<QPrintPreviewWidget*>();
             auto* poll = new QTimer(modal);
@@ -612,8 +628,8 @@ void PrintTest::previewShowsTheChosenDocuments() {
         Click(d, "cmd_Cancel");
     });
     QCOMPARE(previewName, QStringLiteral("PrintPreview"));
-    // The six table pages, nothing written.
-    QCOMPARE(pages, 6);
+    // The six table pages and the three diagram pages, nothing written.
+    QCOMPARE(pages, 9);
     QVERIFY(!QDir(s.state.PdfFolder).exists() || QDir(s.state.PdfFolder).isEmpty());
 }
 
