@@ -1,6 +1,5 @@
 #include "core/results/PdfFile.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -22,11 +21,12 @@ std::string Why(const QString& reason) {
 std::string CheckWritten(QSaveFile& file) {
     if (!file.flush() || file.error() != QFileDevice::NoError) return Why(file.errorString());
     const int fd = file.handle();
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) return std::strerror(errno);
+    // The writing is done, so moving to the end to learn the size is safe.
+    const off_t size = fd < 0 ? off_t(-1) : ::lseek(fd, 0, SEEK_END);
+    if (size < 0) return std::strerror(errno);
     const qint64 handed = file.pos();
-    if (qint64(st.st_size) != handed)
-        return "only " + std::to_string(qint64(st.st_size)) + " of " + std::to_string(handed) +
+    if (qint64(size) != handed)
+        return "only " + std::to_string(qint64(size)) + " of " + std::to_string(handed) +
                " bytes reached the disk (is it full?)";
     // The end mark, give or take the line end after it.
     char tail[16] = {};
