@@ -572,6 +572,8 @@ void PrintTest::longNameIsElidedAndStillPrints() {
         QCOMPARE(label->text(), name);
         QCOMPARE(label->toolTip(), name);
         QVERIFY(label->width() <= Twips(4095));
+        const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+        if (!shots.isEmpty()) d->grab().save(shots + QStringLiteral("/print-long-name.png"));
         for (const char* button : {"cmd_Print", "cmd_Cancel", "cmd_Help", "cmdSavePdf"})
             QVERIFY2(d->rect().contains(Button(d, button)->geometry()), button);
         Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
