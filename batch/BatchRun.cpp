@@ -189,13 +189,7 @@ void AppendCsvLine(std::string& line, const Model& m, const ScreeningResult* scr
 std::string ResultsFileName(long rowNumber, const std::string& name) {
     char number[32];
     std::snprintf(number, sizeof number, "%04ld-", rowNumber);
-    constexpr std::size_t kMaxNameBytes = 200;
-    std::string safe = name;
-    for (char& ch : safe) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte < 0x20 || byte == 0x7f || std::strchr("/\\:*?\"<>|", ch) != nullptr) ch = '_';
-    }
-    return number + CutUtf8(safe, kMaxNameBytes) + ".csv";
+    return number + FileBaseName(name) + ".csv";
 }
 
 // Whether a results file that could not be given its name failed for that

@@ -60,7 +60,8 @@ constexpr NumericRule kMolMass{B, kNegative, kZero, kRange12};
 // Absolute zero and anything colder would give a temperature of no kelvin
 // or fewer: negative capacities and percentages above 100.
 constexpr float kAbsoluteZeroC = -273.15f;
-constexpr NumericRule kDataTemp{B, {}, {}, {kAbsoluteZeroC, kLargestMagnitude, B, true, true}};
+constexpr NumericRule kDataTemp{
+    B, {}, {}, {kAbsoluteZeroC, kLargestMagnitude, &Validation::MsgBelowAbsoluteZero, true, true}};
 constexpr NumericRule kLogKow{K, {}, {}, {-3.0f, 12.0f, K}};
 constexpr NumericRule kType2Coeff{R, kNegativeOutOfBounds, {}, {}};
 

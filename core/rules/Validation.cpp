@@ -33,6 +33,10 @@ void BuildValidationMessages(Validation& v) {
                       "value should fall between -3 and +12." + kNewLine +
                       "Note that this value is the logarithm" + kNewLine +
                       "of \"Kow\". Please enter a valid number.";
+  // A temperature has a floor, not a pair of bounds: the bounds text would
+  // name 1E-11 and 1E+11, which mean nothing for degrees Celsius.
+  v.MsgBelowAbsoluteZero = std::string("The data temperature must be above") + kNewLine +
+                           "absolute zero, -273.15 \xC2\xB0" "C. Please enter a valid number.";
   v.MsgNonNumeric = std::string("The highlighted field contains a non-numeric") + kNewLine +
                     "character.  Please enter a numeric value.";
   v.MsgNegativeValue = std::string("The highlighted field may not hold") + kNewLine +

@@ -17,6 +17,7 @@ struct Validation {
   std::string MsgZeroValue;
   std::string MsgOutsideBounds;
   std::string MsgLogKowBounds;
+  std::string MsgBelowAbsoluteZero;  // UTF-8: it holds a degree sign
   std::string MsgNonNumeric;
   std::string MsgNegativeValue;
   std::string MsgOutsideRange;

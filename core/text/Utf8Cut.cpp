@@ -1,5 +1,7 @@
 #include "core/text/Utf8Cut.h"
 
+#include <cstring>
+
 namespace quarn {
 
 namespace {
@@ -50,6 +52,15 @@ std::string CutUtf8(std::string_view text, std::size_t maxBytes) {
         text.remove_prefix(length);
     }
     return out;
+}
+
+std::string FileBaseName(std::string_view text) {
+    std::string safe(text);
+    for (char& ch : safe) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7f || std::strchr("/\\:*?\"<>|", ch) != nullptr) ch = '_';
+    }
+    return CutUtf8(safe, kFileBaseNameBytes);
 }
 
 }  // namespace quarn

@@ -190,7 +190,13 @@ frmScreening::frmScreening(AppState& state, QWidget* parent) : QDialog(parent), 
     plot_->setFixedSize(Twips(8400), Twips(6300));
     FillPlot();
     AddPictureMenu(plot_, QStringLiteral("Persistence"));
-    picture->setMenu(NewPictureMenu(plot_, QStringLiteral("Persistence"), picture));
+    {
+        // The Picture button offers the same two actions as the plot's own menu.
+        auto* menu = new QMenu(picture);
+        menu->setObjectName(QStringLiteral("PictureMenu"));
+        FillPictureMenu(menu, plot_, QStringLiteral("Persistence"));
+        picture->setMenu(menu);
+    }
     middle->addWidget(plot_, 0, Qt::AlignTop);
 
     connect(copy, &QPushButton::clicked, this, &frmScreening::cmdCopy_Click);

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include "gui/widgets/ContextMenu.h"
+#include "gui/widgets/FileNames.h"
 #include "gui/widgets/MessageBox.h"
 
 namespace quarn {
@@ -210,9 +211,9 @@ void FillPictureMenu(QMenu* menu, QWidget* picture, const QString& defaultName) 
         const QString png = QStringLiteral("PNG picture (*.png)");
         const QString svg = QStringLiteral("SVG drawing (*.svg)");
         QString chosenFilter = png;
-        QString path = QFileDialog::getSaveFileName(picture->window(), kSaveTitle,
-                                                    QDir(folder).filePath(defaultName + QStringLiteral(".png")),
-                                                    png + QStringLiteral(";;") + svg, &chosenFilter);
+        QString path = QFileDialog::getSaveFileName(
+            picture->window(), kSaveTitle, QDir(folder).filePath(CutFileBaseName(defaultName) + QStringLiteral(".png")),
+            png + QStringLiteral(";;") + svg, &chosenFilter);
         if (path.isEmpty()) return;
         // A name typed without an extension takes the one of the chosen type.
         if (QFileInfo(path).suffix().isEmpty())

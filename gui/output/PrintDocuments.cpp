@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "gui/widgets/AppState.h"
+#include "gui/widgets/FileNames.h"
 
 namespace quarn {
 
@@ -56,20 +57,14 @@ void RenderWindowPage(QPainter& painter, QPagedPaintDevice& device, QWidget* win
     painter.restore();
 }
 
-std::string PrintWindowPages(QPagedPaintDevice& device, const WindowPages& pages) {
+std::string PaintWindowPages(QPainter& painter, QPagedPaintDevice& device, const WindowPages& pages) {
     if (pages.count <= 0 || !pages.load) return "The window that prints these pages is not part of this program.";
-    QPainter painter;
-    if (!painter.begin(&device)) return "The document could not be started on the printer or file.";
     for (int i = 0; i < pages.count; ++i) {
         QWidget* window = pages.load(i);
-        if (!window) {
-            painter.end();
-            return "The window for page " + std::to_string(i + 1) + " could not be loaded.";
-        }
+        if (!window) return "The window for page " + std::to_string(i + 1) + " could not be loaded.";
         if (i > 0) device.newPage();
         RenderWindowPage(painter, device, window);
     }
-    if (!painter.end()) return "The document could not be finished on the printer or file.";
     return {};
 }
 
@@ -87,16 +82,18 @@ QString DocumentName(PrintDocument document) {
 
 QString DocumentWords(PrintDocument document) { return DocumentName(document).toLower(); }
 
-QString PdfFileName(const QString& folder, const QString& simID, const QString& chemName, PrintDocument document) {
+QString PdfBaseName(const QString& simID, const QString& chemName) {
     QString base = simID.trimmed();
     if (base.isEmpty()) base = chemName.trimmed();
     if (base.isEmpty()) base = QStringLiteral("Simulation");
-    // Characters no common file system takes in a name, and control characters.
-    for (QChar& ch : base)
-        if (ch.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(ch)) ch = QLatin1Char('_');
-    // A name may not start with a dot here (hidden) nor end with one elsewhere.
+    // A name may not start with a dot here (hidden).
     while (base.startsWith(QLatin1Char('.'))) base.replace(0, 1, QLatin1Char('_'));
-    return QDir(folder).filePath(base + QStringLiteral(" - ") + DocumentName(document) + QStringLiteral(".pdf"));
+    return QString::fromStdString(FileBaseName(base.toStdString()));
+}
+
+QString PdfFileName(const QString& folder, const QString& simID, const QString& chemName, PrintDocument document) {
+    return QDir(folder).filePath(PdfBaseName(simID, chemName) + QStringLiteral(" - ") + DocumentName(document) +
+                                 QStringLiteral(".pdf"));
 }
 
 QString PdfFolder(const AppState& state) {

@@ -35,19 +35,23 @@ struct WindowPages {
 // show is laid out off screen first.
 void RenderWindowPage(QPainter& painter, QPagedPaintDevice& device, QWidget* window);
 
-// Prints every page of pages on device, one window per page, and ends the
-// document. Returns an empty text on success, or why not, in words.
-std::string PrintWindowPages(QPagedPaintDevice& device, const WindowPages& pages);
+// Paints every page of pages with painter (begun on device), one window per
+// page, starting on the current page, without ending the document. Returns
+// an empty text on success, or why not, in words.
+std::string PaintWindowPages(QPainter& painter, QPagedPaintDevice& device, const WindowPages& pages);
 
 // The document's name for its file and the printer queue ("Tables",
 // "Diagrams", "Charts") and for a sentence ("tables", ...).
 QString DocumentName(PrintDocument document);
 QString DocumentWords(PrintDocument document);
 
-// The PDF file a document is written to when there is no printer: the
-// simulation identifier (or else the chemical's name, or else
-// "Simulation"), " - " and the document's name, with the characters a file
-// name cannot hold replaced by '_', in folder.
+// The base of the PDF file names: the simulation identifier (or else the
+// chemical's name, or else "Simulation"), with the characters a file name
+// cannot hold replaced by '_', cut to kFileBaseNameBytes bytes.
+QString PdfBaseName(const QString& simID, const QString& chemName);
+
+// The PDF file a document is written to when there is no printer: the base
+// name, " - " and the document's name, in folder.
 QString PdfFileName(const QString& folder, const QString& simID, const QString& chemName, PrintDocument document);
 
 // The folder the PDF files go to: AppState::PdfFolder when set, else the

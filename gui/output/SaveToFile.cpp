@@ -7,6 +7,7 @@
 #include "core/store/Locations.h"
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/FileNames.h"
 #include "gui/widgets/MessageBox.h"
 
 namespace quarn {
@@ -26,7 +27,7 @@ QString AskResultsFileName(QWidget* parent, const QString& folder, int saveCount
     dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.selectFile(QStringLiteral("Sim") + QString::number(saveCount));
+    dialog.selectFile(CutFileBaseName(QStringLiteral("Sim") + QString::number(saveCount)));
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.first();

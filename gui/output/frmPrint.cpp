@@ -3,23 +3,28 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <vector>
 
+#include "core/results/PdfFile.h"
 #include "core/results/ResultsFile.h"
 #include "gui/help/HelpViewer.h"
 #include "gui/output/PrintableWindows.h"
 #include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/ElidedLabel.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
@@ -31,6 +36,8 @@ namespace {
 const PrintDocument kDocuments[3] = {PrintDocument::Tables, PrintDocument::Diagrams, PrintDocument::Charts};
 
 QString Title() { return QStringLiteral("Print Simulation"); }
+
+const QChar kEllipsis(0x2026);
 
 // The user's decimal separator, when it is one byte; a point otherwise.
 char LocaleDecimalPoint() {
@@ -69,9 +76,12 @@ frmPrint::frmPrint(AppState& state, QWidget* parent) : QDialog(parent, kFixedDia
     lblTitle_->setObjectName(QStringLiteral("lblTitle"));
     setWindowTitle(Title());
 
-    lblChemName_ = new QLabel(this);
+    // As wide as its place whatever the name: a long name is shown cut short,
+    // whole in the tooltip and for a screen reader.
+    lblChemName_ = new ElidedLabel(QString(), this);
     lblChemName_->setObjectName(QStringLiteral("lblChemName"));
     lblChemName_->setAlignment(Qt::AlignCenter);
+    lblChemName_->setFixedWidth(Twips(4095));
     lblChemName_->setFont(plainFont);
 
     auto* frameSimID = Frame(this, QStringLiteral("Simulation ID"));
@@ -120,11 +130,17 @@ frmPrint::frmPrint(AppState& state, QWidget* parent) : QDialog(parent, kFixedDia
     cmd_Print_->setDefault(true);
     cmd_Cancel_ = NewDialogButton(this, QStringLiteral("cmd_Cancel"), QStringLiteral("&Cancel"), Twips(975));
     cmd_Help_ = NewDialogButton(this, QStringLiteral("cmd_Help"), QStringLiteral("&Help"), Twips(975));
+    cmdPreview_ =
+        NewDialogButton(this, QStringLiteral("cmdPreview"), QStringLiteral("Pre&view") + kEllipsis, Twips(1215));
+    cmdPrinter_ =
+        NewDialogButton(this, QStringLiteral("cmdPrinter"), QStringLiteral("P&rinter") + kEllipsis, Twips(1215));
+    cmdSavePdf_ =
+        NewDialogButton(this, QStringLiteral("cmdSavePdf"), QStringLiteral("Save as P&DF") + kEllipsis, Twips(1455));
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(Twips(360), Twips(180), Twips(360), Twips(180));
     body->setSpacing(Twips(180));
-    body->addWidget(lblChemName_);
+    body->addWidget(lblChemName_, 0, Qt::AlignHCenter);
     body->addWidget(frameSimID, 0, Qt::AlignHCenter);
     body->addWidget(frameOpt, 0, Qt::AlignHCenter);
     body->addWidget(frameDate, 0, Qt::AlignHCenter);
@@ -136,6 +152,14 @@ frmPrint::frmPrint(AppState& state, QWidget* parent) : QDialog(parent, kFixedDia
     buttons->addWidget(cmd_Cancel_);
     buttons->addWidget(cmd_Help_);
     body->addLayout(buttons);
+    // Where the documents go: a row of its own under the buttons, so the
+    // controls above keep their places.
+    auto* outputs = new QHBoxLayout;
+    outputs->addStretch(1);
+    outputs->addWidget(cmdPreview_);
+    outputs->addWidget(cmdPrinter_);
+    outputs->addWidget(cmdSavePdf_);
+    body->addLayout(outputs);
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
@@ -146,6 +170,9 @@ frmPrint::frmPrint(AppState& state, QWidget* parent) : QDialog(parent, kFixedDia
     connect(cmd_Print_, &QPushButton::clicked, this, &frmPrint::cmd_Print_Click);
     connect(cmd_Cancel_, &QPushButton::clicked, this, &frmPrint::reject);
     connect(cmd_Help_, &QPushButton::clicked, this, &frmPrint::cmd_Help_Click);
+    connect(cmdPreview_, &QPushButton::clicked, this, &frmPrint::cmdPreview_Click);
+    connect(cmdPrinter_, &QPushButton::clicked, this, &frmPrint::cmdPrinter_Click);
+    connect(cmdSavePdf_, &QPushButton::clicked, this, &frmPrint::cmdSavePdf_Click);
 
     // Load: the date and time of this first opening, the session's texts,
     // the date line asked for and no document chosen yet.
@@ -156,12 +183,15 @@ frmPrint::frmPrint(AppState& state, QWidget* parent) : QDialog(parent, kFixedDia
     chkDate_->setChecked(true);
     ShowSimulation();
 
-    FixDialogSize(this, 6375, 5925);
+    // The reference height and the row of output buttons under it.
+    FixDialogSize(this, 6375, 5925 + 555);
     CentreOnScreen(this);
 }
 
+frmPrint::~frmPrint() = default;
+
 void frmPrint::ShowSimulation() {
-    lblChemName_->setText(QString::fromStdString(state_.model.Chemical.ChemName));
+    lblChemName_->setFullText(QString::fromStdString(state_.model.Chemical.ChemName));
     txtSimID_->setText(state_.Session.SimID);
 }
 
@@ -181,102 +211,240 @@ ReportInfo frmPrint::ReportInfoNow() const {
     return info;
 }
 
-QString frmPrint::PrintOne(PrintDocument document, const QString& path) {
-    const QString jobName = QFileInfo(PdfFileName(QString(), state_.Session.SimID,
-                                                  QString::fromStdString(state_.model.Chemical.ChemName), document))
-                                .completeBaseName();
-    const auto paint = [&](QPagedPaintDevice& device) -> std::string {
-        if (document == PrintDocument::Tables) return PrintTables(device, state_.model, ReportInfoNow());
-        return PrintWindowPages(device, windows_(document));
-    };
+std::vector<PrintDocument> frmPrint::Chosen() const {
+    std::vector<PrintDocument> documents;
+    for (int i = 0; i < 3; ++i)
+        if (chkPrint_[i]->isChecked()) documents.push_back(kDocuments[i]);
+    return documents;
+}
 
-    if (path.isEmpty()) {
-        QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-        printer.setDocName(jobName);
-        const std::string failure = paint(printer);
-        if (!failure.empty()) return QString::fromStdString(failure);
-        if (printer.printerState() == QPrinter::Error) return QStringLiteral("The printer reported an error.");
-        return {};
-    }
+void frmPrint::StoreTexts() {
+    state_.Session.SimID = txtSimID_->text();
+    state_.Session.Comments = txtOpt_->text();
+}
 
-    // Written beside its place and moved there when whole, so a failure
-    // never leaves half a file where an earlier one was.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+bool frmPrint::SomethingChosen(const QString& act) {
+    if (!Chosen().empty()) return true;
+    ShowMessage(this,
+                QStringLiteral("Choose what to ") + act +
+                    QStringLiteral(" first: tick Tables, Diagram or Charts under \"Print\"."),
+                Title(), StyleInfo);
+    return false;
+}
+
+std::string frmPrint::PaintDocuments(QPagedPaintDevice& device, const std::vector<PrintDocument>& documents) {
+    QPainter painter;
+    if (!painter.begin(&device)) return "The document could not be started on the printer or file.";
     std::string failure;
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(jobName);
-        writer.setCreator(QStringLiteral("QUARN"));
-        SetReportPage(writer, DefaultPaper(QLocale::system()));
-        failure = paint(writer);
+    for (std::size_t i = 0; i < documents.size() && failure.empty(); ++i) {
+        if (i > 0) device.newPage();
+        painter.save();
+        if (documents[i] == PrintDocument::Tables) {
+            ReportWriter w(painter, device);
+            PrintSim(w, state_.model, ReportInfoNow());
+        } else {
+            failure = PaintWindowPages(painter, device, windows_(documents[i]));
+            // Several documents in one file: say which one failed.
+            if (!failure.empty() && documents.size() > 1)
+                failure = "The " + DocumentWords(documents[i]).toStdString() + ": " + failure;
+        }
+        painter.restore();
     }
-    if (!failure.empty()) {
-        file.cancelWriting();
-        return QString::fromStdString(failure);
-    }
-    if (!file.commit()) return file.errorString();
+    if (!painter.end() && failure.empty()) failure = "The document could not be finished on the printer or file.";
+    return failure;
+}
+
+QString frmPrint::PrintOne(PrintDocument document, QPrinter& printer) {
+    printer.setDocName(PdfBaseName(state_.Session.SimID, QString::fromStdString(state_.model.Chemical.ChemName)) +
+                       QStringLiteral(" - ") + DocumentName(document));
+    const std::string failure = PaintDocuments(printer, {document});
+    if (!failure.empty()) return QString::fromStdString(failure);
+    if (printer.printerState() == QPrinter::Error) return QStringLiteral("The printer reported an error.");
     return {};
 }
 
-void frmPrint::cmd_Print_Click() {
-    state_.Session.SimID = txtSimID_->text();
-    state_.Session.Comments = txtOpt_->text();
+QString frmPrint::WritePdf(const std::vector<PrintDocument>& documents, const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QPageSize paper = printer_ ? printer_->pageLayout().pageSize() : DefaultPaper(QLocale::system());
+    const std::string failure = WritePdfFile(path, [&](QPdfWriter& writer) {
+        writer.setTitle(QFileInfo(path).completeBaseName());
+        writer.setCreator(QStringLiteral("QUARN"));
+        SetReportPage(writer, paper);
+        return PaintDocuments(writer, documents);
+    });
+    return QString::fromStdString(failure);
+}
 
-    // Where each chosen document goes: the printer, or a PDF file the user
-    // has agreed to (a file that exists is replaced only on OK).
-    struct Job {
-        PrintDocument document;
-        QString path;  // empty: the printer
-    };
-    std::vector<Job> jobs;
-    QStringList kept;
-    const bool printer = HavePrinter(state_);
-    for (int i = 0; i < 3; ++i) {
-        if (!chkPrint_[i]->isChecked()) continue;
-        const PrintDocument document = kDocuments[i];
-        if (printer) {
-            jobs.push_back({document, QString()});
-            continue;
+void frmPrint::cmd_Print_Click() {
+    StoreTexts();
+    const std::vector<PrintDocument> documents = Chosen();
+    if (documents.empty()) {
+        accept();
+        return;
+    }
+    const QString chemName = QString::fromStdString(state_.model.Chemical.ChemName);
+
+    // "Print to file" chosen under Printer...: the documents go into that
+    // one file, one after another, checked like every PDF this program writes.
+    if (printer_ && printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty()) {
+        const QString path = printer_->outputFileName();
+        QString failure;
+        {
+            BusyCursor busy;
+            failure = WritePdf(documents, path);
         }
-        const QString path = PdfFileName(PdfFolder(state_), state_.Session.SimID,
-                                         QString::fromStdString(state_.model.Chemical.ChemName), document);
-        if (QFileInfo::exists(path)) {
-            const QString question = QStringLiteral("The file\r\n") + QDir::toNativeSeparators(path) +
-                                     QStringLiteral("\r\nalready exists. Do you want to replace it?");
-            if (ShowMessage(this, question, Title(), StyleQuestion) != AnswerOk) {
-                kept.push_back(DocumentName(document));
-                continue;
+        if (!failure.isEmpty()) {
+            ShowMessage(this,
+                        QStringLiteral("The documents could not be printed to the file\r\n") +
+                            QDir::toNativeSeparators(path) + QStringLiteral("\r\n\r\n") + failure +
+                            QStringLiteral("\r\n\r\nAny earlier file of that name is unchanged."),
+                        Title(), StyleWarning);
+            return;
+        }
+        accept();
+        return;
+    }
+
+    if (printer_ || HavePrinter(state_)) {
+        QPrinter defaultPrinter(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        QPrinter& printer = printer_ ? *printer_ : defaultPrinter;
+        QStringList failures;
+        {
+            BusyCursor busy;
+            for (const PrintDocument document : documents) {
+                const QString failure = PrintOne(document, printer);
+                if (!failure.isEmpty())
+                    failures.push_back(QStringLiteral("The ") + DocumentWords(document) +
+                                       QStringLiteral(" could not be printed: ") + failure);
             }
         }
-        jobs.push_back({document, path});
+        if (!failures.isEmpty()) {
+            // Stays open: the user can choose again, or cancel.
+            ShowMessage(this, failures.join(QStringLiteral("\r\n")), Title(), StyleWarning);
+            return;
+        }
+        accept();
+        return;
+    }
+
+    // No printer: a PDF file per document. Every question comes before any
+    // writing, so declining one leaves everything as it was.
+    std::vector<QString> paths;
+    for (const PrintDocument document : documents) {
+        const QString path = PdfFileName(PdfFolder(state_), state_.Session.SimID, chemName, document);
+        if (QFileInfo::exists(path)) {
+            const QString shown = QDir::toNativeSeparators(path);
+            const QString question = QStringLiteral("The file\r\n") + shown +
+                                     QStringLiteral("\r\nalready exists. Do you want to replace it?");
+            if (ShowMessage(this, question, Title(), StyleYesNo) != AnswerYes) {
+                ShowMessage(this,
+                            QStringLiteral("Nothing was written; the file\r\n") + shown +
+                                QStringLiteral("\r\nis unchanged.\r\n\r\nTo keep both, change the Simulation ID, "
+                                               "or choose the file with Save as PDF") +
+                                kEllipsis,
+                            Title(), StyleInfo);
+                return;
+            }
+        }
+        paths.push_back(path);
     }
 
     QStringList written, failures;
     {
         BusyCursor busy;
-        for (const Job& job : jobs) {
-            const QString failure = PrintOne(job.document, job.path);
-            if (!failure.isEmpty())
-                failures.push_back(QStringLiteral("The ") + DocumentWords(job.document) +
-                                   QStringLiteral(" could not be printed: ") + failure);
-            else if (!job.path.isEmpty())
-                written.push_back(QDir::toNativeSeparators(job.path));
+        for (std::size_t i = 0; i < documents.size(); ++i) {
+            const QString failure = WritePdf({documents[i]}, paths[i]);
+            const QString shown = QDir::toNativeSeparators(paths[i]);
+            if (failure.isEmpty())
+                written.push_back(shown);
+            else
+                failures.push_back(QStringLiteral("The ") + DocumentWords(documents[i]) +
+                                   QStringLiteral(" could not be printed: ") + failure + QStringLiteral("\r\n") +
+                                   shown +
+                                   QStringLiteral(" was not written; any earlier file of that name is "
+                                                  "unchanged."));
         }
     }
 
-    if (!written.isEmpty())
+    if (failures.isEmpty()) {
         ShowMessage(this,
                     QStringLiteral("No printer is installed, so the documents were saved as PDF files:\r\n") +
                         written.join(QStringLiteral("\r\n")),
                     Title(), StyleInfo);
-    if (!failures.isEmpty()) {
-        if (!kept.isEmpty())
-            failures.push_back(QStringLiteral("Not saved, the existing file was kept: ") +
-                               kept.join(QStringLiteral(", ")) + QLatin1Char('.'));
-        // Stays open: the user can choose again, or cancel.
-        ShowMessage(this, failures.join(QStringLiteral("\r\n")), Title(), StyleWarning);
+        accept();
+        return;
+    }
+    // One message that names what failed and what was saved; the dialog stays
+    // open so the user can try again or cancel.
+    QString text = failures.join(QStringLiteral("\r\n"));
+    if (!written.isEmpty())
+        text += QStringLiteral("\r\n\r\nSaved as PDF files:\r\n") + written.join(QStringLiteral("\r\n"));
+    ShowMessage(this, text, Title(), StyleWarning);
+}
+
+void frmPrint::cmdPreview_Click() {
+    StoreTexts();
+    if (!SomethingChosen(QStringLiteral("preview"))) return;
+    const std::vector<PrintDocument> documents = Chosen();
+    QPrinter fallback(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    // With no printer the pages are shown as the PDF files will hold them.
+    if (!printer_ && !HavePrinter(state_)) SetReportPage(fallback, DefaultPaper(QLocale::system()));
+    QPrintPreviewDialog preview(printer_ ? printer_.get() : &fallback, this);
+    preview.setObjectName(QStringLiteral("PrintPreview"));
+    preview.setWindowTitle(Title() + QStringLiteral(" - Preview"));
+    std::string failure;
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&](QPrinter* printer) { failure = PaintDocuments(*printer, documents); });
+    preview.exec();
+    if (!failure.empty())
+        ShowMessage(this, QStringLiteral("The preview could not be drawn: ") + QString::fromStdString(failure), Title(),
+                    StyleWarning);
+}
+
+void frmPrint::cmdPrinter_Click() {
+    // The dialog edits the printer only when accepted; a first choice that
+    // is cancelled leaves the default printer in charge.
+    const bool first = !printer_;
+    if (first) printer_ = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    QPrintDialog dialog(printer_.get(), this);
+    dialog.setObjectName(QStringLiteral("PrinterDialog"));
+    // Every page of each document is printed: no page range.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                      QAbstractPrintDialog::PrintCollateCopies);
+    if (dialog.exec() != QDialog::Accepted && first) printer_.reset();
+}
+
+void frmPrint::cmdSavePdf_Click() {
+    StoreTexts();
+    if (!SomethingChosen(QStringLiteral("save"))) return;
+    const std::vector<PrintDocument> documents = Chosen();
+    const QString base = PdfBaseName(state_.Session.SimID, QString::fromStdString(state_.model.Chemical.ChemName));
+    const QString name = documents.size() == 1 ? base + QStringLiteral(" - ") + DocumentName(documents[0]) : base;
+    const QString folder = PdfFolder(state_);
+
+    QFileDialog dialog(this, QStringLiteral("Save as PDF"), QDir(folder).exists() ? folder : QDir::homePath());
+    dialog.setObjectName(QStringLiteral("PdfDialog"));
+    // Qt's own dialog, the same on every desktop and in the tests.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(name + QStringLiteral(".pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().first();
+
+    QString failure;
+    {
+        BusyCursor busy;
+        failure = WritePdf(documents, path);
+    }
+    if (!failure.isEmpty()) {
+        ShowMessage(this,
+                    QStringLiteral("The documents could not be saved as\r\n") + QDir::toNativeSeparators(path) +
+                        QStringLiteral("\r\n\r\n") + failure +
+                        QStringLiteral("\r\n\r\nAny earlier file of that name is unchanged."),
+                    Title(), StyleWarning);
         return;
     }
     accept();

@@ -29,6 +29,12 @@ int ShowMessage(QWidget* parent, const QString& text, const QString& title, int 
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
             box.setDefaultButton(QMessageBox::Ok);
             break;
+        case StyleYesNo:
+            box.setIcon(QMessageBox::Question);
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::No);
+            break;
         case StyleInfo:
             box.setIcon(QMessageBox::Information);
             box.setStandardButtons(QMessageBox::Ok);
@@ -38,7 +44,9 @@ int ShowMessage(QWidget* parent, const QString& text, const QString& title, int 
             box.setStandardButtons(QMessageBox::Ok);
             break;
     }
-    return box.exec() == QMessageBox::Ok ? AnswerOk : AnswerCancel;
+    const int pressed = box.exec();
+    if (style == StyleYesNo) return pressed == QMessageBox::Yes ? AnswerYes : AnswerNo;
+    return pressed == QMessageBox::Ok ? AnswerOk : AnswerCancel;
 }
 
 }  // namespace quarn

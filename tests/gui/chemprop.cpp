@@ -48,6 +48,7 @@ std::string Validation::*Prompt(const QString& key) {
     if (key == "MsgZeroValue") return &Validation::MsgZeroValue;
     if (key == "MsgNegativeValue") return &Validation::MsgNegativeValue;
     if (key == "MsgOutsideBounds") return &Validation::MsgOutsideBounds;
+    if (key == "MsgBelowAbsoluteZero") return &Validation::MsgBelowAbsoluteZero;
     if (key == "MsgOutsideRange") return &Validation::MsgOutsideRange;
     if (key == "MsgIncompleteField") return &Validation::MsgIncompleteField;
     if (key == "MsgLogKowBounds") return &Validation::MsgLogKowBounds;
@@ -263,7 +264,7 @@ void ChemPropTest::okRefusesFaultyInput_data() {
                                       << "TitleIncompleteField";
     QTest::newRow("data temperature -273.15") << kType1 << "txtDataTempC"
                                               << "-273.15"
-                                              << "MsgOutsideBounds"
+                                              << "MsgBelowAbsoluteZero"
                                               << "TitleOutsideBounds";
     QTest::newRow("name empty") << kType1 << "cboChemName"
                                 << ""

@@ -3,20 +3,31 @@
 // printer (read back with pdftotext), the user told where, an existing file
 // replaced only on OK, and a failed document reported with the dialog left
 // open. The diagram and chart pages come from a stand-in window here.
+#include <sys/mount.h>
+#include <sys/resource.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/text/FormatNumber.h"
 #include "gui/output/frmPrint.h"
+#include "gui/widgets/ElidedLabel.h"
 #include "tests/gui/mainwindow.h"
 
 using namespace quarn;
@@ -38,7 +49,8 @@ std::vector<Box>& CaptureBoxes(std::vector<int> answers = {}) {
     queue = std::move(answers);
     SetMessageHandler([](const QString& text, const QString& title, int style) {
         boxes.push_back({text, title, style});
-        if (style != StyleQuestion || queue.empty()) return int(AnswerOk);
+        if (style == StyleYesNo && queue.empty()) return int(AnswerYes);
+        if ((style != StyleQuestion && style != StyleYesNo) || queue.empty()) return int(AnswerOk);
         const int answer = queue.front();
         queue.erase(queue.begin());
         return answer;
@@ -121,6 +133,52 @@ void OnPrintDialog(const frmMain& w, std::function<void(frmPrint*)> act) {
     Click(&w, "cmdPrint");
 }
 
+// Every file this process writes stops at `bytes`, as on a full disk: a
+// write past it fails (EFBIG) and the signal it raises is ignored.
+struct FileSizeLimit {
+    rlimit before{};
+    void (*handler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before);
+        handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, handler);
+    }
+};
+
+// A small tmpfs at path, when this process may mount one.
+struct SmallDisk {
+    QByteArray path;
+    bool mounted = false;
+    SmallDisk(const QString& folder, const char* size) : path(QFile::encodeName(folder)) {
+        QDir().mkpath(folder);
+        mounted = ::mount("tmpfs", path.constData(), "tmpfs", 0, size) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) ::umount2(path.constData(), MNT_DETACH);
+    }
+};
+
+// WhenModal for a dialog of kind T: the printable windows that a document
+// loads while it paints may be the modal widget for a moment.
+template <class T>
+void WhenModalOf(std::function<void(T*)> act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll->stop();
+        poll->deleteLater();
+        act(dialog);
+    });
+    poll->start(10);
+}
+
 QString FocusName(const frmMain& w) { return w.focusWidget() ? w.focusWidget()->objectName() : QString(); }
 
 }  // namespace
@@ -130,9 +188,15 @@ class PrintTest : public QObject {
 private slots:
     void dialogPrintsThreeDocumentsAsPdf();
     void cancelNoneCheckedAndNewSimulation();
-    void existingFileReplacedOnlyOnOk();
+    void existingFileReplacedOnlyOnYes();
     void failedDocumentIsToldAndTheDialogStaysOpen();
     void diagramAndChartWindowsPrintTheirPages();
+    void fullDiskKeepsTheOldFileAndSaysWhich_data();
+    void fullDiskKeepsTheOldFileAndSaysWhich();
+    void longNameIsElidedAndStillPrints();
+    void previewShowsTheChosenDocuments();
+    void printerChoiceIsUsedByTheNextPrint();
+    void saveAsPdfWritesTheChosenFile();
 };
 
 void PrintTest::dialogPrintsThreeDocumentsAsPdf() {
@@ -331,7 +395,7 @@ void PrintTest::cancelNoneCheckedAndNewSimulation() {
     });
 }
 
-void PrintTest::existingFileReplacedOnlyOnOk() {
+void PrintTest::existingFileReplacedOnlyOnYes() {
     Computed s;
     frmMain& w = *s.window;
     QDir().mkpath(s.state.PdfFolder);
@@ -341,32 +405,55 @@ void PrintTest::existingFileReplacedOnlyOnOk() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("old");
     }
-    const auto printTables = [&] {
-        OnPrintDialog(w, [](frmPrint* d) {
-            Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
-            Click(d, "cmd_Print");
-        });
-    };
 
-    // Cancel: the old file stays, nothing is said to have been saved.
-    auto& boxes = CaptureBoxes({AnswerCancel});
-    printTables();
-    QCOMPARE(int(boxes.size()), 1);
-    QCOMPARE(boxes[0].style, int(StyleQuestion));
+    // No: nothing is written, the user is told so, and the dialog stays
+    // open for another identifier.
+    auto& boxes = CaptureBoxes({AnswerNo});
+    bool stayedOpen = false;
+    OnPrintDialog(w, [&](frmPrint* d) {
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_1"))->setChecked(true);
+        Click(d, "cmd_Print");
+        stayedOpen = d->isVisible();
+        Click(d, "cmd_Cancel");
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(int(boxes.size()), 2);
+    QCOMPARE(boxes[0].style, int(StyleYesNo));
     QVERIFY(boxes[0].text.contains(tables));
     QVERIFY(boxes[0].text.contains(QStringLiteral("replace")));
+    QCOMPARE(boxes[1].style, int(StyleInfo));
+    QVERIFY2(boxes[1].text.startsWith(QStringLiteral("Nothing was written")), qPrintable(boxes[1].text));
     QFile old(tables);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old"));
     old.close();
+    // Not even the diagrams, whose file was free.
     QCOMPARE(QDir(s.state.PdfFolder).entryList(QDir::Files), QStringList{QStringLiteral("Run 1 - Tables.pdf")});
 
-    // OK: replaced by the six pages.
-    CaptureBoxes({AnswerOk});
-    printTables();
+    // Yes: replaced by the six pages.
+    CaptureBoxes({AnswerYes});
+    OnPrintDialog(w, [](frmPrint* d) {
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_1"))->setChecked(false);
+        Click(d, "cmd_Print");
+    });
     QCOMPARE(int(boxes.size()), 2);
     QCOMPARE(boxes[1].style, int(StyleInfo));
     QCOMPARE(Pages(PdfText(tables)).size(), 6);
+
+    // The real question box offers Yes and No, and No is its answer to Esc.
+    SetMessageHandler({});
+    QStringList buttons;
+    QTimer::singleShot(50, [&buttons] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        for (QAbstractButton* b : box->buttons()) buttons.push_back(b->text().remove(QLatin1Char('&')));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QCOMPARE(ShowMessage(nullptr, QStringLiteral("Replace?"), QStringLiteral("Print Simulation"), StyleYesNo),
+             int(AnswerNo));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QStringLiteral("No"), QStringLiteral("Yes")}));
 }
 
 void PrintTest::failedDocumentIsToldAndTheDialogStaysOpen() {
@@ -401,6 +488,225 @@ void PrintTest::failedDocumentIsToldAndTheDialogStaysOpen() {
              qPrintable(boxes[1].text));
     // No half file is left behind.
     QVERIFY(QDir(s.dir.filePath(QStringLiteral("elsewhere"))).isEmpty());
+}
+
+void PrintTest::fullDiskKeepsTheOldFileAndSaysWhich_data() {
+    QTest::addColumn<QString>("disk");
+    QTest::newRow("file size limit") << QStringLiteral("limit");
+    QTest::newRow("small tmpfs") << QStringLiteral("tmpfs");
+}
+
+// A write that the disk cuts short: the PDF writer itself never notices,
+// so the program must, and must keep the earlier file.
+void PrintTest::fullDiskKeepsTheOldFileAndSaysWhich() {
+    QFETCH(QString, disk);
+    Computed s;
+    frmMain& w = *s.window;
+    std::optional<SmallDisk> small;
+    if (disk == QLatin1String("tmpfs")) {
+        small.emplace(s.state.PdfFolder, "size=12k");
+        if (!small->mounted) QSKIP("no tmpfs can be mounted here");
+    }
+    QDir().mkpath(s.state.PdfFolder);
+    const QString tables = s.Pdf(QStringLiteral("Run 1 - Tables.pdf"));
+    const QByteArray oldBytes = QByteArray("%PDF-1.4 an earlier report\n") + QByteArray(3000, 'x') + "\n%%EOF\n";
+    {
+        QFile f(tables);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(oldBytes);
+    }
+
+    auto& boxes = CaptureBoxes();  // Yes, replace it
+    std::vector<QString> loaded;
+    bool stayedOpen = false;
+    OnPrintDialog(w, [&](frmPrint* d) {
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_1"))->setChecked(true);
+        d->SetWindowSource(StandInSource(loaded));
+        {
+            std::optional<FileSizeLimit> limit;
+            if (disk == QLatin1String("limit")) limit.emplace(8192);
+            Click(d, "cmd_Print");
+        }
+        stayedOpen = d->isVisible();
+        Click(d, "cmd_Cancel");
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(int(boxes.size()), 2);
+    QCOMPARE(boxes[0].style, int(StyleYesNo));
+    const Box& told = boxes[1];
+    QCOMPARE(told.style, int(StyleWarning));
+    QVERIFY2(told.text.startsWith(QStringLiteral("The tables could not be printed: ")), qPrintable(told.text));
+    QVERIFY2(told.text.contains(QStringLiteral("The diagrams could not be printed: ")), qPrintable(told.text));
+    QVERIFY(told.text.contains(tables));
+    QVERIFY(!told.text.contains(QStringLiteral("saved as PDF")));
+
+    // The earlier file is byte for byte what it was, and nothing else is left.
+    QFile old(tables);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), oldBytes);
+    QCOMPARE(QDir(s.state.PdfFolder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Run 1 - Tables.pdf")});
+}
+
+// A 298-character name: the dialog keeps its size, the label shows the name
+// cut short and holds it whole, and with no Simulation ID the PDF is named
+// after the name cut to 200 bytes.
+void PrintTest::longNameIsElidedAndStillPrints() {
+    Computed s;
+    frmMain& w = *s.window;
+    // "x" and 297 two-byte letters: 595 bytes. The base of the file name
+    // keeps "x" and 99 letters (199 bytes): a 100th would make 201.
+    const QString name = QStringLiteral("x") + QString(297, QChar(0xE9));
+    const QString base = QStringLiteral("x") + QString(99, QChar(0xE9));
+    s.state.model.Chemical.ChemName = name.toStdString();
+    s.state.Session.SimID.clear();
+
+    auto& boxes = CaptureBoxes();
+    QSize firstSize;
+    OnPrintDialog(w, [&](frmPrint* d) {
+        firstSize = d->size();
+        QVERIFY2(d->width() <= Twips(6375) + 20, qPrintable(QString::number(d->width())));
+        auto* label = Find<ElidedLabel>(d, QStringLiteral("lblChemName"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), name);
+        QCOMPARE(label->toolTip(), name);
+        QVERIFY(label->width() <= Twips(4095));
+        const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+        if (!shots.isEmpty()) d->grab().save(shots + QStringLiteral("/print-long-name.png"));
+        for (const char* button : {"cmd_Print", "cmd_Cancel", "cmd_Help", "cmdSavePdf"})
+            QVERIFY2(d->rect().contains(Button(d, button)->geometry()), button);
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
+        Click(d, "cmd_Print");
+    });
+    QCOMPARE(int(boxes.size()), 1);
+    QCOMPARE(boxes[0].style, int(StyleInfo));
+    const QString pdf = s.Pdf(base + QStringLiteral(" - Tables.pdf"));
+    QVERIFY2(QFileInfo::exists(pdf), qPrintable(QDir(s.state.PdfFolder).entryList().join(QLatin1Char('|'))));
+    QCOMPARE(Pages(PdfText(pdf)).size(), 6);
+
+    // A short name again: the dialog, still loaded, keeps its size.
+    s.state.model.Chemical.ChemName = "Benzene";
+    OnPrintDialog(w, [&](frmPrint* d) {
+        QCOMPARE(d->size(), firstSize);
+        QCOMPARE(Find<QLabel>(d, QStringLiteral("lblChemName"))->text(), QStringLiteral("Benzene"));
+        Click(d, "cmd_Cancel");
+    });
+}
+
+void PrintTest::previewShowsTheChosenDocuments() {
+    Computed s;
+    frmMain& w = *s.window;
+    auto& boxes = CaptureBoxes();
+    int pages = -1;
+    QString previewName;
+    OnPrintDialog(w, [&](frmPrint* d) {
+        auto* preview = Find<QPushButton>(d, QStringLiteral("cmdPreview"));
+        QVERIFY(preview);
+        QCOMPARE(preview->text(), QStringLiteral("Pre&view") + QChar(0x2026));
+        // Nothing chosen: the user is told, no preview opens.
+        Click(d, "cmdPreview");
+        QCOMPARE(int(boxes.size()), 1);
+        QVERIFY(!qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()));
+
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_1"))->setChecked(true);
+        // The preview paints while it opens (and events run meanwhile):
+        // its pages are read once it has them.
+        WhenModalOf<QPrintPreviewDialog>([&](QPrintPreviewDialog* modal) {
+            previewName = modal->objectName();
+            auto* widget = modal->findChild<QPrintPreviewWidget*>();
+            auto* poll = new QTimer(modal);
+            QObject::connect(poll, &QTimer::timeout, modal, [&pages, widget, modal, poll] {
+                if (!modal->isVisible() || (widget && widget->pageCount() == 0)) return;
+                poll->stop();
+                pages = widget ? widget->pageCount() : -1;
+                QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            });
+            poll->start(10);
+        });
+        Click(d, "cmdPreview");
+        QVERIFY(d->isVisible());
+        Click(d, "cmd_Cancel");
+    });
+    QCOMPARE(previewName, QStringLiteral("PrintPreview"));
+    // The six table pages and the three diagram pages, nothing written.
+    QCOMPARE(pages, 9);
+    QVERIFY(!QDir(s.state.PdfFolder).exists() || QDir(s.state.PdfFolder).isEmpty());
+}
+
+// The system's print dialog opens on Printer...; what it is left with (here
+// printing to a file) is what the next Print uses.
+void PrintTest::printerChoiceIsUsedByTheNextPrint() {
+    Computed s;
+    frmMain& w = *s.window;
+    auto& boxes = CaptureBoxes();
+    const QString chosen = s.dir.filePath(QStringLiteral("chosen.pdf"));
+    bool sawDialog = false;
+    OnPrintDialog(w, [&](frmPrint* d) {
+        QVERIFY(Find<QPushButton>(d, QStringLiteral("cmdPrinter")));
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            if (!dialog) return;
+            sawDialog = true;
+            // What a user does in it: print to a file of their choosing.
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(chosen);
+            auto* fileBox = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (fileBox) fileBox->setText(chosen);
+            dialog->accept();
+        });
+        Click(d, "cmdPrinter");
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
+        Click(d, "cmd_Print");
+    });
+    QVERIFY(sawDialog);
+    QVERIFY2(boxes.empty(), boxes.empty() ? "" : qPrintable(boxes[0].text));
+    QCOMPARE(Pages(PdfText(chosen)).size(), 6);
+    // Not in the documents folder as well.
+    QVERIFY(!QDir(s.state.PdfFolder).exists() || QDir(s.state.PdfFolder).isEmpty());
+}
+
+// Save as PDF: a file dialog proposing the simulation's name, and the
+// chosen documents in the one file the user names.
+void PrintTest::saveAsPdfWritesTheChosenFile() {
+    Computed s;
+    frmMain& w = *s.window;
+    auto& boxes = CaptureBoxes();
+    std::vector<QString> loaded;
+    const QString chosen = s.dir.filePath(QStringLiteral("report.pdf"));
+    QString dialogName, proposed, suffix;
+    bool closed = false;
+    OnPrintDialog(w, [&](frmPrint* d) {
+        QCOMPARE(Find<QPushButton>(d, QStringLiteral("cmdSavePdf"))->text(),
+                 QStringLiteral("Save as P&DF") + QChar(0x2026));
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_2"))->setChecked(true);
+        d->SetWindowSource(StandInSource(loaded));
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return;
+            dialogName = dialog->objectName();
+            suffix = dialog->defaultSuffix();
+            auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!nameBox) return;
+            proposed = nameBox->text();
+            nameBox->setText(chosen);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        Click(d, "cmdSavePdf");
+        closed = !d->isVisible();
+    });
+    QCOMPARE(dialogName, QStringLiteral("PdfDialog"));
+    QCOMPARE(proposed, QStringLiteral("Run 1.pdf"));
+    QCOMPARE(suffix, QStringLiteral("pdf"));
+    QVERIFY(closed);
+    QVERIFY(boxes.empty());
+    // Six table pages, then the four chart pages.
+    const QStringList pages = Pages(PdfText(chosen));
+    QCOMPARE(pages.size(), 10);
+    QVERIFY(pages[1].contains(QStringLiteral("p.2 of 6")));
+    QVERIFY(pages[9].contains(QStringLiteral("Charts page 4")));
 }
 
 QTEST_MAIN(PrintTest)

@@ -86,6 +86,7 @@ constexpr Text MsgIncomplete = &Validation::MsgIncompleteField;
 constexpr Text MsgZero = &Validation::MsgZeroValue;
 constexpr Text MsgBounds = &Validation::MsgOutsideBounds;
 constexpr Text MsgKow = &Validation::MsgLogKowBounds;
+constexpr Text MsgAbsoluteZero = &Validation::MsgBelowAbsoluteZero;
 constexpr Text MsgNonNumeric = &Validation::MsgNonNumeric;
 constexpr Text MsgNegative = &Validation::MsgNegativeValue;
 constexpr Text MsgRange = &Validation::MsgOutsideRange;
@@ -149,9 +150,9 @@ TEST_F(FieldRules, ChemicalPropertiesScreen) {
        {"txtDataTempC", MsgNonNumeric, TitleNonNumeric, kCleared}},
       // At or below absolute zero there is no temperature to compute with.
       {"data temperature -273.15", 1, Set(&ChemicalTexts::dataTemp, "-273.15"),
-       {"txtDataTempC", MsgBounds, TitleBounds, kCleared}},
+       {"txtDataTempC", MsgAbsoluteZero, TitleBounds, kCleared}},
       {"data temperature -300", 1, Set(&ChemicalTexts::dataTemp, "-300"),
-       {"txtDataTempC", MsgBounds, TitleBounds, kCleared}},
+       {"txtDataTempC", MsgAbsoluteZero, TitleBounds, kCleared}},
       {"data temperature -273.1", 1, Set(&ChemicalTexts::dataTemp, "-273.1"), kPass},
       // A name of blanks alone is no name.
       {"blank name", 1, Set(&ChemicalTexts::name, "  \t "),
@@ -263,7 +264,7 @@ TEST_F(FieldRules, NewChemicalScreen) {
        {"txtL2DataTemp", MsgNonNumeric, TitleNonNumeric, kCleared}},
       {"data temperature -40", 1, Set(&ChemicalTexts::dataTemp, "-40"), kPass},
       {"data temperature -273.15", 1, Set(&ChemicalTexts::dataTemp, "-273.15"),
-       {"txtL2DataTemp", MsgBounds, TitleBounds, kCleared}},
+       {"txtL2DataTemp", MsgAbsoluteZero, TitleBounds, kCleared}},
       {"blank name", 1, Set(&ChemicalTexts::name, "   "),
        {"txtNC1chemname", MsgIncomplete, TitleIncomplete, kKept}},
       // Type 1: the magnitude test of every box reports the bounds text here.

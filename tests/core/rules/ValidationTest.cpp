@@ -34,6 +34,10 @@ TEST(Validation, CatalogueHoldsEveryTextCharacterForCharacter) {
        "value should fall between -3 and +12.\r\n"
        "Note that this value is the logarithm\r\n"
        "of \"Kow\". Please enter a valid number."},
+      // The floor of a temperature, with a degree sign in UTF-8.
+      {v.MsgBelowAbsoluteZero,
+       "The data temperature must be above\r\n"
+       "absolute zero, -273.15 \u00B0C. Please enter a valid number."},
       {v.MsgNonNumeric,
        "The highlighted field contains a non-numeric\r\n"
        "character." + Spaces(2) + "Please enter a numeric value."},

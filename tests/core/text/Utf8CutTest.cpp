@@ -45,5 +45,23 @@ TEST(CutUtf8, KeepsWholeCharactersAndWritesStrayBytesAsUnderscores) {
     for (const CutCase& c : cases) EXPECT_EQ(CutUtf8(c.text, c.maxBytes), c.expected) << c.what;
 }
 
+// A long name of two-byte characters: 200 bytes hold exactly 100 of them,
+// and an odd start (one ASCII letter) leaves 99 after it.
+TEST(CutUtf8, LongNameAtTheFileNameLimit) {
+    std::string name;
+    for (int i = 0; i < 150; ++i) name += "\xC3\xA9";
+    EXPECT_EQ(CutUtf8(name, kFileBaseNameBytes).size(), 200u);
+    EXPECT_EQ(CutUtf8("x" + name, kFileBaseNameBytes), "x" + name.substr(0, 198));
+}
+
+// The characters no common file system takes in a name become '_', and the
+// cut counts the bytes after that.
+TEST(FileBaseName, ReplacesWhatAFileNameCannotHoldThenCuts) {
+    EXPECT_EQ(FileBaseName("a/b\\c:d*e?f\"g<h>i|j"), "a_b_c_d_e_f_g_h_i_j");
+    EXPECT_EQ(FileBaseName("tab\there\nnew\x7f"), "tab_here_new_");
+    EXPECT_EQ(FileBaseName(std::string(300, '/')), std::string(200, '_'));
+    EXPECT_EQ(FileBaseName("Benzene"), "Benzene");
+}
+
 }  // namespace
 }  // namespace quarn
