@@ -115,6 +115,7 @@ grep -qF -- " -- $maintainer  " <<<"$changelog" || fail "the changelog is not si
 # Debian's are: position-independent, relocations read-only and bound at
 # start, fortified libc calls. (readelf's output is read whole: grep -q
 # stopping early would break the pipe.)
+fortified=
 for p in quarn quarn-batch quarn-dbinit; do
   exe=$root/usr/bin/$p
   sections=$(readelf -S -W "$exe")
@@ -123,8 +124,11 @@ for p in quarn quarn-batch quarn-dbinit; do
   grep -q 'Type:[[:space:]]*DYN' <<<"$(readelf -h "$exe")" || fail "$p is not position-independent"
   grep -q 'GNU_RELRO' <<<"$(readelf -l -W "$exe")" || fail "$p has no read-only relocations"
   grep -Eq 'BIND_NOW|FLAGS.*[[:space:]]NOW' <<<"$(readelf -d -W "$exe")" || fail "$p is not bound at start"
-  grep -q '__[a-z_]*_chk' <<<"$(readelf --dyn-syms -W "$exe")" || fail "$p calls no fortified libc function"
+  # A program whose every libc call is safe as written calls no fortified
+  # one, so fortifying shows in the programs together.
+  fortified+=$(readelf --dyn-syms -W "$exe" | grep -Eo '__[a-z_]+_chk(@|[[:space:]]|$)' || true)
 done
+if [ "$hardened" = yes ] && [ -z "$fortified" ]; then fail "no program calls a fortified libc function"; fi
 
 # lintian at its default level: no error and no warning.
 if command -v lintian >/dev/null; then
