@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # The Debian package as a user meets it: built with CPack from the build tree,
 # unpacked into an empty root, its files and menu entry checked, and its
-# quarn-batch run on every shipped chemical with a home of its own.
+# quarn-batch run on every shipped chemical with a home of its own. Also what
+# a Debian maintainer checks: lintian (where installed) with no error and no
+# warning, hardened and stripped programs, the copyright file and changelog.
 #
-# Usage: check-package.sh BUILD_DIR SOURCE_DIR VERSION
+# Usage: check-package.sh BUILD_DIR SOURCE_DIR VERSION MAINTAINER HARDENED(yes|no)
 # Exits 77 (skipped) where dpkg-deb is not installed.
 set -euo pipefail
 build=$1
 source=$2
 version=$3
+maintainer=$4
+hardened=$5
 
 if ! command -v dpkg-deb >/dev/null; then
   echo "dpkg-deb is not installed: the package is not checked"
@@ -37,6 +41,7 @@ deb=$work/out/quarn_${version}_amd64.deb
 [ "$(dpkg-deb -f "$deb" Package)" = quarn ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ] || fail "architecture"
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] || fail "Maintainer is not $maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6 libqt6printsupport6 \
@@ -53,7 +58,12 @@ dpkg-deb -x "$deb" "$root"
     ./usr/share/applications/quarn.desktop \
     ./usr/share/icons/hicolor/scalable/apps/quarn.svg \
     ./usr/share/icons/hicolor/128x128/apps/quarn.png \
+    ./usr/share/man/man1/quarn.1.gz \
     ./usr/share/man/man1/quarn-batch.1.gz \
+    ./usr/share/man/man1/quarn-dbinit.1.gz \
+    ./usr/share/doc/quarn/copyright \
+    ./usr/share/doc/quarn/changelog.gz \
+    ./usr/share/doc/quarn/SOURCES.md \
     ./usr/share/quarn/DataFile/dbQUARN.mdb
   for folder in HelpFiles Images; do
     (cd "$source" && find "$folder" -type f) | sed "s|^|./usr/share/quarn/|"
@@ -65,22 +75,74 @@ for p in quarn quarn-batch quarn-dbinit; do
   [ -x "$root/usr/bin/$p" ] || fail "/usr/bin/$p is not executable"
 done
 
-# 4. The menu entry and its icon, the manual page.
+# 4. The menu entry and its icon, the manual pages.
 desktop-file-validate "$root/usr/share/applications/quarn.desktop" || fail "desktop-file-validate"
 grep -qx 'Exec=quarn' "$root/usr/share/applications/quarn.desktop" || fail "Exec is not quarn"
 grep -qx 'Icon=quarn' "$root/usr/share/applications/quarn.desktop" || fail "Icon is not quarn"
 head -c 8 "$root/usr/share/icons/hicolor/128x128/apps/quarn.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' ||
   fail "quarn.png is not a PNG file"
 grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/quarn.svg" || fail "quarn.svg is not an SVG drawing"
-gzip -t "$root/usr/share/man/man1/quarn-batch.1.gz" || fail "the manual page is not gzip"
-zcat "$root/usr/share/man/man1/quarn-batch.1.gz" | grep -q '^\.TH QUARN-BATCH 1 ' || fail "the manual page has no title"
-if command -v man >/dev/null; then
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
-    "$root/usr/share/man/man1/quarn-batch.1.gz" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "man warns: $warnings"
+for p in quarn quarn-batch quarn-dbinit; do
+  page=$root/usr/share/man/man1/$p.1.gz
+  gzip -t "$page" || fail "the manual page of $p is not gzip"
+  grep -q "^\.TH ${p^^} 1 " <<<"$(zcat "$page")" || fail "the manual page of $p has no title"
+  if command -v man >/dev/null; then
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man warns on $p.1: $warnings"
+  fi
+done
+
+# 5. What a Debian maintainer checks. The copyright file is machine-readable
+#    and names the licence and the sources of the chemical data, which ship
+#    beside it; the changelog is a Debian one for this version, compressed
+#    without a name or time.
+doc=$root/usr/share/doc/quarn
+[ "$(head -n 1 "$doc/copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "the copyright file is not machine-readable"
+grep -qx 'License: MIT' "$doc/copyright" || fail "the copyright file names no licence"
+grep -q '/usr/share/doc/quarn/SOURCES.md' "$doc/copyright" || fail "the copyright file names no sources of the data"
+cmp -s "$doc/SOURCES.md" "$source/DataFile/SOURCES.md" || fail "SOURCES.md differs from DataFile/SOURCES.md"
+gzip -t "$doc/changelog.gz" || fail "the changelog is not gzip"
+# Byte 3 of a gzip header holds its flags (one says a name is stored),
+# bytes 4-7 its time stamp.
+[ "$(od -An -j3 -N5 -tx1 "$doc/changelog.gz" | tr -d ' ')" = 0000000000 ] ||
+  fail "changelog.gz holds a name or a time"
+changelog=$(zcat "$doc/changelog.gz")
+[[ "$changelog" == "quarn ($version) "* ]] || fail "the changelog's first entry is not $version"
+grep -qF -- " -- $maintainer  " <<<"$changelog" || fail "the changelog is not signed by $maintainer"
+
+# Programs stripped, and, unless built for the sanitizers, hardened as
+# Debian's are: position-independent, relocations read-only and bound at
+# start, fortified libc calls. (readelf's output is read whole: grep -q
+# stopping early would break the pipe.)
+fortified=
+for p in quarn quarn-batch quarn-dbinit; do
+  exe=$root/usr/bin/$p
+  sections=$(readelf -S -W "$exe")
+  if grep -q '\.symtab' <<<"$sections"; then fail "$p is not stripped"; fi
+  [ "$hardened" = yes ] || continue
+  grep -q 'Type:[[:space:]]*DYN' <<<"$(readelf -h "$exe")" || fail "$p is not position-independent"
+  grep -q 'GNU_RELRO' <<<"$(readelf -l -W "$exe")" || fail "$p has no read-only relocations"
+  grep -Eq 'BIND_NOW|FLAGS.*[[:space:]]NOW' <<<"$(readelf -d -W "$exe")" || fail "$p is not bound at start"
+  # A program whose every libc call is safe as written calls no fortified
+  # one, so fortifying shows in the programs together.
+  fortified+=$(readelf --dyn-syms -W "$exe" | grep -Eo '__[a-z_]+_chk(@|[[:space:]]|$)' || true)
+done
+if [ "$hardened" = yes ] && [ -z "$fortified" ]; then fail "no program calls a fortified libc function"; fi
+
+# lintian at its default level: no error and no warning.
+if command -v lintian >/dev/null; then
+  status=0
+  report=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1) || status=$?
+  [ -z "$report" ] || echo "$report"
+  if [ "$status" -eq 2 ] || grep -Eq '^[EW]: ' <<<"$report"; then fail "lintian reports errors or warnings"; fi
+  [ "$status" -eq 0 ] || fail "lintian could not check the package (exit status $status)"
+  echo "lintian: no error, no warning"
+else
+  echo "lintian is not installed: the package is not checked by it"
 fi
 
-# 5. The unpacked quarn-batch finds its data below /usr/share/quarn, and,
+# 6. The unpacked quarn-batch finds its data below /usr/share/quarn, and,
 #    with the program folder read-only (no write bits, which stop root too),
 #    computes every shipped chemical from the user's own copy of the
 #    database, made in an empty XDG_DATA_HOME.
