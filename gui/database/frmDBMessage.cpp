@@ -17,14 +17,13 @@
 #include <optional>
 #include <string>
 
-#include "gui/widgets/BusyCursor.h"
-#include "core/store/ChemicalStore.h"
-#include "gui/widgets/FailureAction.h"
 #include "core/rules/FieldRules.h"
+#include "core/store/ChemicalStore.h"
 #include "gui/help/HelpViewer.h"
+#include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/FailureAction.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
-#include "gui/chemical/frmChemProp.h"
 #include "gui/widgets/frmPlacement.h"
 
 namespace quarn {
@@ -105,10 +104,8 @@ private:
 
 }  // namespace
 
-frmDBMessage::frmDBMessage(AppState& state, frmChemProp* chemProp, QWidget* parent)
-    : QDialog(parent ? parent : static_cast<QWidget*>(chemProp), kFixedDialogFlags),
-      state_(state),
-      chemProp_(chemProp) {
+frmDBMessage::frmDBMessage(AppState& state, ChemicalScreen* chemProp, QWidget* parent)
+    : QDialog(parent ? parent : ScreenWindowOf(chemProp), kFixedDialogFlags), state_(state), chemProp_(chemProp) {
     BuildUi();
     Open();
 }
@@ -277,9 +274,7 @@ void frmDBMessage::SearchDB() {
 // The new name of a rename must be given and must not be stored yet. Neither
 // failure clears the box; the dialog stays open with the save choice.
 // The new name as it will be stored: without the blanks around it.
-QString frmDBMessage::NewName() const {
-    return QString::fromStdString(TrimBlanks(txtNewNm_->text().toStdString()));
-}
+QString frmDBMessage::NewName() const { return QString::fromStdString(TrimBlanks(txtNewNm_->text().toStdString())); }
 
 void frmDBMessage::CheckNewName() {
     const QString name = NewName();
