@@ -13,6 +13,7 @@
 #include "gui/help/HelpViewer.h"
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/FixedView.h"
 #include "gui/widgets/General.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
@@ -57,7 +58,6 @@ int Checked(const QWidget* screen, const QString& prefix, int count) {
 frmCharts::frmCharts(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
     BusyCursor busy;
     setObjectName(QStringLiteral("frmCharts"));
-    setWindowFlags(kFixedDialogFlags);
     setModal(true);
     setWindowTitle(QStringLiteral("Charts"));
     // The main window's background colour.
@@ -128,6 +128,7 @@ frmCharts::frmCharts(AppState& state, QWidget* parent) : QDialog(parent), state_
     body->addLayout(right, 1);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    MakeFixedView(this, ok);
     connect(help, &QPushButton::clicked, this, &frmCharts::cmd_Help_Click);
 
     // Load: every chart hidden, then the options chosen one group after the

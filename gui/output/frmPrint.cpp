@@ -20,6 +20,7 @@
 #include "gui/help/HelpViewer.h"
 #include "gui/output/PrintableWindows.h"
 #include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/FixedView.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
@@ -146,6 +147,7 @@ frmPrint::frmPrint(AppState& state, QWidget* parent) : QDialog(parent, kFixedDia
     connect(cmd_Print_, &QPushButton::clicked, this, &frmPrint::cmd_Print_Click);
     connect(cmd_Cancel_, &QPushButton::clicked, this, &frmPrint::reject);
     connect(cmd_Help_, &QPushButton::clicked, this, &frmPrint::cmd_Help_Click);
+    MakeFixedView(this, cmd_Cancel_);
 
     // Load: the date and time of this first opening, the session's texts,
     // the date line asked for and no document chosen yet.
