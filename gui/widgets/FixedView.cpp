@@ -4,27 +4,39 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 
 namespace quarn {
 namespace {
 
-// Turns a close of the watched view into a click of its button. Parented to
-// the view, so it lives exactly as long as the view.
-class CloseAsButton : public QObject {
+// Watches a fixed view: its close becomes a click of its button, and a
+// minimise is undone. Parented to the view, so it lives exactly as long as
+// the view.
+class FixedViewGuard : public QObject {
 public:
-    CloseAsButton(QDialog* view, QAbstractButton* button) : QObject(view), button_(button) {
+    FixedViewGuard(QDialog* view, QAbstractButton* button) : QObject(view), button_(button) {
         view->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Close) return false;
-        const auto* view = static_cast<const QWidget*>(watched);
+        auto* view = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowStateChange) {
+            // Some window managers (openbox) offer minimise whatever the
+            // window asks, and minimise the main window with it; with no
+            // task bar nothing would bring them back. The view shows again
+            // at once, and the main window with it.
+            if (view->isMinimized())
+                QTimer::singleShot(0, view,
+                                   [view] { view->setWindowState(view->windowState() & ~Qt::WindowMinimized); });
+            return false;
+        }
+        if (event->type() != QEvent::Close || !button_) return false;
         // A hidden view closes as any widget does.
         if (!view->isVisible()) return false;
         // The button decides: its handler hides the view, or keeps it open.
         event->ignore();
-        if (button_) button_->click();
+        button_->click();
         return true;
     }
 
@@ -39,7 +51,7 @@ void MakeFixedView(QDialog* view, QAbstractButton* closeAs) {
     // tells the window manager that close is all it may offer.
     const bool frameless = view->windowFlags().testFlag(Qt::FramelessWindowHint);
     view->setWindowFlags(frameless ? kFramelessViewFlags : kFixedViewFlags);
-    if (closeAs) new CloseAsButton(view, closeAs);
+    new FixedViewGuard(view, closeAs);
 }
 
 }  // namespace quarn

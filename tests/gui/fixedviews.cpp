@@ -75,6 +75,7 @@ private slots:
     void closeIsTheViewsOk_data();
     void closeIsTheViewsOk();
     void closeWaitsForTheButton();
+    void aMinimisedViewComesBack();
 };
 
 void FixedViewsTest::closeIsTheViewsOk_data() {
@@ -177,6 +178,18 @@ void FixedViewsTest::closeWaitsForTheButton() {
     QVERIFY(QTest::qWaitForWindowExposed(&bare));
     QVERIFY(bare.close());
     QCOMPARE(bare.result(), int(QDialog::Rejected));
+}
+
+void FixedViewsTest::aMinimisedViewComesBack() {
+    // Some window managers minimise a dialog whatever its flags say, and
+    // the main window with it; the view undoes it at once.
+    QDialog view;
+    MakeFixedView(&view, nullptr);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setWindowState(view.windowState() | Qt::WindowMinimized);
+    QTRY_VERIFY(!view.isMinimized());
+    QVERIFY(view.isVisible());
 }
 
 QTEST_MAIN(FixedViewsTest)
