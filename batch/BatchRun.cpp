@@ -15,10 +15,12 @@
 
 #include "batch/JsonLine.h"
 #include "core/engine/ModelFields.h"
+#include "core/results/FileInFolder.h"
 #include "core/results/ResultsFile.h"
 #include "core/rules/FieldRules.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/text/FormatNumber.h"
+#include "core/text/Utf8Cut.h"
 
 namespace quarn::batch {
 namespace {
@@ -167,11 +169,6 @@ void AppendCsvText(std::string& out, const std::string& text) {
     out += '"';
 }
 
-// The file name of a row's results file: the row number in at least four
-// digits, a dash and the chemical's name, with the characters that a file
-// name cannot hold on some system (path separators, wildcards, quotes,
-// control characters) written as '_', and cut to a length every file system
-// takes, at a character boundary.
 void AppendCsvLine(std::string& line, const Model& m) {
     const LevelIResult& r1 = m.LevelIResult;
     const LevelIIResult& r2 = m.LevelIIResult;
@@ -201,18 +198,42 @@ void AppendCsvLine(std::string& line, const Model& m) {
     line += '\n';
 }
 
+// The file name of a row's results file: the row number in at least four
+// digits, a dash and the chemical's name, with the characters that a file
+// name cannot hold on some system (path separators, wildcards, quotes,
+// control characters) and bytes that are no UTF-8 written as '_'. The name is
+// cut to 200 bytes as written on the disk, at a character boundary, so that
+// with the number and ".csv" it stays within the 255 bytes every file system
+// takes.
 std::string ResultsFileName(long rowNumber, const std::string& name) {
     char number[32];
     std::snprintf(number, sizeof number, "%04ld-", rowNumber);
     constexpr std::size_t kMaxNameBytes = 200;
-    std::string safe;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        if (safe.size() >= kMaxNameBytes && (byte & 0xC0) != 0x80) break;
-        const bool unsafe = byte < 0x20 || byte == 0x7f || std::strchr("/\\:*?\"<>|", name[i]) != nullptr;
-        safe += unsafe ? '_' : name[i];
+    std::string safe = name;
+    for (char& ch : safe) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7f || std::strchr("/\\:*?\"<>|", ch) != nullptr) ch = '_';
     }
-    return number + safe + ".csv";
+    return number + CutUtf8(safe, kMaxNameBytes) + ".csv";
+}
+
+// Whether a results file that could not be given its name failed for that
+// name alone (too long, refused by the file system, a folder in its place,
+// another user's file in a shared folder): the next row's file may well be
+// made. Anything else (a full disk, an input/output error, a read-only file
+// system) fails every file alike.
+bool OnlyThisName(int error) {
+    switch (error) {
+        case ENAMETOOLONG:
+        case EILSEQ:
+        case EINVAL:
+        case EISDIR:
+        case EPERM:
+        case EACCES:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -417,6 +438,7 @@ void BatchRun::Run(const std::function<bool(Batch&)>& fill) {
                     Batch* batch = nullptr;
                     if (!spare.try_pop(batch)) batch = new Batch;
                     batch->count = 0;
+                    batch->flush = false;
                     more = fill(*batch);
                     if (batch->count == 0) {
                         spare.push(batch);
@@ -459,6 +481,12 @@ void BatchRun::Emit(Batch& batch) {
         if (!OutputOk()) break;
     }
     if (OutputOk()) Write(batch.out.data() + written, batch.out.size() - written);
+    if (batch.flush && writeErrno_ == 0) {
+        // The reader waits for more input: whoever sends it may be waiting
+        // for these results.
+        errno = 0;
+        if (std::fflush(out_) != 0) writeErrno_ = errno != 0 ? errno : EIO;
+    }
     if (!OutputOk()) {
         stop_.store(true, std::memory_order_relaxed);
         return;
@@ -473,14 +501,18 @@ void BatchRun::WriteResultsFiles(const std::string& dir, const ResultsFileInfo& 
 
 void BatchRun::WriteResultsFile(const RowWork& work) {
     if (!resultsFilesOk_) return;
-    std::string path = resultsDir_;
-    if (path.back() != '/') path += '/';
-    path += ResultsFileName(work.number, work.row.cells[cName]);
-    const std::string why = WriteFileAtomically(path, work.resultsText);
-    if (!why.empty()) {
-        Tell("quarn-batch: the results file \"" + path + "\" could not be written: " + why + "\n");
-        resultsFilesOk_ = false;
+    const std::string name = ResultsFileName(work.number, work.row.cells[cName]);
+    const FileInFolderOutcome outcome = WriteFileInFolder(resultsDir_, name, work.resultsText);
+    if (outcome.ok()) return;
+    const std::string path = resultsDir_ + (resultsDir_.back() == '/' ? "" : "/") + name;
+    if (outcome.namingFailed && OnlyThisName(outcome.error)) {
+        Tell(RowMessage(work.number, work.row.cells[cName],
+                        "the results file \"" + path + "\" could not be made: " + outcome.why));
+        allOk_ = false;
+        return;
     }
+    Tell("quarn-batch: the results file \"" + path + "\" could not be written: " + outcome.why + "\n");
+    resultsFilesOk_ = false;
 }
 
 }  // namespace quarn::batch

@@ -52,6 +52,7 @@ struct Batch {
     std::size_t count = 0;
     std::string out;
     std::uint64_t bytesRead = 0;  // how far the reader was in its input when the batch was full
+    bool flush = false;           // its results go out at once: the input has paused after it
 
     RowWork& Add() {
         if (count == rows.size()) rows.emplace_back();
@@ -70,7 +71,10 @@ public:
 
     // Also writes, for every chemical computed, the results file that Save To
     // File would write, into the folder dir (which must exist), named after
-    // the row number and the chemical's name: 0001-Benzene.csv.
+    // the row number and the chemical's name: 0001-Benzene.csv. No file is
+    // written through a symbolic link planted under such a name. A file that
+    // cannot have its name is the row's failure; any other failure to write
+    // one stops the run.
     void WriteResultsFiles(const std::string& dir, const ResultsFileInfo& info);
 
     // Columns the input does not have (indexed like kChemicalColumns): a row
@@ -101,8 +105,11 @@ public:
 
     // Runs rows through: `fill` is called one batch at a time, in order, and
     // returns false when it has no more rows (the batch it filled is still
-    // run). Rows are computed on every core; results and row messages are
-    // written in input order. Stops early when output cannot be written.
+    // run). A batch may hold fewer rows than kBatchRows, but never none
+    // unless it is the last; one marked `flush` is written and flushed as
+    // soon as it is computed. Rows are computed on every core; results and
+    // row messages are written in input order. Stops early when output
+    // cannot be written.
     void Run(const std::function<bool(Batch&)>& fill);
 
     // True when rows may still be written (no write has failed).

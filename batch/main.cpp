@@ -6,7 +6,8 @@
 //   the results file of every chemical computed, as Save To File writes it
 //
 // Exit status: 0 when every chemical was computed, 1 when any row failed its
-// checks or its computation, 2 for a usage error or results (on standard
+// checks or its computation or its results file could not have its name, 2
+// for a usage error, an input that is no CSV text, or results (on standard
 // output or in a results file) that could not be written.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -80,9 +81,18 @@ int RunCsv(const std::string& path, BatchRun& run) {
     };
 
     quarn::CsvStreamReader reader(file, kMaxRowBytes);
+    // A file without line ends is read no further than this: passing over
+    // it unread could go on for ever (/dev/zero).
+    const auto endless = [&](const std::string& which) {
+        return shown + ": " + which + " has no line end within 64 MB (" +
+               std::to_string(quarn::CsvStreamReader::kMaxLineBytes) + " bytes); is the input a CSV file?";
+    };
     std::vector<std::string> fields;
     if (!reader.Next(fields)) {
         if (reader.readFailed()) return readFailure(reader.readErrno());
+        if (reader.endlessLine() != 0) {
+            return Usage(endless("line " + std::to_string(reader.endlessLine()) + " (the header row)"));
+        }
         if (!reader.error().empty()) return Usage(shown + ": " + reader.error());
         return Usage(shown + ": the input is empty; it needs a header row with the column names");
     }
@@ -129,6 +139,12 @@ int RunCsv(const std::string& path, BatchRun& run) {
     const std::size_t nameAt = static_cast<std::size_t>(where[0]);
     run.Run([&](quarn::batch::Batch& batch) {
         while (batch.count < BatchRun::kBatchRows) {
+            // Rows that come slowly (typed, or piped in one at a time) are
+            // answered as they come, instead of once a batch is full.
+            if (batch.count > 0 && reader.WouldWait()) {
+                batch.flush = true;
+                break;
+            }
             if (!reader.Next(fields)) {
                 batch.bytesRead = reader.bytesRead();
                 return false;
@@ -163,7 +179,10 @@ int RunCsv(const std::string& path, BatchRun& run) {
     }
     if (!reader.error().empty()) {
         run.Finish();  // the results so far come before the message; a failure is told by main
-        std::fprintf(stderr, "quarn-batch: %s: %s\n", shown.c_str(), reader.error().c_str());
+        const std::string message = reader.endlessLine() != 0 ? endless("line " + std::to_string(reader.endlessLine()) +
+                                                                        " (row " + std::to_string(rowNumber + 1) + ")")
+                                                              : shown + ": " + reader.error();
+        std::fprintf(stderr, "quarn-batch: %s\n", message.c_str());
         return kUsageError;
     }
     return run.AllRowsOk() ? 0 : 1;
@@ -183,9 +202,9 @@ int main(int argc, char** argv) {
         "  gzip -dc inventory.csv.gz | quarn-batch --input - > results.jsonl\n"
         "  quarn-batch --db --chemical Benzene\n"
         "\n"
-        "Exit status: 0 when every chemical was computed, 1 when a row failed its checks or its\n"
-        "computation (told on standard error as row N (\"NAME\"): ...), 2 for a usage error or\n"
-        "results that could not be written.");
+        "Exit status: 0 when every chemical was computed, 1 when a row failed its checks, its\n"
+        "computation or the name of its results file (told on standard error as row N (\"NAME\"): ...),\n"
+        "2 for a usage error, an input that is no CSV text or results that could not be written.");
     std::string input;
     std::string db;
     std::string chemical;

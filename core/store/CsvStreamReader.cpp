@@ -1,9 +1,11 @@
 #include "core/store/CsvStreamReader.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace quarn {
 
@@ -15,9 +17,11 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 }  // namespace
 
-CsvStreamReader::CsvStreamReader(std::FILE* in, std::size_t maxRecordBytes, std::size_t chunkBytes)
+CsvStreamReader::CsvStreamReader(std::FILE* in, std::size_t maxRecordBytes, std::size_t chunkBytes,
+                                 std::size_t maxLineBytes)
     : in_(in),
       maxRecordBytes_(maxRecordBytes),
+      maxLineBytes_(maxLineBytes),
       capacity_(chunkBytes < 4 ? 4 : chunkBytes),
       buffer_(new char[capacity_]) {}
 
@@ -25,6 +29,14 @@ CsvStreamReader::~CsvStreamReader() = default;
 
 bool CsvStreamReader::Fill(std::size_t wanted) {
     if (end_ - pos_ >= wanted) return true;
+    if (!error_.empty()) return false;
+    // Only here, where more is to be read, can a line grow past its limit.
+    if (bytesRead_ - (end_ - pos_) - lineStart_ > maxLineBytes_) {
+        endlessLine_ = currentLine_;
+        error_ = "line " + std::to_string(currentLine_) + " has no line end within " + std::to_string(maxLineBytes_) +
+                 " bytes; is the input a CSV file?";
+        return false;
+    }
     if (pos_ > 0) {
         std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
         end_ -= pos_;
@@ -72,6 +84,13 @@ bool CsvStreamReader::Next(std::vector<std::string>& fields) {
         ++pos_;
         if (cr && Fill(1) && buf[pos_] == '\n') ++pos_;
         ++currentLine_;
+        LineEnded();
+    };
+    // Reading stopped on a read error or an endless line: no record is whole.
+    const auto stopped = [&] {
+        if (readErrno_ == 0 && error_.empty()) return false;
+        fields.clear();
+        return true;
     };
     const auto fail = [&](std::string message) {
         error_ = std::move(message);
@@ -106,7 +125,7 @@ bool CsvStreamReader::Next(std::vector<std::string>& fields) {
             ++recordBytes_;
             for (;;) {
                 if (!Fill(1)) {
-                    if (readErrno_ != 0) return false;
+                    if (stopped()) return false;
                     return fail("line " + std::to_string(fieldLine) + ": a quoted field has no closing quote");
                 }
                 const std::size_t start = pos_;
@@ -128,9 +147,13 @@ bool CsvStreamReader::Next(std::vector<std::string>& fields) {
                 }
                 // Line ends inside quotes belong to the field but still count as lines,
                 // so that later messages name the right line.
-                if (c == '\n' || !(Fill(2) && end_ - pos_ >= 2 && buf[pos_ + 1] == '\n')) ++currentLine_;
+                const bool lineEnds = c == '\n' || !(Fill(2) && end_ - pos_ >= 2 && buf[pos_ + 1] == '\n');
                 Append(*field, &c, 1);
                 ++pos_;
+                if (lineEnds) {
+                    ++currentLine_;
+                    LineEnded();
+                }
             }
             if (Fill(1) && buf[pos_] != ',' && !IsLineEnd(buf[pos_])) {
                 return fail("line " + std::to_string(currentLine_) +
@@ -147,7 +170,7 @@ bool CsvStreamReader::Next(std::vector<std::string>& fields) {
         if (!overlong_) ++count;
 
         if (!Fill(1)) {
-            if (readErrno_ != 0) return false;
+            if (stopped()) return false;
             fields.resize(count);
             return true;
         }
@@ -160,6 +183,18 @@ bool CsvStreamReader::Next(std::vector<std::string>& fields) {
         fields.resize(count);
         return true;
     }
+}
+
+bool CsvStreamReader::WouldWait() const {
+    if (eof_ || readErrno_ != 0 || !error_.empty()) return false;
+    const char* const buf = buffer_.get();
+    std::size_t i = pos_;
+    while (i < end_ && IsLineEnd(buf[i])) ++i;  // blank lines, passed over
+    for (; i < end_; ++i) {
+        if (IsLineEnd(buf[i])) return false;
+    }
+    pollfd ready{fileno(in_), POLLIN, 0};
+    return ::poll(&ready, 1, 0) == 0;
 }
 
 }  // namespace quarn

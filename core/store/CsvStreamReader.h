@@ -21,10 +21,17 @@ namespace quarn {
 // Next() returns it with overlong() true and `fields` holding the cells that
 // were whole before the limit, and the next call reads on from the record
 // after it.
+//
+// A line (line ends inside quotes count) longer than maxLineBytes stops the
+// reading with an error, since passing over it could go on for ever: a
+// stream without line ends (/dev/zero) is no CSV text.
 class CsvStreamReader {
 public:
+    static constexpr std::size_t kMaxLineBytes = std::size_t{64} << 20;
+
     // chunkBytes: how much is read at a time (at least 4).
-    CsvStreamReader(std::FILE* in, std::size_t maxRecordBytes, std::size_t chunkBytes = 1 << 18);
+    CsvStreamReader(std::FILE* in, std::size_t maxRecordBytes, std::size_t chunkBytes = 1 << 18,
+                    std::size_t maxLineBytes = kMaxLineBytes);
     ~CsvStreamReader();
     CsvStreamReader(const CsvStreamReader&) = delete;
     CsvStreamReader& operator=(const CsvStreamReader&) = delete;
@@ -37,8 +44,19 @@ public:
     // The record last returned was longer than the limit.
     bool overlong() const { return overlong_; }
 
-    // Empty unless reading stopped on a malformed record.
+    // Empty unless reading stopped on a malformed record or an endless line.
     const std::string& error() const { return error_; }
+
+    // The line (from 1) that went past maxLineBytes without a line end, when
+    // that stopped the reading; 0 otherwise.
+    std::size_t endlessLine() const { return endlessLine_; }
+
+    // True when Next() would have to wait for input before it could return
+    // a record: no line end follows the blank lines ahead in the buffer, and
+    // nothing more can be read right now (a pipe whose writer is slow). Never
+    // true for a regular file. A quoted cell holding a line end may still
+    // make Next() wait.
+    bool WouldWait() const;
 
     // The stream reported a read error (errno is in readErrno()).
     bool readFailed() const { return readErrno_ != 0; }
@@ -52,10 +70,14 @@ public:
 
 private:
     bool Fill(std::size_t wanted);  // at least `wanted` bytes after pos_, unless the stream ends first
+    void LineEnded() { lineStart_ = bytesRead_ - (end_ - pos_); }  // a line starts at pos_
     bool Append(std::string& field, const char* data, std::size_t size);
 
     std::FILE* in_;
     std::size_t maxRecordBytes_;
+    std::size_t maxLineBytes_;
+    std::uint64_t lineStart_ = 0;  // where in the stream the line being read starts
+    std::size_t endlessLine_ = 0;
     std::size_t capacity_;
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;

@@ -4,17 +4,27 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsSimpleTextItem>
 #include <QLegend>
+#include <QLegendMarker>
+#include <QLogValueAxis>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 #include "core/engine/Model.h"
 #include "gui/views/ViewGrid.h"
 #include "gui/widgets/AppState.h"
 
 namespace quarn {
+namespace {
+
+// The share of the plot a pie takes when it shows no values (the chart's own choice).
+constexpr double kPieSize = 0.7;
+
+}  // namespace
 
 QString ChartTitle(int result, const UnitSymbols& units) {
     switch (result) {
@@ -98,18 +108,30 @@ CompartmentChart::CompartmentChart(ChartStyle style, const QStringList& labels, 
     if (style_ == ChartStyle::Bar) {
         bars_ = new QBarSet(QString());
         for (int i = 0; i < 4; ++i) bars_->append(0.0);
-        auto* series = new QBarSeries;
-        series->append(bars_);
-        chart->addSeries(series);
+        series_ = new QBarSeries;
+        series_->append(bars_);
+        chart->addSeries(series_);
         auto* categories = new QBarCategoryAxis;
         categories->append(labels_);
         chart->addAxis(categories, Qt::AlignBottom);
-        series->attachAxis(categories);
+        series_->attachAxis(categories);
         valueAxis_ = new QValueAxis;
         // Three significant digits read at any magnitude (1.2e-05, 340, 2.5e+06).
         valueAxis_->setLabelFormat(QStringLiteral("%.3g"));
         chart->addAxis(valueAxis_, Qt::AlignLeft);
-        series->attachAxis(valueAxis_);
+        series_->attachAxis(valueAxis_);
+        // Kept by the view while the chart shows the linear axis.
+        logAxis_ = new QLogValueAxis(this);
+        logAxis_->setBase(10);
+        logAxis_->setLabelFormat(QStringLiteral("%g"));
+        for (auto& text : barValues_) {
+            text = new QGraphicsSimpleTextItem(chart);
+            text->setVisible(false);
+            // Over the bars, where a value written inside its bar must show.
+            text->setZValue(100);
+        }
+        // The values stay at their bars when the plot area moves or grows.
+        connect(chart, &QChart::plotAreaChanged, this, &CompartmentChart::PlaceValueLabels);
     } else {
         pie_ = new QPieSeries;
         // The compartments' colours of the flow diagram, dark enough to tell apart.
@@ -121,6 +143,9 @@ CompartmentChart::CompartmentChart(ChartStyle style, const QStringList& labels, 
             slice->setBorderColor(Qt::white);
         }
         chart->addSeries(pie_);
+        // The legend names the compartments, whatever the wedges' labels say.
+        const QList<QLegendMarker*> markers = chart->legend()->markers(pie_);
+        for (int i = 0; i < markers.size(); ++i) markers[i]->setLabel(labels_.value(i));
     }
     setAccessibleName((style_ == ChartStyle::Bar ? QStringLiteral("Bar graph, ") : QStringLiteral("Pie chart, ")) +
                       levelName_);
@@ -136,25 +161,14 @@ void CompartmentChart::Fill(const std::array<float, 4>& values, const QString& t
 
     // The chart's one series keeps its place and takes the new values.
     if (style_ == ChartStyle::Bar) {
-        double low = 0;  // bars stand on zero
-        double high = 0;
-        for (int i = 0; i < 4; ++i) {
-            const double v = static_cast<double>(values[i]);
-            bars_->replace(i, v);
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
-        // The value axis spans the bars in round steps; four zero bars get
-        // an axis of 0 to 1 rather than none.
-        if (high <= low) high = low + 1;
-        valueAxis_->setRange(low, high);
-        valueAxis_->applyNiceNumbers();
+        ShowBars();
     } else {
         const QList<QPieSlice*> slices = pie_->slices();
         for (int i = 0; i < 4; ++i) slices[i]->setValue(static_cast<double>(values[i]));
         // The single row has no label: the pie carries no caption.
         pie_->setName(QString());
     }
+    SetShowValues(showValues_);
 
     // What a screen reader says about the chart.
     const QString named = subject.isEmpty() ? title : subject;
@@ -165,6 +179,118 @@ void CompartmentChart::Fill(const std::array<float, 4>& values, const QString& t
         words += labels_.value(i) + QLatin1Char(' ') + FN(values[i]);
     }
     setAccessibleDescription(words);
+}
+
+void CompartmentChart::ShowBars() {
+    if (!logScale_) {
+        double low = 0;  // bars stand on zero
+        double high = 0;
+        for (int i = 0; i < 4; ++i) {
+            const double v = static_cast<double>(values_[i]);
+            bars_->replace(i, v);
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+        // The value axis spans the bars in round steps; four zero bars get
+        // an axis of 0 to 1 rather than none.
+        if (high <= low) high = low + 1;
+        valueAxis_->setRange(low, high);
+        valueAxis_->applyNiceNumbers();
+        return;
+    }
+    // The log axis runs from the power of ten at or below the smallest
+    // positive value to the one at or above the largest.
+    double smallest = 0;
+    double largest = 0;
+    for (const float value : values_) {
+        const double v = static_cast<double>(value);
+        if (v <= 0) continue;
+        smallest = smallest == 0 ? v : std::min(smallest, v);
+        largest = std::max(largest, v);
+    }
+    double low = 1;
+    double high = 10;
+    if (largest > 0) {
+        low = std::pow(10.0, std::floor(std::log10(smallest)));
+        high = std::pow(10.0, std::ceil(std::log10(largest)));
+        if (high <= low) high = low * 10;
+    }
+    logAxis_->setRange(low, high);
+    // A log axis has no zero: a bar of nothing stands at the foot of the
+    // axis, with no height, as it has on the linear axis.
+    for (int i = 0; i < 4; ++i) {
+        const double v = static_cast<double>(values_[i]);
+        bars_->replace(i, v > 0 ? v : low);
+    }
+}
+
+void CompartmentChart::SetLogScale(bool on) {
+    if (style_ != ChartStyle::Bar || on == logScale_) return;
+    logScale_ = on;
+    QAbstractAxis* from = on ? static_cast<QAbstractAxis*>(valueAxis_) : logAxis_;
+    QAbstractAxis* to = on ? static_cast<QAbstractAxis*>(logAxis_) : valueAxis_;
+    chart()->removeAxis(from);
+    // The chart lets go of the axis it no longer shows; the view keeps it.
+    from->setParent(this);
+    // A log axis must never meet a bar of zero: its bars are set before it
+    // comes, the linear axis's after.
+    if (on) ShowBars();
+    chart()->addAxis(to, Qt::AlignLeft);
+    series_->attachAxis(to);
+    if (!on) ShowBars();
+    PlaceValueLabels();
+}
+
+void CompartmentChart::SetShowValues(bool on) {
+    showValues_ = on;
+    if (style_ == ChartStyle::Bar) {
+        for (int i = 0; i < 4; ++i) {
+            barValues_[i]->setText(FN(values_[i]));
+            barValues_[i]->setVisible(on);
+        }
+        PlaceValueLabels();
+        return;
+    }
+    // A wedge's label is its value; the legend keeps the compartments' names.
+    // Thin wedges side by side put their labels on longer and longer arms,
+    // so that the labels stand apart rather than on one another; the pie is
+    // drawn a little smaller to leave the arms room inside the plot.
+    pie_->setPieSize(on ? 0.55 : kPieSize);
+    const QList<QPieSlice*> slices = pie_->slices();
+    int crowded = 0;
+    for (int i = 0; i < slices.size(); ++i) {
+        slices[i]->setLabel(on ? FN(values_[i]) : labels_.value(i));
+        slices[i]->setLabelVisible(on);
+        crowded = slices[i]->percentage() < 0.03 ? crowded + 1 : 0;
+        slices[i]->setLabelArmLengthFactor(0.2 * std::max(1, crowded));
+    }
+}
+
+void CompartmentChart::PlaceValueLabels() {
+    if (style_ != ChartStyle::Bar || !showValues_) return;
+    const QRectF plot = chart()->plotArea();
+    for (int i = 0; i < 4; ++i) {
+        QGraphicsSimpleTextItem* text = barValues_[i];
+        const QRectF box = text->boundingRect();
+        // The top of the bar as drawn (on a log axis a bar of nothing is at its foot).
+        const QPointF top = chart()->mapToPosition(QPointF(i, bars_->at(i)), series_);
+        // Above the bar, or in white just inside it when the bar reaches the top.
+        const bool inside = top.y() - box.height() - 2 < plot.top();
+        text->setBrush(inside ? QBrush(Qt::white) : chart()->axes(Qt::Horizontal).value(0)->labelsBrush());
+        text->setPos(top.x() - box.width() / 2, inside ? top.y() + 2 : top.y() - box.height() - 2);
+    }
+}
+
+QStringList CompartmentChart::valueTexts() const {
+    QStringList texts;
+    if (style_ == ChartStyle::Bar) {
+        for (const QGraphicsSimpleTextItem* text : barValues_)
+            if (text->isVisible()) texts << text->text();
+    } else {
+        for (const QPieSlice* slice : pie_->slices())
+            if (slice->isLabelVisible()) texts << slice->label();
+    }
+    return texts;
 }
 
 }  // namespace quarn

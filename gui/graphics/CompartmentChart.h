@@ -8,7 +8,10 @@
 #include <QStringList>
 #include <array>
 
+class QBarSeries;
 class QBarSet;
+class QGraphicsSimpleTextItem;
+class QLogValueAxis;
 class QPieSeries;
 class QValueAxis;
 
@@ -46,6 +49,17 @@ public:
     void Fill(const std::array<float, 4>& values, const QString& title, qreal titlePointSize,
               const QString& subject = QString());
 
+    // The bar graph's value axis: linear (the default) or logarithmic, on
+    // which a small compartment shows beside a large one. A pie has no axis.
+    void SetLogScale(bool on);
+    bool logScale() const { return logScale_; }
+
+    // Each bar's or wedge's value (FormatNumber) written at it; off by default.
+    void SetShowValues(bool on);
+    bool showValues() const { return showValues_; }
+    // The value texts shown, in compartment order; none while hidden.
+    QStringList valueTexts() const;
+
     ChartStyle style() const { return style_; }
     const QStringList& labels() const { return labels_; }
     // The values last drawn, and the title text last set.
@@ -53,14 +67,22 @@ public:
     const QString& titleText() const { return title_; }
 
 private:
+    void ShowBars();
+    void PlaceValueLabels();
+
     ChartStyle style_;
     QStringList labels_;
     QString levelName_;
+    QBarSeries* series_ = nullptr;
     QBarSet* bars_ = nullptr;  // the bar chart's one row of four values
     QValueAxis* valueAxis_ = nullptr;
+    QLogValueAxis* logAxis_ = nullptr;  // on the chart instead of valueAxis_ on a log scale
+    std::array<QGraphicsSimpleTextItem*, 4> barValues_{};
     QPieSeries* pie_ = nullptr;  // the pie's four wedges
     std::array<float, 4> values_{};
     QString title_;
+    bool logScale_ = false;
+    bool showValues_ = false;
 };
 
 }  // namespace quarn

@@ -113,6 +113,22 @@ DiagramSheet::DiagramSheet(AppState& state, DiagramPlaces which, QWidget* parent
     Label16_ = NewLabel(QStringLiteral("Label16"), QRect(7800, 4320, 885, 255), kLeft);
     Label17_ = NewLabel(QStringLiteral("Label17"), QRect(7800, 5160, 1005, 255), kLeft);
     Label8_ = NewLabel(QStringLiteral("Label8"), at.label8, kLeft);
+
+    // What each rate is, for a screen reader: on the drawing an arrow says it.
+    const char* const emissions[4] = {"Emission into air", "Emission into water", "Emission into soil",
+                                      "Emission into sediment"};
+    for (int c = 0; c < 4; ++c) rates_.emplace_back(lblEmis_[c], QString::fromLatin1(emissions[c]));
+    const char* const transfers[7] = {"Air to water transfer",      "Air to soil transfer", "Water to air transfer",
+                                      "Water to sediment transfer", "Soil to air transfer", "Soil to water transfer",
+                                      "Sediment to water transfer"};
+    for (int i = 0; i < 7; ++i) rates_.emplace_back(lblTransRateK_[i], QString::fromLatin1(transfers[i]));
+    rates_.emplace_back(Label10_, QStringLiteral("Air advection loss"));
+    rates_.emplace_back(Label11_, QStringLiteral("Air reaction loss"));
+    rates_.emplace_back(Label12_, QStringLiteral("Water advection loss"));
+    rates_.emplace_back(Label13_, QStringLiteral("Water reaction loss"));
+    rates_.emplace_back(Label14_, QStringLiteral("Soil reaction loss"));
+    rates_.emplace_back(Label16_, QStringLiteral("Sediment advection loss"));
+    rates_.emplace_back(Label17_, QStringLiteral("Sediment reaction loss"));
     FitLabels();
 }
 
@@ -283,7 +299,17 @@ void DiagramSheet::Fill(int level) {
     }
 
     FitLabels();
+    NameRates();
     Describe(level);
+}
+
+void DiagramSheet::NameRates() {
+    // A name hides a label's own text from a screen reader, so the name
+    // carries the number too; a rate the level does not show stays silent.
+    for (const auto& [label, flow] : rates_)
+        label->setAccessibleName(label->text().isEmpty()
+                                     ? QString()
+                                     : flow + QStringLiteral(", ") + label->text() + QStringLiteral(" kg/h"));
 }
 
 void DiagramSheet::Describe(int level) {

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -68,9 +69,12 @@ private:
     void LoadPicture(int level);
     void FitLabels();
     void Describe(int level);
+    void NameRates();
 
     AppState& state_;
     std::vector<Placed> placed_;
+    // The emission, transfer and loss labels and the flow each shows.
+    std::vector<std::pair<QLabel*, QString>> rates_;
     QSvgRenderer* picture_ = nullptr;
 
     ElidedLabel* Label1_ = nullptr;

@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QChart>
+#include <QChartView>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
@@ -17,12 +21,79 @@
 #include <QSvgGenerator>
 #include <QWidget>
 
+#include "gui/widgets/ContextMenu.h"
 #include "gui/widgets/MessageBox.h"
 
 namespace quarn {
 namespace {
 
 const QString kSaveTitle = QStringLiteral("Save Picture");
+const QString kFocusMarkName = QStringLiteral("FocusMark");
+
+// A frame in the highlight colour over the picture while the picture has the
+// keyboard focus. It stays while the picture's own menu is open, so the user
+// sees which picture the menu is for.
+class FocusMark : public QWidget {
+public:
+    explicit FocusMark(QWidget* picture) : QWidget(picture), picture_(picture) {
+        setObjectName(kFocusMarkName);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(picture->rect());
+        hide();
+        picture->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != picture_) return false;
+        switch (event->type()) {
+            case QEvent::FocusIn:
+                setGeometry(picture_->rect());
+                raise();
+                show();
+                break;
+            case QEvent::FocusOut:
+                if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) hide();
+                break;
+            case QEvent::Resize:
+                setGeometry(picture_->rect());
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QPen pen(palette().color(QPalette::Highlight), 3);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+
+private:
+    QWidget* picture_;
+};
+
+// Draws the picture from its top left corner: a chart without the view's
+// frame and background, anything else as the widget shows without its focus
+// mark.
+void PaintPicture(QWidget* picture, QPainter& painter) {
+    if (auto* view = qobject_cast<QChartView*>(picture)) {
+        const QChart* chart = view->chart();
+        const QRectF source(chart->pos(), chart->size());
+        view->scene()->render(&painter, QRectF(QPointF(0, 0), source.size()), source);
+        return;
+    }
+    QWidget* mark = picture->findChild<QWidget*>(kFocusMarkName, Qt::FindDirectChildrenOnly);
+    const bool marked = mark && !mark->isHidden();
+    if (marked) mark->hide();
+    picture->render(&painter);
+    if (marked) mark->show();
+}
 
 void TellFailure(QWidget* picture, const QString& path, const QString& reason) {
     ShowMessage(picture->window(),
@@ -34,10 +105,10 @@ void TellFailure(QWidget* picture, const QString& path, const QString& reason) {
 // The picture at one device pixel per pixel, whatever the screen's scale, so
 // the file has the size of the window's picture.
 QImage PictureImage(QWidget* picture) {
-    QImage image(picture->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(PictureSize(picture), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    picture->render(&painter);
+    PaintPicture(picture, painter);
     painter.end();
     return image;
 }
@@ -51,13 +122,16 @@ bool WriteSvg(QWidget* picture, QSaveFile& file) {
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(picture->size());
-    svg.setViewBox(QRect(QPoint(0, 0), picture->size()));
+    const QSize size = PictureSize(picture);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setTitle(picture->accessibleName());
     svg.setDescription(picture->accessibleDescription());
     QPainter painter;
     if (!painter.begin(&svg)) return false;
-    picture->render(&painter);
+    // White under the drawing, as in the PNG picture.
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    PaintPicture(picture, painter);
     if (!painter.end()) return false;
 
     QByteArray text = buffer.data();
@@ -67,13 +141,29 @@ bool WriteSvg(QWidget* picture, QSaveFile& file) {
     QString head = QString::fromUtf8(text.mid(root, rootEnd - root));
     static const QRegularExpression width(QStringLiteral(R"( width="[^"]*")"));
     static const QRegularExpression height(QStringLiteral(R"( height="[^"]*")"));
-    head.replace(width, QStringLiteral(" width=\"%1\"").arg(picture->width()));
-    head.replace(height, QStringLiteral(" height=\"%1\"").arg(picture->height()));
+    head.replace(width, QStringLiteral(" width=\"%1\"").arg(size.width()));
+    head.replace(height, QStringLiteral(" height=\"%1\"").arg(size.height()));
     text.replace(root, rootEnd - root, head.toUtf8());
     return file.write(text) == text.size();
 }
 
 }  // namespace
+
+QSize PictureSize(QWidget* picture) {
+    if (const auto* view = qobject_cast<QChartView*>(picture)) return view->chart()->size().toSize();
+    return picture->size();
+}
+
+QString PictureFolder() {
+    // The folder the program runs from is never offered: a folder that does
+    // not exist would make the dialog start there.
+    for (const QStandardPaths::StandardLocation where :
+         {QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation}) {
+        const QString folder = QStandardPaths::writableLocation(where);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    }
+    return QDir::homePath();
+}
 
 void CopyPicture(QWidget* picture) {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(PictureImage(picture));
@@ -108,8 +198,7 @@ bool SavePicture(QWidget* picture, const QString& path) {
     return true;
 }
 
-QMenu* NewPictureMenu(QWidget* picture, const QString& defaultName, QWidget* parent) {
-    auto* menu = new QMenu(parent);
+void FillPictureMenu(QMenu* menu, QWidget* picture, const QString& defaultName) {
     menu->setObjectName(QStringLiteral("PictureMenu"));
     QAction* copy = menu->addAction(QStringLiteral("Copy Picture"));
     copy->setObjectName(QStringLiteral("actCopyPicture"));
@@ -117,7 +206,7 @@ QMenu* NewPictureMenu(QWidget* picture, const QString& defaultName, QWidget* par
     save->setObjectName(QStringLiteral("actSavePicture"));
     QObject::connect(copy, &QAction::triggered, picture, [picture] { CopyPicture(picture); });
     QObject::connect(save, &QAction::triggered, picture, [picture, defaultName] {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        const QString folder = PictureFolder();
         const QString png = QStringLiteral("PNG picture (*.png)");
         const QString svg = QStringLiteral("SVG drawing (*.svg)");
         QString chosenFilter = png;
@@ -130,16 +219,12 @@ QMenu* NewPictureMenu(QWidget* picture, const QString& defaultName, QWidget* par
             path += chosenFilter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
         SavePicture(picture, path);
     });
-    return menu;
 }
 
 void AddPictureMenu(QWidget* picture, const QString& defaultName) {
-    picture->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(picture, &QWidget::customContextMenuRequested, picture, [picture, defaultName](QPoint at) {
-        QMenu* menu = NewPictureMenu(picture, defaultName, picture);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(picture->mapToGlobal(at));
-    });
+    picture->setFocusPolicy(Qt::StrongFocus);
+    new FocusMark(picture);
+    AttachContextMenu(picture, [picture, defaultName](QMenu* menu) { FillPictureMenu(menu, picture, defaultName); });
 }
 
 }  // namespace quarn

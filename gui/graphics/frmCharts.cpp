@@ -1,12 +1,14 @@
 #include "gui/graphics/frmCharts.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "gui/graphics/CompartmentChart.h"
 #include "gui/graphics/PictureMenu.h"
@@ -121,6 +123,14 @@ frmCharts::frmCharts(AppState& state, QWidget* parent) : QDialog(parent), state_
     }
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
+    // How the values show, in the room the button row had spare under the chart.
+    for (const auto& [name, caption, accessible] : {std::tuple{"chkLogScale", "&Log scale", "Log scale"},
+                                                    std::tuple{"chkShowValues", "Show &Values", "Show values"}}) {
+        auto* box = new QCheckBox(QString::fromLatin1(caption), this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setAccessibleName(QString::fromLatin1(accessible));
+        buttons->addWidget(box);
+    }
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(help);
@@ -130,6 +140,18 @@ frmCharts::frmCharts(AppState& state, QWidget* parent) : QDialog(parent), state_
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     MakeFixedView(this, ok);
     connect(help, &QPushButton::clicked, this, &frmCharts::cmd_Help_Click);
+    auto* logScale = findChild<QCheckBox*>(QStringLiteral("chkLogScale"));
+    auto* showValues = findChild<QCheckBox*>(QStringLiteral("chkShowValues"));
+    connect(logScale, &QCheckBox::toggled, this, [this](bool on) {
+        for (auto& level : charts_) level[0]->SetLogScale(on);
+    });
+    connect(showValues, &QCheckBox::toggled, this, [this](bool on) {
+        for (auto& level : charts_)
+            for (CompartmentChart* chart : level) chart->SetShowValues(on);
+    });
+    // Only a bar graph has a value axis.
+    connect(findChild<QRadioButton*>(QStringLiteral("OptPlotStyle_0")), &QRadioButton::toggled, logScale,
+            &QCheckBox::setEnabled);
 
     // Load: every chart hidden, then the options chosen one group after the
     // other; only the last choice finds all three groups set, so the Level I

@@ -4,8 +4,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QMenu>
 #include <QTableWidget>
 #include <algorithm>
+
+#include "gui/widgets/ContextMenu.h"
 
 namespace quarn {
 
@@ -23,7 +26,18 @@ void MakeGridCopyable(QTableWidget* grid) {
     QObject::connect(copy, &QAction::triggered, grid,
                      [grid] { QGuiApplication::clipboard()->setText(GridCopyText(grid)); });
     grid->addAction(copy);
-    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    AttachContextMenu(
+        grid,
+        [copy](QMenu* menu) {
+            menu->setObjectName(QStringLiteral("GridMenu"));
+            menu->addAction(copy);
+        },
+        [grid] {
+            // From the keyboard the menu opens at the current cell.
+            const QRect cell = grid->visualRect(grid->currentIndex());
+            const QPoint inView = cell.isValid() ? cell.center() : QPoint(4, 4);
+            return grid->viewport()->mapTo(grid, inView);
+        });
 }
 
 QString GridCopyText(const QTableWidget* grid) {

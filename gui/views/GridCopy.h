@@ -11,7 +11,8 @@ class QTableWidget;
 namespace quarn {
 
 // Makes the grid selectable and focusable and gives it the Copy action
-// ("actCopy"). Tab still leaves the grid.
+// ("actCopy"), also in its context menu ("GridMenu", by the right button,
+// the Menu key or Shift+F10). Tab still leaves the grid.
 void MakeGridCopyable(QTableWidget* grid);
 
 // What Copy puts on the clipboard: the rectangle that spans the selected

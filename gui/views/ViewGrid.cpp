@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTableWidget>
+#include <algorithm>
 #include <vector>
 
 #include "core/text/FormatNumber.h"
@@ -95,6 +96,49 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text, Qt::A
     QFont f = grid->font();
     f.setBold(bold);
     item->setFont(f);
+}
+
+namespace {
+
+// Sets a header item's text; an item is made for it, so a heading left empty
+// reads as nothing rather than as the section's number.
+void SetHeaderText(QTableWidget* grid, Qt::Orientation orientation, int section, const QString& text) {
+    const bool across = orientation == Qt::Horizontal;
+    QTableWidgetItem* item = across ? grid->horizontalHeaderItem(section) : grid->verticalHeaderItem(section);
+    if (item && item->text() == text) return;
+    if (!item) {
+        item = new QTableWidgetItem;
+        if (across)
+            grid->setHorizontalHeaderItem(section, item);
+        else
+            grid->setVerticalHeaderItem(section, item);
+    }
+    item->setText(text);
+}
+
+// The text of a cell without the spaces that align it on screen.
+QString CellText(const QTableWidget* grid, int row, int column) {
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text().simplified() : QString();
+}
+
+}  // namespace
+
+void NameGridHeaders(QTableWidget* grid, int headingRows, int row, int column) {
+    const int heads = std::min(headingRows, grid->rowCount());
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (column >= 0 && (c != column || row >= heads)) continue;
+        QStringList parts;
+        for (int r = 0; r < heads; ++r) {
+            const QString text = CellText(grid, r, c);
+            if (!text.isEmpty()) parts << text;
+        }
+        SetHeaderText(grid, Qt::Horizontal, c, parts.join(QLatin1Char(' ')));
+    }
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (row >= 0 && (r != row || column != 0)) continue;
+        SetHeaderText(grid, Qt::Vertical, r, r < heads ? QString() : CellText(grid, r, 0));
+    }
 }
 
 namespace {

@@ -41,6 +41,13 @@ void FillAreasGrid(QTableWidget* grid, const Environment& env, const QString& ar
 // Rows 1 to 12 of a transport velocity grid: name, m/h and m/year.
 void FillTransportVelocityRows(QTableWidget* grid, const Environment& env);
 
+// Gives a screen reader the headings of a grid whose headings are cells of
+// its own: each column is headed by the texts of its first headingRows
+// cells, each later row by its first cell, so a cell reads as "Air, Z Value
+// mol/m³Pa, 4.03E-04". The grid's header bars stay hidden. Without a cell,
+// every heading is set; with one, the headings that cell is part of.
+void NameGridHeaders(QTableWidget* grid, int headingRows, int row = -1, int column = -1);
+
 // Grows columns to their text where needed and fixes the grid's size to
 // show every cell without scroll bars.
 void FitGrid(QTableWidget* grid);

@@ -94,6 +94,7 @@ bool OptionGroup::IsSelected(int i) const { return i >= 0 && i < Count() && butt
 
 void ResultGrid::Put(int row, int column, const QString& text, bool bold) const {
     SetCell(grid, row, column, text, align.at(column), bold);
+    if (row < headingRows || column == 0) NameGridHeaders(grid, headingRows, row, column);
 }
 
 void ResultGrid::Num(int row, int column, float value) const { Put(row, column, FN(value)); }
@@ -123,9 +124,12 @@ QLabel* NewValueLabel(QWidget* parent, const QString& name, const QString& text)
 }
 
 ResultGrid NewResultGrid(QWidget* parent, const QString& name, int rows, int columns,
-                         std::initializer_list<int> widthsTwips, std::initializer_list<Qt::Alignment> align) {
+                         std::initializer_list<int> widthsTwips, std::initializer_list<Qt::Alignment> align,
+                         int headingRows) {
     ResultGrid g;
     g.grid = MakeGrid(name, rows, columns, widthsTwips, parent);
+    g.headingRows = headingRows;
+    NameGridHeaders(g.grid, headingRows);
     MakeGridCopyable(g.grid);
     g.align.assign(align.begin(), align.end());
     g.align.resize(static_cast<size_t>(columns), kLeft);
@@ -333,7 +337,7 @@ void frmResults::Impl::BuildLevel1(QTabWidget* tabs) {
     optL1AmountUnits.SetFill([this](int i) { FillL1Amount(i); });
 
     GridL1Results = NewResultGrid(host, QStringLiteral("GridL1Results"), 8, 5, {1600, 1050, 1050, 1050, 1050},
-                                  {kLeft, kLeft, kLeft, kLeft, kLeft});
+                                  {kLeft, kLeft, kLeft, kLeft, kLeft}, 2);
     AddResultPage(tabs, QStringLiteral("Level I Results"), {lblFugacity, lblTotal, lblEmission, conc, amount},
                   {GridL1Results.grid});
 }

@@ -41,7 +41,7 @@ void frmResults::Impl::BuildLevel2(QTabWidget* tabs) {
         optL2Moles.SetFill([this](int i) { FillL2Moles(i); });
         optL2Hours.SetFill([this](int i) { FillL2Hours(i); });
         GridL2SystemTotals = NewResultGrid(page, QStringLiteral("GridL2SystemTotals"), 6, 4, {1500, 1100, 1300, 1400},
-                                           {kLeft, kLeft, kLeft, kLeft});
+                                           {kLeft, kLeft, kLeft, kLeft}, 3);
         // A heading row a little lower than the others, as tall as its text.
         QTableWidget* grid = GridL2SystemTotals.grid;
         grid->setRowHeight(0, std::max(Twips(200), grid->fontMetrics().height()));
@@ -87,7 +87,7 @@ void frmResults::Impl::BuildLevel2(QTabWidget* tabs) {
         optL2ConcUnits.SetFill([this](int i) { FillL2Conc(i); });
         optL2AmountUnits.SetFill([this](int i) { FillL2Amount(i); });
         GridL2Concentrations = NewResultGrid(tabs, QStringLiteral("GridL2Concentrations"), 8, 5,
-                                             {1600, 1150, 900, 1600, 1200}, {kLeft, kLeft, kTop, kTop, kLeft});
+                                             {1600, 1150, 900, 1600, 1200}, {kLeft, kLeft, kTop, kTop, kLeft}, 2);
         AddResultPage(tabs, QStringLiteral("Concentrations"), {conc, amount}, {GridL2Concentrations.grid});
     }
 
@@ -111,7 +111,7 @@ void frmResults::Impl::BuildLevel2(QTabWidget* tabs) {
         optL2Time.SetFill([this](int i) { FillL2Time(i); });
         optL2RateofLoss.SetFill([this](int i) { FillL2Rate(i); });
         grdL2Losses = NewResultGrid(tabs, QStringLiteral("grdL2Losses"), 8, 6, {1200, 1000},
-                                    {kLeft, kTop, kTop, kTop, kTop, kTop});
+                                    {kLeft, kTop, kTop, kTop, kTop, kTop}, 3);
         AddResultPage(tabs, QStringLiteral("Losses"), {process, time, rate}, {grdL2Losses.grid});
     }
 }

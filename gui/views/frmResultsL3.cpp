@@ -80,9 +80,9 @@ void frmResults::Impl::BuildLevel3(QTabWidget* tabs) {
         inBox->addWidget(lblChemAmount);
 
         GridL3MassBalance = NewResultGrid(tabs, QStringLiteral("GridL3MassBalance"), 7, 4, {2000, 1600, 1600, 1600},
-                                          {kLeft, kLeft, kLeft, kLeft});
-        GridL3MassBalanceII =
-            NewResultGrid(tabs, QStringLiteral("GridL3MassBalanceII"), 5, 3, {1800, 1400, 1800}, {kLeft, kLeft, kLeft});
+                                          {kLeft, kLeft, kLeft, kLeft}, 2);
+        GridL3MassBalanceII = NewResultGrid(tabs, QStringLiteral("GridL3MassBalanceII"), 5, 3, {1800, 1400, 1800},
+                                            {kLeft, kLeft, kLeft}, 2);
         AddResultPage(tabs, QStringLiteral("Mass Balance"), {resTime, rates, box},
                       {GridL3MassBalance.grid, GridL3MassBalanceII.grid});
     }
@@ -100,7 +100,7 @@ void frmResults::Impl::BuildLevel3(QTabWidget* tabs) {
         optL3ConcUnits.SetFill([this](int i) { FillL3Conc(i); });
         optL3AmountUnits.SetFill([this](int i) { FillL3Amount(i); });
         GridL3PhaseProps = NewResultGrid(tabs, QStringLiteral("GridL3PhaseProps"), 16, 4, {1500, 1200, 1300, 1500},
-                                         {kLeft, kRight, kRight, kRight});
+                                         {kLeft, kRight, kRight, kRight}, 2);
         AddResultPage(tabs, QStringLiteral("Phase Props."), {conc, amount}, {GridL3PhaseProps.grid});
     }
 
@@ -122,7 +122,7 @@ void frmResults::Impl::BuildLevel3(QTabWidget* tabs) {
         OptTime.SetFill([this](int i) { FillL3Time(i); });
         optRateofLoss.SetFill([this](int i) { FillL3Rate(i); });
         GridL3Losses = NewResultGrid(tabs, QStringLiteral("GridL3Losses"), 8, 6, {800, 1100, 1100, 1200, 850, 1000},
-                                     {kLeft, kRight, kRight, kRight, kRight, kRight});
+                                     {kLeft, kRight, kRight, kRight, kRight, kRight}, 3);
         AddResultPage(tabs, QStringLiteral("Losses"), {FrameOpt, FrameTime, rate}, {GridL3Losses.grid});
     }
 
@@ -136,13 +136,13 @@ void frmResults::Impl::BuildLevel3(QTabWidget* tabs) {
         optHalftime.SetFill([this](int i) { FillHalftime(i); });
         OptRates.SetFill([this](int i) { FillRates(i); });
         GridL3InterTrans = NewResultGrid(tabs, QStringLiteral("GridL3InterTrans"), 10, 5,
-                                         {1500, 1100, 1200, 1100, 1700}, {kLeft, kRight, kRight, kRight, kCentre});
+                                         {1500, 1100, 1200, 1100, 1700}, {kLeft, kRight, kRight, kRight, kCentre}, 3);
         AddResultPage(tabs, QStringLiteral("Intermedia Trans."), {halftime, rates}, {GridL3InterTrans.grid});
     }
 
     // Process D Values: the grid alone.
     GridL3DValues = NewResultGrid(tabs, QStringLiteral("GridL3DValues"), 15, 4, {2800, 1200, 2300, 1175},
-                                  {kLeft, kLeft, kLeft, kLeft});
+                                  {kLeft, kLeft, kLeft, kLeft}, 1);
     AddResultPage(tabs, QStringLiteral("Process D Values"), {}, {GridL3DValues.grid});
 }
 

@@ -45,10 +45,13 @@ private:
     std::function<void(int)> fill_;
 };
 
-// A result grid with the alignment of each of its columns.
+// A result grid with the alignment of each of its columns. Its first
+// headingRows rows head the columns and its first column heads the rows: a
+// screen reader is given both with every cell.
 struct ResultGrid {
     QTableWidget* grid = nullptr;
     std::vector<Qt::Alignment> align;
+    int headingRows = 0;
 
     void Put(int row, int column, const QString& text, bool bold = false) const;
     void Bold(int row, int column, const QString& text) const { Put(row, column, text, true); }
@@ -210,9 +213,11 @@ QGroupBox* NewOptionFrame(QWidget* parent, const QString& frameName, const QStri
 QLabel* NewValueLabel(QWidget* parent, const QString& name, const QString& text = QString());
 
 // A result grid: MakeGrid's plain cells, selectable and copyable, with the
-// alignment of each column (vertically centred unless given).
+// alignment of each column (vertically centred unless given) and its
+// number of heading rows.
 ResultGrid NewResultGrid(QWidget* parent, const QString& name, int rows, int columns,
-                         std::initializer_list<int> widthsTwips, std::initializer_list<Qt::Alignment> align);
+                         std::initializer_list<int> widthsTwips, std::initializer_list<Qt::Alignment> align,
+                         int headingRows);
 
 // A tab page: the controls of left stacked at the left, the grids of right
 // stacked to their right, all at the top.

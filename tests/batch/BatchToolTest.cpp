@@ -1,13 +1,17 @@
 // quarn-batch as a user runs it: files in, lines out, exit status.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -57,11 +61,15 @@ protected:
     // Standard output goes to a file unless `redirect` sends it elsewhere
     // ("> /dev/full", ">&-").
     RunResult Run(const std::string& args, const std::string& redirect = "") {
+        return Shell(std::string("'") + QUARN_BATCH + "' " + args, redirect);
+    }
+
+    // Runs a shell command line, as Run runs the tool.
+    RunResult Shell(const std::string& line, const std::string& redirect = "") {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
         fs::remove(out);
-        const std::string cmd = std::string("'") + QUARN_BATCH + "' " + args + " " +
-                                (redirect.empty() ? "> '" + out.string() + "'" : redirect) + " 2> '" + err.string() +
-                                "'";
+        const std::string cmd =
+            line + " " + (redirect.empty() ? "> '" + out.string() + "'" : redirect) + " 2> '" + err.string() + "'";
         RunResult r;
         const int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -471,18 +479,146 @@ TEST_F(BatchTool, ResultsDirHoldsOneFilePerComputedChemical) {
     EXPECT_EQ(FileLine(ReadAll(out / want[2]), 12), "Chemical Type,3");
 }
 
-TEST_F(BatchTool, ResultsFileThatCannotBeWrittenStopsTheRun) {
+// A file that cannot have its name is that row's failure: the run goes on.
+// Any other failure to write one (here a file size limit, as a full disk
+// fails a write) fails every file alike and stops the run.
+TEST_F(BatchTool, ResultsFileThatCannotBeMadeIsARowError) {
     const fs::path in = Write("in.csv", kHeader + kType1 + kType2 + kType3);
     const fs::path out = dir / "results";
     fs::create_directories(out / "0002-Metal.csv");  // a folder where the file belongs
-    const RunResult r = Run("--input '" + in.string() + "' --results-dir '" + out.string() + "'");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("quarn-batch: the results file \"" + (out / "0002-Metal.csv").string() +
-                         "\" could not be written: "),
-              std::string::npos)
-        << r.err;
-    EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"0001-Test, one.csv", "0002-Metal.csv"}));
+    RunResult r = Run("--input '" + in.string() + "' --results-dir '" + out.string() + "' --format csv");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "row 2 (\"Metal\"): the results file \"" + (out / "0002-Metal.csv").string() +
+                         "\" could not be made: " + std::strerror(EISDIR) + "\n");
+    EXPECT_EQ(Lines(r.out).size(), 4u);
+    EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"0001-Test, one.csv", "0002-Metal.csv", "0003-Gas.csv"}));
     EXPECT_TRUE(fs::is_directory(out / "0002-Metal.csv"));
+
+    const fs::path limited = dir / "limited";
+    r = Shell("trap '' XFSZ; ulimit -f 4; exec '" + std::string(QUARN_BATCH) + "' --input '" + in.string() +
+                  "' --results-dir '" + limited.string() + "' --format csv",
+              "> /dev/null");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "quarn-batch: the results file \"" + (limited / "0001-Test, one.csv").string() +
+                         "\" could not be written: " + std::strerror(EFBIG) + "\n");
+    EXPECT_EQ(FilesIn(limited), std::vector<std::string>{});  // no temporary file left either
+}
+
+// Under a name the run will use, a link planted in the folder is replaced,
+// never followed: its target stays as it was and the folder holds the file.
+TEST_F(BatchTool, ResultsDirNeverWritesThroughALink) {
+    const fs::path in = Write("in.csv", kHeader + kType1 + kType2 + kType3);
+    const fs::path out = dir / "results";
+    fs::create_directories(out);
+    const fs::path victim = Write("victim.txt", "VICTIM\n");
+    const fs::path nowhere = dir / "nowhere.txt";
+    const fs::path folder = dir / "folder";
+    fs::create_directories(folder);
+    fs::create_symlink(victim, out / "0001-Test, one.csv");
+    fs::create_symlink(nowhere, out / "0002-Metal.csv");
+    fs::create_symlink(folder, out / "0003-Gas.csv");
+
+    const RunResult r = Run("--input '" + in.string() + "' --results-dir '" + out.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadAll(victim), "VICTIM\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
+    EXPECT_TRUE(fs::is_empty(folder));
+    const std::vector<std::string> names = {"0001-Test, one.csv", "0002-Metal.csv", "0003-Gas.csv"};
+    ASSERT_EQ(FilesIn(out), names);
+    const std::string chemicals[] = {"\"   Test, one\"", "   Metal", "   Gas"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / names[i]))) << names[i];
+        EXPECT_EQ(FileLine(ReadAll(out / names[i]), 5), "CHEMICAL NAME:," + chemicals[i]);
+    }
+}
+
+// A name is cut to 200 bytes as written on the disk, and bytes that are no
+// UTF-8 are written '_', so that every row's file can be made.
+TEST_F(BatchTool, ResultsFileNameIsCutInBytesOnTheDisk) {
+    const std::string tail = kType2.substr(kType2.find(",2,"));
+    const std::string cafe = "Caf\xC3\xA9";                     // 5 bytes, é two of them
+    const std::string longUtf8 = std::string(196, 'a') + cafe;  // é would end at byte 202
+    const std::string csv = kHeader + std::string(300, '\xFF') + tail + std::string(300, '\x80') + tail + longUtf8 +
+                            tail + "Mixed\xE2\x82" + tail;
+    const fs::path out = dir / "results";
+    const RunResult r = Run("--input '" + Write("in.csv", csv).string() + "' --results-dir '" + out.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out).size(), 4u);
+    const std::vector<std::string> want = {"0001-" + std::string(200, '_') + ".csv",
+                                           "0002-" + std::string(200, '_') + ".csv",
+                                           "0003-" + std::string(196, 'a') + "Caf.csv", "0004-Mixed__.csv"};
+    EXPECT_EQ(FilesIn(out), want);
+}
+
+// A line that never ends is no CSV text: the run stops after 64 MB of it,
+// naming the line, instead of reading on for ever.
+TEST_F(BatchTool, InputWithoutLineEndsStopsTheRun) {
+    // `timeout`: without the limit these would never end.
+    RunResult r = Shell(std::string("timeout 120 '") + QUARN_BATCH + "' --input /dev/zero");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "quarn-batch: /dev/zero: line 1 (the header row) has no line end within 64 MB (67108864 bytes); is the "
+              "input a CSV file?\n");
+    EXPECT_EQ(r.out, "");
+
+    const fs::path in = Write("in.csv", kHeader + kType1);
+    r = Shell("(cat '" + in.string() + "'; cat /dev/zero) | timeout 120 '" + QUARN_BATCH + "' --input - --format csv");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "quarn-batch: standard input: line 3 (row 2) has no line end within 64 MB (67108864 bytes); is the "
+              "input a CSV file?\n");
+    const auto out = Lines(r.out);
+    ASSERT_EQ(out.size(), 2u);  // the row before it is computed and written
+    EXPECT_EQ(out[1].rfind("\"Test, one\",1,", 0), 0u);
+}
+
+// A row piped in while more may follow is answered at once, not when a batch
+// of rows is full or the input ends.
+TEST_F(BatchTool, RowFromASlowPipeIsAnsweredAtOnce) {
+    int toTool[2], fromTool[2];
+    ASSERT_EQ(::pipe(toTool), 0);
+    ASSERT_EQ(::pipe(fromTool), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(toTool[0], STDIN_FILENO);
+        ::dup2(fromTool[1], STDOUT_FILENO);
+        for (int fd : {toTool[0], toTool[1], fromTool[0], fromTool[1]}) ::close(fd);
+        ::execl(QUARN_BATCH, QUARN_BATCH, "--input", "-", "--format", "csv", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(toTool[0]);
+    ::close(fromTool[1]);
+    const std::string rows = kHeader + kType1;
+    ASSERT_EQ(::write(toTool[1], rows.data(), rows.size()), static_cast<ssize_t>(rows.size()));
+
+    // Read the header and the row's line, the input still open.
+    std::string got;
+    while (std::count(got.begin(), got.end(), '\n') < 2) {
+        pollfd ready{fromTool[0], POLLIN, 0};
+        if (::poll(&ready, 1, 60000) <= 0) break;  // not arrived within a minute: it is waiting for more
+        char buf[4096];
+        const ssize_t n = ::read(fromTool[0], buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(toTool[1]);
+    std::string rest;
+    for (char buf[4096];;) {
+        const ssize_t n = ::read(fromTool[0], buf, sizeof buf);
+        if (n <= 0) break;
+        rest.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fromTool[0]);
+    int raw = 0;
+    ::waitpid(child, &raw, 0);
+
+    const auto lines = Lines(got);
+    ASSERT_EQ(lines.size(), 2u) << got;
+    EXPECT_EQ(lines[1].rfind("\"Test, one\",1,", 0), 0u);
+    EXPECT_EQ(rest, "");
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
 }
 
 TEST_F(BatchTool, ResultsDirUsageErrors) {
@@ -624,8 +760,8 @@ TEST_F(BatchTool, HelpShowsEveryOptionWithAnExampleAndVersionTheVersion) {
 TEST_F(BatchTool, ProgressOnlyOnATerminal) {
     if (std::system("command -v script > /dev/null") != 0) GTEST_SKIP() << "no script(1) to give a terminal";
     const fs::path in = Write("in.csv", kHeader + kType1);
-    // Rows arrive over more than a second.
-    const std::string slow = "(cat '" + in.string() + "'; sleep 1.3; tail -n 1 '" + in.string() + "') | '" +
+    // Rows arrive over more than a second, even when the tool is slow to start (a sanitizer build).
+    const std::string slow = "(cat '" + in.string() + "'; sleep 2.5; tail -n 1 '" + in.string() + "') | '" +
                              QUARN_BATCH + "' --input - --format csv > /dev/null";
     const fs::path typescript = dir / "typescript";
     ASSERT_EQ(std::system(("script -qec \"" + slow + "\" '" + typescript.string() + "' > /dev/null").c_str()), 0);

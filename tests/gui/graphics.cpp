@@ -6,22 +6,28 @@
 // The results are not computed: each record field is given a value whose
 // display text is worked out by hand (12345.4 -> "12345", 0.004 -> "4.00E-03"),
 // so a label that reads a wrong field or formats it wrongly shows.
+#include <QAccessible>
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLegend>
+#include <QLegendMarker>
+#include <QLogValueAxis>
 #include <QMenu>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -222,6 +228,15 @@ ChartSeen Read(CompartmentChart* view) {
 }
 
 QList<double> AsList(const Values& v) { return {double(v[0]), double(v[1]), double(v[2]), double(v[3])}; }
+
+// The popup menu open on the window, if any.
+QMenu* OpenMenu(QWidget* window) {
+    for (QMenu* menu : window->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        if (menu->isVisible()) return menu;
+    return nullptr;
+}
+
+QAbstractAxis* ValueAxis(CompartmentChart* chart) { return chart->chart()->axes(Qt::Vertical).value(0); }
 
 // Screenshots where the caller asks for them (QUARN_SHOT_DIR).
 QString ShotDir() { return QString::fromLocal8Bit(qgetenv("QUARN_SHOT_DIR")); }
@@ -565,17 +580,23 @@ private slots:
         QTemporaryDir dir;
         frmDiagram diagram(state);
         frmCharts charts(state);
-        QWidget* pictures[2] = {diagram.sheet(), charts.chart(0, 0)};
-        for (QWidget* picture : pictures) {
+        diagram.show();
+        charts.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&charts));
+        // The diagram at the sheet's size, the chart at the chart's.
+        const std::pair<QWidget*, QSize> pictures[2] = {
+            {diagram.sheet(), diagram.sheet()->size()},
+            {charts.chart(0, 0), charts.chart(0, 0)->chart()->size().toSize()}};
+        for (const auto& [picture, size] : pictures) {
             const QString svg = dir.filePath(picture->objectName() + QStringLiteral(".SVG"));
             const QString png = dir.filePath(picture->objectName() + QStringLiteral(".png"));
             QVERIFY(SavePicture(picture, svg));
             QVERIFY(SavePicture(picture, png));
             QSvgRenderer drawing(svg);
             QVERIFY(drawing.isValid());
-            QCOMPARE(drawing.defaultSize(), picture->size());
+            QCOMPARE(drawing.defaultSize(), size);
             const QImage image(png);
-            QCOMPARE(image.size(), picture->size());
+            QCOMPARE(image.size(), size);
         }
         // The diagram's numbers are in the drawing as text.
         QFile svgFile(dir.filePath(QStringLiteral("Diagram.SVG")));
@@ -620,8 +641,9 @@ private slots:
 
     void contextMenuCopiesThePicture() {
         frmDiagram diagram(state);
-        std::unique_ptr<QMenu> menu(NewPictureMenu(diagram.sheet(), QStringLiteral("Diagram"), nullptr));
-        const QList<QAction*> actions = menu->actions();
+        QMenu menu;
+        FillPictureMenu(&menu, diagram.sheet(), QStringLiteral("Diagram"));
+        const QList<QAction*> actions = menu.actions();
         QCOMPARE(actions.size(), 2);
         QCOMPARE(actions[0]->text(), QStringLiteral("Copy Picture"));
         QCOMPARE(actions[1]->text(), QStringLiteral("Save Picture") + QChar(0x2026));
@@ -629,6 +651,261 @@ private slots:
         actions[0]->trigger();
         QCOMPARE(QApplication::clipboard()->image().size(), diagram.sheet()->size());
         QCOMPARE(diagram.sheet()->contextMenuPolicy(), Qt::CustomContextMenu);
+    }
+
+    // A chart's picture is the chart alone on white, at the chart's size,
+    // without the window's colour around it.
+    void aSavedChartIsTheChartAloneOnWhite() {
+        QTemporaryDir dir;
+        frmCharts charts(state);
+        charts.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&charts));
+        for (int style : {0, 1}) {
+            Option(&charts, QStringLiteral("OptPlotStyle_%1").arg(style))->click();
+            QApplication::processEvents();
+            CompartmentChart* chart = charts.chart(0, style);
+            const QString png = dir.filePath(QStringLiteral("chart%1.png").arg(style));
+            QVERIFY(SavePicture(chart, png));
+            const QImage image(png);
+            QCOMPARE(image.size(), chart->chart()->size().toSize());
+            const int w = image.width() - 1;
+            const int h = image.height() - 1;
+            for (const QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h), QPoint(w / 2, 0)})
+                QVERIFY2(image.pixelColor(corner) == QColor(Qt::white),
+                         qPrintable(QStringLiteral("style %1 at %2,%3: %4")
+                                        .arg(style)
+                                        .arg(corner.x())
+                                        .arg(corner.y())
+                                        .arg(image.pixelColor(corner).name())));
+        }
+    }
+
+    // Save Picture's dialog opens in the pictures folder, else the documents
+    // folder, else the home folder; never where the program runs from.
+    void savePictureStartsInPicturesElseDocumentsElseHome() {
+        QTemporaryDir home;
+        const QByteArray homeWas = qgetenv("HOME");
+        const QByteArray configWas = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", homeWas);
+            if (configWas.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", configWas);
+        });
+        // No user-dirs file: the pictures and documents folders are the usual ones under home.
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+
+        frmDiagram diagram(state);
+        const auto startFolder = [&diagram] {
+            QString seen;
+            QTimer::singleShot(0, [&seen] {
+                if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    seen = QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
+                    dialog->reject();
+                }
+            });
+            QMenu menu;
+            FillPictureMenu(&menu, diagram.sheet(), QStringLiteral("Diagram"));
+            menu.findChild<QAction*>(QStringLiteral("actSavePicture"))->trigger();
+            return seen;
+        };
+        const QString root = QFileInfo(home.path()).canonicalFilePath();
+        QCOMPARE(startFolder(), root);
+        QVERIFY(QDir(root).mkdir(QStringLiteral("Documents")));
+        QCOMPARE(startFolder(), root + QStringLiteral("/Documents"));
+        QVERIFY(QDir(root).mkdir(QStringLiteral("Pictures")));
+        QCOMPARE(startFolder(), root + QStringLiteral("/Pictures"));
+    }
+
+    // ---- keyboard and screen reader ----------------------------------------
+
+    // The diagram and each chart take the focus, show it, and open their
+    // menu from the keyboard as a popup menu of their window.
+    void picturesTakeTheFocusAndOpenTheirMenuFromTheKeyboard_data() {
+        QTest::addColumn<bool>("diagram");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("diagram, Menu key") << true << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("diagram, Shift+F10") << true << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("chart, Menu key") << false << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("chart, Shift+F10") << false << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void picturesTakeTheFocusAndOpenTheirMenuFromTheKeyboard() {
+        QFETCH(bool, diagram);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        std::unique_ptr<QDialog> window;
+        QWidget* picture = nullptr;
+        if (diagram) {
+            auto* d = new frmDiagram(state);
+            picture = d->sheet();
+            window.reset(d);
+        } else {
+            auto* c = new frmCharts(state);
+            picture = c->chart(0, 0);
+            window.reset(c);
+        }
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(picture->focusPolicy() & Qt::TabFocus);
+        picture->setFocus(Qt::TabFocusReason);
+        QVERIFY(picture->hasFocus());
+
+        // The focus shows on the screen, and never in the picture taken.
+        const QPoint edge(1, picture->height() / 2);
+        const QColor highlight = picture->palette().color(QPalette::Highlight);
+        QTRY_COMPARE(window->grab().toImage().pixelColor(picture->mapTo(window.get(), edge)), highlight);
+        QApplication::clipboard()->clear();
+        CopyPicture(picture);
+        QVERIFY(QApplication::clipboard()->image().pixelColor(edge) != highlight);
+
+        QTest::keyClick(picture, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QMenu* menu = OpenMenu(window.get());
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QStringLiteral("PictureMenu"));
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("Copy Picture"));
+        QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(announced);
+        QCOMPARE(announced->role(), QAccessible::PopupMenu);
+        // A second press while it shows opens no second menu.
+        QTest::keyClick(picture, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        int shown = 0;
+        for (QMenu* m : window->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) shown += m->isVisible() ? 1 : 0;
+        QCOMPARE(shown, 1);
+        menu->close();
+
+        // The mark goes with the focus.
+        window->findChild<QPushButton*>()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(window->grab().toImage().pixelColor(picture->mapTo(window.get(), edge)) != highlight);
+    }
+
+    // Each of the diagram's 18 rates says which flow it is, with its number.
+    void rateLabelsSayWhichFlowTheyAre() {
+        const struct {
+            const char* label;
+            QString level2;  // empty: silent at Level II
+            QString level3;
+        } rates[18] = {
+            {"lblEmis_0", {}, "Emission into air, 1000 kg/h"},
+            {"lblEmis_1", {}, "Emission into water, 251 kg/h"},
+            {"lblEmis_2", {}, "Emission into soil, 0.0500 kg/h"},
+            {"lblEmis_3", {}, "Emission into sediment, 0 kg/h"},
+            {"lblTransRateK_0", {}, "Air to water transfer, 12.5 kg/h"},
+            {"lblTransRateK_1", {}, "Air to soil transfer, 0.750 kg/h"},
+            {"lblTransRateK_2", {}, "Water to air transfer, 3.00 kg/h"},
+            {"lblTransRateK_3", {}, "Water to sediment transfer, 45.0 kg/h"},
+            {"lblTransRateK_4", {}, "Soil to air transfer, 0 kg/h"},
+            {"lblTransRateK_5", {}, "Soil to water transfer, 2.00E-04 kg/h"},
+            {"lblTransRateK_6", {}, "Sediment to water transfer, 150 kg/h"},
+            {"Label10", "Air advection loss, 10.5 kg/h", "Air advection loss, 20.0 kg/h"},
+            {"Label11", "Air reaction loss, 900 kg/h", "Air reaction loss, 40.0 kg/h"},
+            {"Label12", "Water advection loss, 2.00 kg/h", "Water advection loss, 30.0 kg/h"},
+            {"Label13", "Water reaction loss, 80.3 kg/h", "Water reaction loss, 50.0 kg/h"},
+            {"Label14", "Soil reaction loss, 5.50 kg/h", "Soil reaction loss, 60.0 kg/h"},
+            {"Label16", "Sediment advection loss, 1.00E-03 kg/h", "Sediment advection loss, 0.400 kg/h"},
+            {"Label17", "Sediment reaction loss, 0.300 kg/h", "Sediment reaction loss, 0.700 kg/h"},
+        };
+        frmDiagram screen(state);
+        frmDiagramPrint page(state);
+        page.LoadL3();
+        const auto heard = [](QWidget* window, const char* name) {
+            auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
+            QAccessibleInterface* a = label ? QAccessible::queryAccessibleInterface(label) : nullptr;
+            return a ? a->text(QAccessible::Name) : QStringLiteral("<no label %1>").arg(QString::fromLatin1(name));
+        };
+        for (int level : {2, 1, 0}) {
+            Option(&screen, QStringLiteral("OptLevel_%1").arg(level))->click();
+            for (const auto& r : rates) {
+                const QString want = level == 2 ? r.level3 : level == 1 ? r.level2 : QString();
+                QCOMPARE(heard(&screen, r.label), want);
+            }
+        }
+        for (const auto& r : rates) QCOMPARE(heard(&page, r.label), r.level3);
+    }
+
+    // ---- log scale and values on the charts ----------------------------------
+
+    void logScaleSwitchesTheBarAxis() {
+        frmCharts screen(state);
+        auto* log = screen.findChild<QCheckBox*>(QStringLiteral("chkLogScale"));
+        QVERIFY(log);
+        QVERIFY(!log->isChecked());
+        QCOMPARE(log->accessibleName(), QStringLiteral("Log scale"));
+        // The check boxes took room the window had spare: it keeps its size.
+        QCOMPARE(screen.size(), QSize(Twips(9660), Twips(6375)));
+        Option(&screen, "OptResult_2")->click();  // Level I amounts: 12345.4, 67.89, 150000, 0.5
+        QVERIFY(qobject_cast<QValueAxis*>(ValueAxis(screen.chart(0, 0))));
+
+        log->click();
+        auto* axis = qobject_cast<QLogValueAxis*>(ValueAxis(screen.chart(0, 0)));
+        QVERIFY(axis);
+        QCOMPARE(screen.chart(0, 0)->chart()->axes(Qt::Vertical).size(), 1);
+        // From the power of ten at or below the smallest amount to the one at or above the largest.
+        QCOMPARE(axis->min(), 0.1);
+        QCOMPARE(axis->max(), 1e6);
+        QCOMPARE(Read(screen.chart(0, 0)).values, AsList(Values{12345.4f, 67.89f, 150000, 0.5f}));
+
+        // Another level keeps the scale. Level III fugacities, one of them zero.
+        Option(&screen, "OptLevel_2")->click();
+        Option(&screen, "OptResult_0")->click();
+        axis = qobject_cast<QLogValueAxis*>(ValueAxis(screen.chart(2, 0)));
+        QVERIFY(axis);
+        QCOMPARE(axis->min(), 1e-9);
+        QCOMPARE(axis->max(), 1e-5);
+        // The bar of nothing stands at the foot of the axis, with no height.
+        QCOMPARE(Read(screen.chart(2, 0)).values.at(2), axis->min());
+
+        // A pie has no value axis.
+        Option(&screen, "OptPlotStyle_1")->click();
+        QVERIFY(!log->isEnabled());
+        Option(&screen, "OptPlotStyle_0")->click();
+        QVERIFY(log->isEnabled());
+
+        // Off again: the linear axis and the stored values.
+        log->click();
+        QVERIFY(qobject_cast<QValueAxis*>(ValueAxis(screen.chart(2, 0))));
+        QCOMPARE(Read(screen.chart(2, 0)).values, AsList(Values{1e-6f, 2e-6f, 0, 4.5e-9f}));
+    }
+
+    void showValuesWritesEachValue() {
+        frmCharts screen(state);
+        screen.show();
+        auto* values = screen.findChild<QCheckBox*>(QStringLiteral("chkShowValues"));
+        QVERIFY(values);
+        QVERIFY(!values->isChecked());
+        QCOMPARE(values->accessibleName(), QStringLiteral("Show values"));
+        Option(&screen, "OptLevel_2")->click();
+        QVERIFY(screen.chart(2, 0)->valueTexts().isEmpty());
+
+        values->click();
+        const QStringList fugacities = {"1.00E-06", "2.00E-06", "0", "4.50E-09"};
+        QCOMPARE(screen.chart(2, 0)->valueTexts(), fugacities);
+        QCOMPARE(screen.chart(2, 1)->valueTexts(), fugacities);
+        // The legend still names the compartments.
+        QStringList legend;
+        for (QLegendMarker* m : screen.chart(2, 1)->chart()->legend()->markers()) legend << m->label();
+        QCOMPARE(legend, (QStringList{"Air", "Water", "Soil", "Sediment"}));
+        // Another result shows its own values, on a log scale too.
+        Option(&screen, "OptResult_2")->click();
+        screen.findChild<QCheckBox*>(QStringLiteral("chkLogScale"))->click();
+        QCOMPARE(screen.chart(2, 0)->valueTexts(), (QStringList{"3000", "40000", "5.00E+05", "6.00"}));
+
+        values->click();
+        QVERIFY(screen.chart(2, 0)->valueTexts().isEmpty());
+        QVERIFY(screen.chart(2, 1)->valueTexts().isEmpty());
+        QCOMPARE(Read(screen.chart(2, 1)).labels, (QStringList{"Air", "Water", "Soil", "Sediment"}));
+
+        // The printed charts keep the plain look.
+        frmChartsPrint page(state);
+        page.LoadAmount();
+        for (int level = 0; level < 3; ++level) {
+            QVERIFY(qobject_cast<QValueAxis*>(ValueAxis(page.chart(level, 0))));
+            for (int style = 0; style < 2; ++style) QVERIFY(page.chart(level, style)->valueTexts().isEmpty());
+        }
     }
 
     // ---- the main window's buttons -----------------------------------------
@@ -719,6 +996,23 @@ private slots:
                 }
             }
         }
+        // The Level I amounts on a log scale with their values.
+        Option(&charts, "OptLevel_0")->click();
+        Option(&charts, "OptResult_2")->click();
+        Option(&charts, "OptPlotStyle_0")->click();
+        charts.findChild<QCheckBox*>(QStringLiteral("chkLogScale"))->click();
+        charts.findChild<QCheckBox*>(QStringLiteral("chkShowValues"))->click();
+        for (int style = 0; style < 2; ++style) {
+            Option(&charts, QStringLiteral("OptPlotStyle_%1").arg(style))->click();
+            QTest::qWait(50);  // the chart lets go of the linear axis's drawing
+            charts.grab().save(dir + QStringLiteral("/charts-L1-amount-log-values-%1.png").arg(style));
+        }
+        // The focus on the chart, and the picture saved from it.
+        charts.activateWindow();
+        charts.chart(0, 1)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        charts.grab().save(dir + QStringLiteral("/charts-focus.png"));
+        SavePicture(charts.chart(0, 1), dir + QStringLiteral("/chart-picture.png"));
         frmChartsPrint chartsPage(state);
         chartsPage.LoadConc();
         chartsPage.grab().save(dir + QStringLiteral("/charts-print-concentration.png"));

@@ -3,6 +3,7 @@
 // views of Levels II and III; the window's size and names; copying a grid;
 // OK and Help. Expected numbers are the stored result fields formatted here;
 // expected headings are the window's own texts.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -463,6 +465,13 @@ void PickIndexed(QWidget* screen, const char* group, int i) {
 
 QTableWidget* Grid(QWidget* screen, const char* name) {
     return screen->findChild<QTableWidget*>(QString::fromLatin1(name));
+}
+
+// The popup menu open on the window, if any.
+QMenu* OpenMenu(QWidget* window) {
+    for (QMenu* menu : window->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        if (menu->isVisible()) return menu;
+    return nullptr;
 }
 
 const char* const kGrids[10] = {"GridL1Results",     "GridL2SystemTotals",  "GridL2Concentrations", "grdL2Losses",
@@ -930,12 +939,16 @@ private slots:
         // they span, the unselected cell left empty.
         g->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 1), true);
         g->setRangeSelected(QTableWidgetSelectionRange(3, 2, 3, 2), true);
-        QAction* copy = nullptr;
-        for (QAction* a : g->actions())
-            if (a->text() == QStringLiteral("Copy")) copy = a;
-        QVERIFY(copy);
-        QCOMPARE(g->contextMenuPolicy(), Qt::ActionsContextMenu);
+        // The Copy of the grid's menu, opened from the keyboard.
+        QTest::keyClick(g, Qt::Key_Menu);
+        QMenu* menu = OpenMenu(&screen);
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QStringLiteral("GridMenu"));
+        QCOMPARE(menu->actions().size(), 1);
+        QAction* copy = menu->actions().first();
+        QCOMPARE(copy->text(), QStringLiteral("Copy"));
         copy->trigger();
+        menu->close();
         QCOMPARE(QGuiApplication::clipboard()->text(), N(r.AdvTotalMol) + QStringLiteral("\t\n") + N(r.ReactTotalMol) +
                                                            QLatin1Char('\t') + N(r.ResTimeReactH) + QLatin1Char('\n'));
         // Still read-only: typing changes nothing.
@@ -943,6 +956,91 @@ private slots:
         QTest::keyClicks(g, QStringLiteral("99"));
         QCOMPARE(g->item(2, 1)->text(), N(r.AdvTotalMol));
         QVERIFY(screen.isVisible());
+    }
+
+    // The grid's menu opens from the keyboard, at the current cell, as a
+    // popup menu of the window, so assistive technologies announce it.
+    void gridMenuFromTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void gridMenuFromTheKeyboard() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        SetChemical(state, 1);
+        Compute();
+        frmResults screen(state);
+        screen.show();
+        QTableWidget* g = Grid(&screen, "GridL1Results");
+        g->setCurrentCell(4, 2);
+        QTest::keyClick(g, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QMenu* menu = OpenMenu(&screen);
+        QVERIFY(menu);
+        QCOMPARE(menu->parentWidget(), &screen);
+        QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(announced);
+        QCOMPARE(announced->role(), QAccessible::PopupMenu);
+        QVERIFY(!announced->state().invisible);
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("Copy"));
+        // At the current cell, not at the pointer.
+        const QRect cell = g->visualRect(g->model()->index(4, 2));
+        QVERIFY(menu->geometry().contains(g->viewport()->mapToGlobal(cell.center())));
+        menu->close();
+        // Another key that is no menu key opens none.
+        QApplication::processEvents();
+        QTest::keyClick(g, Qt::Key_F10);
+        QVERIFY(!OpenMenu(&screen));
+    }
+
+    // A screen reader hears a cell with the headings of its row and column,
+    // which are cells of the grid itself, in the units chosen at the time.
+    void cellsReadWithTheirHeadings() {
+        SetChemical(state, 1);
+        Compute();
+        const Model& m = state.model;
+        frmResults screen(state);
+        const QString cu = QString(QChar(179));
+        const struct {
+            const char* choice;  // picked first, when given
+            const char* grid;
+            int row;
+            int column;
+            QString rowHead;
+            QString columnHead;
+            QString text;
+        } cells[] = {
+            {nullptr, "GridL1Results", 2, 1, "Air", "Z Value mol/m" + cu + "Pa", N(m.ZValues.Phase[0])},
+            {nullptr, "GridL1Results", 7, 4, "Fish", "Amount mol", N(m.LevelIResult.AmountMol[5])},
+            {"optL1AmountUnits_1", "GridL1Results", 3, 4, "Water", "Amount kg", N(m.LevelIResult.AmountKg[1])},
+            {"OptLevel_1", "GridL2SystemTotals", 4, 3, "Reaction", "Residence Time hours",
+             N(m.LevelIIResult.ResTimeReactH)},
+            {"optL2Hours_1", "GridL2SystemTotals", 4, 3, "Reaction", "Residence Time days",
+             N(m.LevelIIResult.ResTimeReactD)},
+            {"OptLevel_2", "GridL3MassBalance", 3, 2, "Water", "Fugacity Pa", N(m.LevelIIIResult.Fugacity[1])},
+            {"optL3AmountUnits_1", "GridL3PhaseProps", 2, 2, "Air: Bulk", "Amount kg", N(m.LevelIIIResult.AmountKg[0])},
+            {nullptr, "GridL3DValues", 1, 1, "Air-Water diffusion(air-side)", "mol/Pa.h",
+             N(m.LevelIIIResult.DProcess[AirWaterDiffAirSide])},
+            // A heading cell has no row heading.
+            {nullptr, "GridL1Results", 0, 1, "", "Z Value mol/m" + cu + "Pa", " Z Value"},
+        };
+        for (const auto& c : cells) {
+            if (c.choice) Pick(&screen, c.choice);
+            const QString where = QStringLiteral("%1(%2,%3)").arg(QString::fromLatin1(c.grid)).arg(c.row).arg(c.column);
+            QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Grid(&screen, c.grid));
+            QVERIFY2(grid && grid->tableInterface(), qPrintable(where));
+            QAccessibleInterface* cell = grid->tableInterface()->cellAt(c.row, c.column);
+            QVERIFY2(cell && cell->tableCellInterface(), qPrintable(where));
+            QCOMPARE(cell->text(QAccessible::Name), c.text);
+            const QList<QAccessibleInterface*> rows = cell->tableCellInterface()->rowHeaderCells();
+            const QList<QAccessibleInterface*> columns = cell->tableCellInterface()->columnHeaderCells();
+            QVERIFY2(rows.size() == 1 && columns.size() == 1, qPrintable(where));
+            QVERIFY2(rows.first()->text(QAccessible::Name) == c.rowHead,
+                     qPrintable(where + QStringLiteral(" row: ") + rows.first()->text(QAccessible::Name)));
+            QVERIFY2(columns.first()->text(QAccessible::Name) == c.columnHead,
+                     qPrintable(where + QStringLiteral(" column: ") + columns.first()->text(QAccessible::Name)));
+        }
     }
 
     void okClosesAndHelpShowsTheResultsTopic() {
