@@ -23,6 +23,7 @@
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/BusyCursor.h"
 #include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/FixedView.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
 #include "gui/widgets/frmPlacement.h"
@@ -207,6 +208,7 @@ frmScreening::frmScreening(AppState& state, QWidget* parent) : QDialog(parent), 
     // short there, never widening the window.
     name->setMinimumWidth(0);
     FixDialogSize(this, 13800, 7600);
+    MakeFixedView(this, ok);
     CentreOnScreen(this);
     ok->setFocus();
 }

@@ -505,6 +505,8 @@ void frmChemProp::cmdNewChem_Click() {
     childDialogShowing = false;
 }
 
+QWidget* frmChemProp::ScreenWindow() { return this; }
+
 void frmChemProp::RestoreTitleBand() { d->lblTitle->restore(); }
 
 void frmChemProp::FocusOKButton() { d->cmdOK->setFocus(); }

@@ -19,7 +19,6 @@
 
 #include "core/rules/FieldRules.h"
 #include "core/store/ChemicalStore.h"
-#include "gui/chemical/frmChemProp.h"
 #include "gui/help/HelpViewer.h"
 #include "gui/widgets/BusyCursor.h"
 #include "gui/widgets/FailureAction.h"
@@ -107,10 +106,8 @@ private:
 
 }  // namespace
 
-frmDBMessage::frmDBMessage(AppState& state, frmChemProp* chemProp, QWidget* parent)
-    : QDialog(parent ? parent : static_cast<QWidget*>(chemProp), kFixedDialogFlags),
-      state_(state),
-      chemProp_(chemProp) {
+frmDBMessage::frmDBMessage(AppState& state, ChemicalScreen* chemProp, QWidget* parent)
+    : QDialog(parent ? parent : ScreenWindowOf(chemProp), kFixedDialogFlags), state_(state), chemProp_(chemProp) {
     BuildUi();
     Open();
 }

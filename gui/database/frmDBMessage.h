@@ -16,6 +16,7 @@
 
 #include "core/store/ChemicalStore.h"
 #include "gui/widgets/AppState.h"
+#include "gui/widgets/ChemicalScreen.h"
 
 class QEvent;
 class QGroupBox;
@@ -27,14 +28,13 @@ class QRadioButton;
 namespace quarn {
 
 class TitleBand;
-class frmChemProp;
 
 class frmDBMessage : public QDialog {
     Q_OBJECT
 public:
     // chemProp gets its title band back on Cancel; it is also the parent
     // unless another is given.
-    frmDBMessage(AppState& state, frmChemProp* chemProp, QWidget* parent = nullptr);
+    frmDBMessage(AppState& state, ChemicalScreen* chemProp, QWidget* parent = nullptr);
 
 public slots:
     // Esc runs the Cancel logic.
@@ -58,7 +58,7 @@ private:
     void CheckNewName();
 
     AppState& state_;
-    frmChemProp* chemProp_;
+    ChemicalScreen* chemProp_;
 
     TitleBand* lblTitle_ = nullptr;
     QLabel* Image1_ = nullptr;

@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "core/store/ChemicalColumns.h"
-#include "gui/chemical/frmChemProp.h"
 #include "gui/help/HelpViewer.h"
 #include "gui/widgets/BusyCursor.h"
 #include "gui/widgets/General.h"
@@ -45,10 +44,8 @@ bool Is(const QString& action, const char* name) { return action == QLatin1Strin
 
 }  // namespace
 
-frmDatabaseOp::frmDatabaseOp(AppState& state, frmChemProp* chemProp, QWidget* parent)
-    : QDialog(parent ? parent : static_cast<QWidget*>(chemProp), kFixedDialogFlags),
-      state_(state),
-      chemProp_(chemProp) {
+frmDatabaseOp::frmDatabaseOp(AppState& state, ChemicalScreen* chemProp, QWidget* parent)
+    : QDialog(parent ? parent : ScreenWindowOf(chemProp), kFixedDialogFlags), state_(state), chemProp_(chemProp) {
     BuildUi();
     Setup();
 }
@@ -442,7 +439,7 @@ void frmDatabaseOp::cmdDB_OK_Click() {
                QStringLiteral("The list of stored chemicals could not be read again.");
     }
     if (!told.isEmpty()) {
-        QWidget* over = chemProp_ ? static_cast<QWidget*>(chemProp_) : parentWidget();
+        QWidget* over = chemProp_ ? chemProp_->ScreenWindow() : parentWidget();
         state_.Validation.Answer =
             std::to_string(ShowMessage(over, told, QStringLiteral("Chemical Database"), StyleWarning));
     }

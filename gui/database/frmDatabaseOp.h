@@ -18,9 +18,10 @@
 #include <QString>
 #include <array>
 
-#include "gui/widgets/AppState.h"
 #include "core/store/ChemicalRecord.h"
 #include "core/store/ChemicalStore.h"
+#include "gui/widgets/AppState.h"
+#include "gui/widgets/ChemicalScreen.h"
 
 class QEvent;
 class QGroupBox;
@@ -31,14 +32,13 @@ class QShowEvent;
 namespace quarn {
 
 class TitleBand;
-class frmChemProp;
 
 class frmDatabaseOp : public QDialog {
     Q_OBJECT
 public:
     // chemProp is the screen the values come from and the refresh goes to; it
     // is also the parent unless another is given.
-    frmDatabaseOp(AppState& state, frmChemProp* chemProp, QWidget* parent = nullptr);
+    frmDatabaseOp(AppState& state, ChemicalScreen* chemProp, QWidget* parent = nullptr);
 
 public slots:
     // Esc runs the Cancel logic.
@@ -73,7 +73,7 @@ private:
     StoreStatus UpdateChemProp(bool wrote);
 
     AppState& state_;
-    frmChemProp* chemProp_;
+    ChemicalScreen* chemProp_;
 
     TitleBand* lblDatabaseChange_ = nullptr;
     QLabel* Image1_ = nullptr;

@@ -15,6 +15,7 @@
 #include "gui/help/HelpViewer.h"
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/FixedView.h"
 #include "gui/widgets/General.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
@@ -59,7 +60,6 @@ int Checked(const QWidget* screen, const QString& prefix, int count) {
 frmCharts::frmCharts(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
     BusyCursor busy;
     setObjectName(QStringLiteral("frmCharts"));
-    setWindowFlags(kFixedDialogFlags);
     setModal(true);
     setWindowTitle(QStringLiteral("Charts"));
     // The main window's background colour.
@@ -138,6 +138,7 @@ frmCharts::frmCharts(AppState& state, QWidget* parent) : QDialog(parent), state_
     body->addLayout(right, 1);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    MakeFixedView(this, ok);
     connect(help, &QPushButton::clicked, this, &frmCharts::cmd_Help_Click);
     auto* logScale = findChild<QCheckBox*>(QStringLiteral("chkLogScale"));
     auto* showValues = findChild<QCheckBox*>(QStringLiteral("chkShowValues"));

@@ -10,6 +10,7 @@
 #include "gui/help/HelpViewer.h"
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/FixedView.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/frmPlacement.h"
 
@@ -52,6 +53,7 @@ frmDiagram::frmDiagram(AppState& state, QWidget* parent) : QDialog(parent), stat
     setFixedSize(sheet_->width(), std::max(sheet_->height(), bottom));
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    MakeFixedView(this, ok);
     connect(help, &QPushButton::clicked, this, &frmDiagram::cmdDiag_Help_Click);
 
     // Load: Level I selected, the window centred, the Level I diagram shown.

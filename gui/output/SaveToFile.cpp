@@ -1,7 +1,9 @@
 #include "gui/output/SaveToFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "core/results/ResultsFile.h"
 #include "core/store/Locations.h"
@@ -15,10 +17,34 @@ namespace {
 
 const QString kTitle = QStringLiteral("Save Simulation Data");
 
+// Qt's save dialog takes a name in a folder that does not exist, and the
+// write then fails after the dialog is gone. This one says so while it is
+// still open, and the user picks another place.
+class ResultsFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (!chosen.isEmpty()) {
+            const QFileInfo file(chosen.first());
+            // A folder typed as the name is opened by the dialog itself.
+            if (!file.isDir() && !QFileInfo(file.absolutePath()).isDir()) {
+                ShowMessage(this,
+                            QStringLiteral("The folder\r\n") + QDir::toNativeSeparators(file.absolutePath()) +
+                                QStringLiteral("\r\ndoes not exist. Choose a folder that exists."),
+                            kTitle, StyleWarning);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 }  // namespace
 
 QString AskResultsFileName(QWidget* parent, const QString& folder, int saveCount) {
-    QFileDialog dialog(parent, kTitle, DefaultOutputFolder(folder));
+    ResultsFileDialog dialog(parent, kTitle, DefaultOutputFolder(folder));
     dialog.setObjectName(QStringLiteral("CommonDialog"));
     // Qt's own dialog, the same on every desktop and in the tests.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

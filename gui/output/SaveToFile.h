@@ -13,7 +13,9 @@ struct AppState;
 
 // Asks where to save: a save dialog titled "Save Simulation Data" with the
 // one filter "CSV (*.csv)", the default extension csv, the given folder and
-// the name "Sim" + saveCount; replacing an existing file is confirmed first.
+// the name "Sim" + saveCount; replacing an existing file is confirmed first,
+// and a name in a folder that does not exist is refused with the dialog still
+// open.
 // The dialog opens in `folder` (the program folder) while it may be written,
 // else in the user's documents folder (DefaultOutputFolder).
 // Returns the chosen path, or an empty text when the user cancelled.

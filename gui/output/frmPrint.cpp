@@ -25,6 +25,7 @@
 #include "gui/output/PrintableWindows.h"
 #include "gui/widgets/BusyCursor.h"
 #include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/FixedView.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
@@ -173,6 +174,7 @@ frmPrint::frmPrint(AppState& state, QWidget* parent) : QDialog(parent, kFixedDia
     connect(cmdPreview_, &QPushButton::clicked, this, &frmPrint::cmdPreview_Click);
     connect(cmdPrinter_, &QPushButton::clicked, this, &frmPrint::cmdPrinter_Click);
     connect(cmdSavePdf_, &QPushButton::clicked, this, &frmPrint::cmdSavePdf_Click);
+    MakeFixedView(this, cmd_Cancel_);
 
     // Load: the date and time of this first opening, the session's texts,
     // the date line asked for and no document chosen yet.

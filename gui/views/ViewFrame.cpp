@@ -9,18 +9,19 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "gui/widgets/ElidedLabel.h"
-#include "gui/widgets/General.h"
 #include "gui/help/HelpViewer.h"
+#include "gui/views/ViewGrid.h"
+#include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/FixedView.h"
+#include "gui/widgets/General.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
-#include "gui/views/ViewGrid.h"
 
 namespace quarn {
 
 ViewFrame BuildViewFrame(QDialog* dialog, const QString& name, const QString& title) {
     dialog->setObjectName(name);
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog->setWindowFlags(kFixedViewFlags);
     dialog->setModal(true);
     dialog->setWindowTitle(title);
 
@@ -123,6 +124,8 @@ QPushButton* AddOkHelpRow(QDialog* dialog, const ViewFrame& frame, const QString
     }
 
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    // The title bar's close is this OK.
+    MakeFixedView(dialog, ok);
     QObject::connect(help, &QPushButton::clicked, dialog, [dialog, band = frame.band, ok, &state, topic] {
         band->setGrey();
         ok->setFocus();

@@ -24,7 +24,7 @@ struct ViewFrame {
     QVBoxLayout* body = nullptr;
 };
 
-// Makes the dialog a modal view without a close box, captioned title, and lays
+// Makes the dialog a modal fixed view (FixedView.h) captioned title, and lays
 // out the title band over an inset body that the screen fills.
 ViewFrame BuildViewFrame(QDialog* dialog, const QString& name, const QString& title);
 
@@ -50,7 +50,8 @@ void FitGrids(std::initializer_list<QTableWidget*> grids, const QWidget* screen)
 
 // The "O&K" (default, accepts) and "&Help" row at the foot of the body,
 // centred or at the right. Help greys the band, gives OK the focus and opens
-// the help topic. Returns the OK button.
+// the help topic. The title bar's close does what OK does. Returns the OK
+// button.
 QPushButton* AddOkHelpRow(QDialog* dialog, const ViewFrame& frame, const QString& okName, const QString& helpName,
                           AppState& state, const QString& topic, Qt::Alignment place = Qt::AlignHCenter);
 

@@ -236,7 +236,7 @@ frmEnvProp::frmEnvProp(AppState& state, QWidget* parent) : QDialog(parent), d(ne
 frmEnvProp::~frmEnvProp() { delete d; }
 
 void frmEnvProp::reject() {
-    // The screen has no Cancel: Esc leaves it open, like the missing close box.
+    // The screen has no Cancel: Esc leaves it open; its close box is its OK.
 }
 
 }  // namespace quarn

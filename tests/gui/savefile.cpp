@@ -118,6 +118,7 @@ class SaveFileTest : public QObject {
 private slots:
     void dialogNameCountsSavesAndCancelWritesNothing();
     void replacingAFileIsAskedFirst();
+    void aMissingFolderIsRefusedWhileTheDialogIsOpen();
     void failedSaveIsToldKeepsTheOldFileAndTheCount();
     void charactersOutsideTheCodePageAreToldOnce();
     void windowAndBatchWriteTheSameFile();
@@ -197,6 +198,48 @@ void SaveFileTest::replacingAFileIsAskedFirst() {
     Click(&w, "cmdFile");
     QVERIFY(!asked.isEmpty());
     QVERIFY(ReadAll(path).startsWith("QUARN\r\n"));
+    QCOMPARE(w.SaveCount, 2);
+}
+
+void SaveFileTest::aMissingFolderIsRefusedWhileTheDialogIsOpen() {
+    Computed s;
+    frmMain& w = *s.window;
+    auto& boxes = CaptureBoxes();
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("no such folder"));
+
+    // A name in the missing folder, and one inside a missing folder's
+    // missing folder: each is told, and the dialog stays open for another.
+    bool shown = false;
+    QList<bool> openAfterRefusal;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* nameBox = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!nameBox) return;
+        shown = true;
+        for (const QString& name : {missing + QStringLiteral("/run"), missing + QStringLiteral("/deeper/run.csv")}) {
+            nameBox->setText(name);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            openAfterRefusal << dialog->isVisible();
+        }
+        nameBox->setText(dir.filePath(QStringLiteral("run")));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    Click(&w, "cmdFile");
+    QVERIFY(shown);
+
+    QCOMPARE(openAfterRefusal, (QList<bool>{true, true}));
+    QCOMPARE(int(boxes.size()), 2);
+    for (const Box& box : boxes) {
+        QCOMPARE(box.title, QStringLiteral("Save Simulation Data"));
+        QCOMPARE(box.style, int(StyleWarning));
+        QVERIFY(box.text.contains(QStringLiteral("does not exist")));
+    }
+    QVERIFY(boxes[0].text.contains(missing));
+    QVERIFY(boxes[1].text.contains(missing + QStringLiteral("/deeper")));
+    // The name chosen at last was saved; no folder was made on the way.
+    QVERIFY(ReadAll(dir.filePath(QStringLiteral("run.csv"))).startsWith("QUARN\r\n"));
+    QVERIFY(!QFileInfo::exists(missing));
     QCOMPARE(w.SaveCount, 2);
 }
 
