@@ -17,7 +17,29 @@
 
 namespace quarn {
 
-void RenderWindowPage(QPainter& painter, QPagedPaintDevice& device, QWidget* window) {
+namespace {
+
+// Draws widget as a picture of 300 dots per inch of the page at rect, in the
+// painter's coordinates: a chart's scene does not draw every legend entry
+// through a PDF painter.
+void DrawAsPicture(QPainter& painter, QPagedPaintDevice& device, QWidget* widget, const QRectF& rect, double scale) {
+    const double dpi = std::max(device.logicalDpiX(), 1);
+    const double pixels = std::min(scale * 300.0 / dpi, 8.0);
+    QImage image((QSizeF(widget->size()) * pixels).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter picture(&image);
+        picture.setRenderHint(QPainter::Antialiasing);
+        picture.setRenderHint(QPainter::TextAntialiasing);
+        picture.scale(pixels, pixels);
+        widget->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    painter.drawImage(rect, image);
+}
+
+}  // namespace
+
+void RenderWindowPage(QPainter& painter, QPagedPaintDevice& device, QWidget* window, bool textBesidePlots) {
     if (!window->isVisible()) {
         // A window that was never shown has no layout yet, and its charts
         // no geometry: show it where no one sees it.
@@ -34,36 +56,42 @@ void RenderWindowPage(QPainter& painter, QPagedPaintDevice& device, QWidget* win
     const double scale = std::min(area.width() / size.width(), area.height() / size.height());
     painter.save();
     painter.translate((area.width() - size.width() * scale) / 2, (area.height() - size.height() * scale) / 2);
-    if (window->findChild<QGraphicsView*>()) {
-        // A chart's scene does not draw every legend entry through a PDF
-        // painter, so a window holding one is drawn as a picture of 300
-        // dots per inch of the page instead.
-        const double dpi = std::max(device.logicalDpiX(), 1);
-        const double pixels = std::min(scale * 300.0 / dpi, 8.0);
-        QImage image((size * pixels).toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter picture(&image);
-            picture.setRenderHint(QPainter::Antialiasing);
-            picture.setRenderHint(QPainter::TextAntialiasing);
-            picture.scale(pixels, pixels);
-            window->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        }
-        painter.drawImage(QRectF(QPointF(0, 0), size * scale), image);
-    } else {
+    if (!window->findChild<QGraphicsView*>()) {
         painter.scale(scale, scale);
         window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    } else if (textBesidePlots) {
+        // The window without its plots as text and lines, then each plot as
+        // a picture in its place; hidden, a plot keeps its room.
+        painter.scale(scale, scale);
+        QList<QGraphicsView*> plots;
+        for (QGraphicsView* view : window->findChildren<QGraphicsView*>())
+            if (view->isVisible()) plots.append(view);
+        for (QGraphicsView* view : plots) {
+            QSizePolicy policy = view->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            view->setSizePolicy(policy);
+            view->hide();
+        }
+        window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        for (QGraphicsView* view : plots) {
+            view->show();
+            DrawAsPicture(painter, device, view, QRectF(view->mapTo(window, QPoint(0, 0)), QSizeF(view->size())),
+                          scale);
+        }
+    } else {
+        DrawAsPicture(painter, device, window, QRectF(QPointF(0, 0), size * scale), scale);
     }
     painter.restore();
 }
 
 std::string PaintWindowPages(QPainter& painter, QPagedPaintDevice& device, const WindowPages& pages) {
+    if (!pages.failure.empty()) return pages.failure;
     if (pages.count <= 0 || !pages.load) return "The window that prints these pages is not part of this program.";
     for (int i = 0; i < pages.count; ++i) {
         QWidget* window = pages.load(i);
         if (!window) return "The window for page " + std::to_string(i + 1) + " could not be loaded.";
         if (i > 0) device.newPage();
-        RenderWindowPage(painter, device, window);
+        RenderWindowPage(painter, device, window, pages.textBesidePlots);
     }
     return {};
 }
@@ -76,11 +104,16 @@ QString DocumentName(PrintDocument document) {
             return QStringLiteral("Diagrams");
         case PrintDocument::Charts:
             return QStringLiteral("Charts");
+        case PrintDocument::Screening:
+            return QStringLiteral("Persistence");
     }
     return {};
 }
 
-QString DocumentWords(PrintDocument document) { return DocumentName(document).toLower(); }
+QString DocumentWords(PrintDocument document) {
+    if (document == PrintDocument::Screening) return QStringLiteral("persistence and transport page");
+    return DocumentName(document).toLower();
+}
 
 QString PdfBaseName(const QString& simID, const QString& chemName) {
     QString base = simID.trimmed();

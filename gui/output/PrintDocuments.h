@@ -1,12 +1,13 @@
 // The documents of Print Simulation and where they go: the six table pages
 // from core/results, and the pages that print a window (the flow diagrams,
-// the charts), each on the default printer or, with no printer installed,
+// the charts, the persistence and transport page), each on the default printer or, with no printer installed,
 // as a PDF file in the user's documents folder.
 #pragma once
 
 #include <QString>
 #include <functional>
 #include <string>
+#include <utility>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -17,31 +18,44 @@ namespace quarn {
 struct AppState;
 struct ReportInfo;
 
-enum class PrintDocument { Tables, Diagrams, Charts };
+enum class PrintDocument { Tables, Diagrams, Charts, Screening };
 
 // A document of window pages: load(i) fills the printable window for page i
 // (0 to count - 1) and returns it. The window belongs to whoever made the
 // WindowPages (usually the load function itself, by a shared pointer), and is
 // unloaded when the last copy goes.
 struct WindowPages {
+    WindowPages() = default;
+    WindowPages(int pageCount, std::function<QWidget*(int page)> loadPage)
+        : count(pageCount), load(std::move(loadPage)) {}
+
     int count = 0;
     std::function<QWidget*(int page)> load;
+    // Why there are no pages, in words, when the document cannot be made.
+    std::string failure;
+    // The window's plots (its graphics views) are drawn as pictures and the
+    // rest as text and lines, so its table can be read back and searched;
+    // otherwise a window holding a plot is drawn whole as a picture.
+    bool textBesidePlots = false;
 };
 
 // Draws window on the current page of the painter's device, scaled to the
 // width of the printable area (to its height when the window is the taller
 // one), centred both ways, and drawn through the painter, so a PDF keeps
 // its text and lines as text and lines at any zoom. A window that is not on
-// show is laid out off screen first.
-void RenderWindowPage(QPainter& painter, QPagedPaintDevice& device, QWidget* window);
+// show is laid out off screen first. A window holding a chart is drawn as a
+// picture, or with textBesidePlots only its charts are.
+void RenderWindowPage(QPainter& painter, QPagedPaintDevice& device, QWidget* window, bool textBesidePlots = false);
 
 // Paints every page of pages with painter (begun on device), one window per
 // page, starting on the current page, without ending the document. Returns
-// an empty text on success, or why not, in words.
+// an empty text on success, or why not, in words (the pages' own failure
+// when they have one).
 std::string PaintWindowPages(QPainter& painter, QPagedPaintDevice& device, const WindowPages& pages);
 
 // The document's name for its file and the printer queue ("Tables",
-// "Diagrams", "Charts") and for a sentence ("tables", ...).
+// "Diagrams", "Charts", "Persistence") and for a sentence ("tables", ...,
+// "persistence and transport page").
 QString DocumentName(PrintDocument document);
 QString DocumentWords(PrintDocument document);
 

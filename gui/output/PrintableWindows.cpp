@@ -1,7 +1,9 @@
 #include "gui/output/PrintableWindows.h"
 
+#include <QPushButton>
 #include <memory>
 
+#include "gui/analysis/frmScreening.h"
 #include "gui/graphics/frmChartsPrint.h"
 #include "gui/graphics/frmDiagramPrint.h"
 
@@ -28,13 +30,41 @@ WindowPages PrintableWindowPages(AppState& state, PrintDocument document) {
             auto window = std::make_shared<frmChartsPrint>(state);
             return {4, [window](int page) -> QWidget* {
                         switch (page) {
-                            case 0: window->LoadFug(); break;
-                            case 1: window->LoadConc(); break;
-                            case 2: window->LoadAmount(); break;
-                            default: window->LoadPercent(); break;
+                            case 0:
+                                window->LoadFug();
+                                break;
+                            case 1:
+                                window->LoadConc();
+                                break;
+                            case 2:
+                                window->LoadAmount();
+                                break;
+                            default:
+                                window->LoadPercent();
+                                break;
                         }
                         return window.get();
                     }};
+        }
+        case PrintDocument::Screening: {
+            auto window = std::make_shared<frmScreening>(state);
+            if (!window->Computed()) {
+                WindowPages none;
+                none.failure = window->Problem().toStdString();
+                return none;
+            }
+            // The page shows the table and the plot, not the window's buttons;
+            // they keep their room, so nothing else moves.
+            window->setModal(false);
+            for (QPushButton* button : window->findChildren<QPushButton*>()) {
+                QSizePolicy policy = button->sizePolicy();
+                policy.setRetainSizeWhenHidden(true);
+                button->setSizePolicy(policy);
+                button->hide();
+            }
+            WindowPages pages{1, [window](int) -> QWidget* { return window.get(); }};
+            pages.textBesidePlots = true;
+            return pages;
         }
         case PrintDocument::Tables:
             return {};

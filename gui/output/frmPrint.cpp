@@ -35,6 +35,7 @@ namespace quarn {
 namespace {
 
 const PrintDocument kDocuments[3] = {PrintDocument::Tables, PrintDocument::Diagrams, PrintDocument::Charts};
+const QString kScreeningCaption = QStringLiteral("Persistence and Transport");
 
 QString Title() { return QStringLiteral("Print Simulation"); }
 
@@ -105,17 +106,25 @@ frmPrint::frmPrint(AppState& state, QWidget* parent) : QDialog(parent, kFixedDia
 
     auto* framePrint = Frame(this, QStringLiteral("Print"));
     const char* const documents[3] = {"Tables", "Diagram", "Charts"};
-    auto* checks = new QHBoxLayout(framePrint);
-    checks->setContentsMargins(Twips(360), Twips(120), Twips(360), Twips(120));
+    auto* printInside = new QVBoxLayout(framePrint);
+    printInside->setContentsMargins(Twips(360), Twips(120), Twips(360), Twips(120));
+    auto* checks = new QHBoxLayout;
+    printInside->addLayout(checks);
     for (int i = 0; i < 3; ++i) {
         chkPrint_[i] = new QCheckBox(QString::fromLatin1(documents[i]), framePrint);
         chkPrint_[i]->setObjectName(QStringLiteral("chkPrint_%1").arg(i));
         checks->addWidget(chkPrint_[i]);
         if (i < 2) checks->addStretch(1);
     }
+    // A line of its own under the three: the frame grows into the free room
+    // above the buttons, and every other control keeps its place.
+    chkScreening_ = new QCheckBox(kScreeningCaption, framePrint);
+    chkScreening_->setObjectName(QStringLiteral("chkScreening"));
+    chkScreening_->setAccessibleName(kScreeningCaption);
+    printInside->addWidget(chkScreening_);
 
     for (QWidget* w : std::initializer_list<QWidget*>{txtSimID_, txtOpt_, chkDate_, txtDate_, chkPrint_[0],
-                                                      chkPrint_[1], chkPrint_[2]})
+                                                      chkPrint_[1], chkPrint_[2], chkScreening_})
         w->setFont(plainFont);
     for (auto [frame, box] : {std::pair<QGroupBox*, QWidget*>{frameSimID, txtSimID_}, {frameOpt, txtOpt_}}) {
         auto* inside = new QVBoxLayout(frame);
@@ -217,6 +226,7 @@ std::vector<PrintDocument> frmPrint::Chosen() const {
     std::vector<PrintDocument> documents;
     for (int i = 0; i < 3; ++i)
         if (chkPrint_[i]->isChecked()) documents.push_back(kDocuments[i]);
+    if (chkScreening_->isChecked()) documents.push_back(PrintDocument::Screening);
     return documents;
 }
 
@@ -228,8 +238,8 @@ void frmPrint::StoreTexts() {
 bool frmPrint::SomethingChosen(const QString& act) {
     if (!Chosen().empty()) return true;
     ShowMessage(this,
-                QStringLiteral("Choose what to ") + act +
-                    QStringLiteral(" first: tick Tables, Diagram or Charts under \"Print\"."),
+                QStringLiteral("Choose what to ") + act + QStringLiteral(" first: tick Tables, Diagram, Charts or ") +
+                    kScreeningCaption + QStringLiteral(" under \"Print\"."),
                 Title(), StyleInfo);
     return false;
 }

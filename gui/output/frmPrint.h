@@ -1,6 +1,7 @@
 // Print Simulation: the simulation identifier and comments, the date line,
 // and the choice of documents (the six table pages, the three flow diagram
-// pages, the four chart pages), printed on the default printer.
+// pages, the four chart pages, the persistence and transport page), printed
+// on the default printer.
 //
 // With no printer installed each document is written as a PDF file in the
 // user's documents folder (see PdfFolder), named after the simulation and
@@ -86,6 +87,7 @@ private:
     QCheckBox* chkDate_ = nullptr;
     QLineEdit* txtDate_ = nullptr;
     QCheckBox* chkPrint_[3] = {};
+    QCheckBox* chkScreening_ = nullptr;
     QPushButton* cmd_Print_ = nullptr;
     QPushButton* cmd_Cancel_ = nullptr;
     QPushButton* cmd_Help_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -25,6 +26,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/screening/Screening.h"
 #include "core/text/FormatNumber.h"
 #include "gui/output/frmPrint.h"
 #include "gui/widgets/ElidedLabel.h"
@@ -197,6 +199,8 @@ private slots:
     void previewShowsTheChosenDocuments();
     void printerChoiceIsUsedByTheNextPrint();
     void saveAsPdfWritesTheChosenFile();
+    void persistencePageIsTheScreeningWindow();
+    void unscreenableChemicalFailsItsPageOnly();
 };
 
 void PrintTest::dialogPrintsThreeDocumentsAsPdf() {
@@ -707,6 +711,114 @@ void PrintTest::saveAsPdfWritesTheChosenFile() {
     QCOMPARE(pages.size(), 10);
     QVERIFY(pages[1].contains(QStringLiteral("p.2 of 6")));
     QVERIFY(pages[9].contains(QStringLiteral("Charts page 4")));
+}
+
+// The persistence and transport box: unticked at first, on a line of its own
+// in the Print frame that moves no other control; ticked, its document is
+// one page of the screening window with the table as text.
+void PrintTest::persistencePageIsTheScreeningWindow() {
+    Computed s;
+    frmMain& w = *s.window;
+    auto& boxes = CaptureBoxes();
+    const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+    OnPrintDialog(w, [&](frmPrint* d) {
+        auto* box = Find<QCheckBox>(d, QStringLiteral("chkScreening"));
+        QVERIFY(box);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(box->text(), QStringLiteral("Persistence and Transport"));
+        QCOMPARE(box->accessibleName(), QStringLiteral("Persistence and Transport"));
+
+        // Without the box the other controls are where they are with it.
+        const QStringList others{QStringLiteral("chkPrint_0"), QStringLiteral("chkPrint_1"),
+                                 QStringLiteral("chkPrint_2"), QStringLiteral("txtDate"),
+                                 QStringLiteral("cmd_Print"),  QStringLiteral("cmd_Help"),
+                                 QStringLiteral("cmdPreview"), QStringLiteral("cmdSavePdf")};
+        const auto places = [&] {
+            QList<QRect> r;
+            for (const QString& name : others) {
+                auto* c = Find<QWidget>(d, name);
+                r.append(QRect(c->mapTo(d, QPoint(0, 0)), c->size()));
+            }
+            return r;
+        };
+        const QList<QRect> with = places();
+        const int frameHeight = box->parentWidget()->height();
+        box->hide();
+        box->parentWidget()->layout()->activate();
+        d->layout()->activate();
+        QVERIFY(box->parentWidget()->height() < frameHeight);
+        QCOMPARE(places(), with);
+        box->show();
+        box->parentWidget()->layout()->activate();
+        d->layout()->activate();
+        QCOMPARE(places(), with);
+
+        // Whole, inside its frame, over no other control.
+        const QRect mine(box->mapTo(d, QPoint(0, 0)), box->size());
+        QVERIFY(box->parentWidget()->rect().contains(box->geometry()));
+        QVERIFY(d->rect().contains(mine));
+        QVERIFY(box->width() >= box->sizeHint().width());
+        for (QWidget* other : d->findChildren<QWidget*>()) {
+            if (other == box || !other->isVisible() || other->isAncestorOf(box) || box->isAncestorOf(other)) continue;
+            QVERIFY2(!mine.intersects(QRect(other->mapTo(d, QPoint(0, 0)), other->size())),
+                     qPrintable(other->objectName()));
+        }
+
+        box->setChecked(true);
+        if (!shots.isEmpty()) d->grab().save(shots + QStringLiteral("/frmPrint.png"));
+        Click(d, "cmd_Print");
+    });
+    const QString pdf = s.Pdf(QStringLiteral("Run 1 - Persistence.pdf"));
+    if (!shots.isEmpty()) QFile::copy(pdf, shots + QStringLiteral("/Run 1 - Persistence.pdf"));
+    QCOMPARE(int(boxes.size()), 1);
+    QCOMPARE(boxes[0].style, int(StyleInfo));
+    QVERIFY2(boxes[0].text.contains(QDir::toNativeSeparators(pdf)), qPrintable(boxes[0].text));
+    QCOMPARE(QDir(s.state.PdfFolder).entryList(QDir::Files), QStringList{QStringLiteral("Run 1 - Persistence.pdf")});
+
+    const QStringList pages = Pages(PdfText(pdf));
+    QCOMPARE(pages.size(), 1);
+    const QString& page = pages[0];
+    // The table as the window shows it: its headings, its rows, its numbers.
+    const ScreeningOutcome own = ComputeScreening(s.state.model);
+    QVERIFY(own.ok);
+    for (const char* word :
+         {"Persistence and Transport", "Pov (d)", "CTD (km)", "Export by air (%)", "Air", "Water", "Soil"})
+        QVERIFY2(page.contains(QLatin1String(word)), qPrintable(QLatin1String(word) + QLatin1Char('|') + page));
+    QVERIFY(page.contains(QString::fromStdString(s.state.model.Chemical.ChemName)));
+    for (double value : {own.result.PovModeD[0], own.result.PovModeD[1], own.result.PovModeD[2], own.result.CtdAirKm,
+                         own.result.CtdWaterKm, own.result.ExportAirPercent}) {
+        const QString shown = QString::fromStdString(FormatNumber(value));
+        QVERIFY2(page.contains(shown), qPrintable(shown + QLatin1Char('|') + page));
+    }
+    // Not the window's buttons.
+    QVERIFY2(!page.contains(QRegularExpression(QStringLiteral("\\bOK\\b|\\bCopy\\b"))), qPrintable(page));
+}
+
+// A chemical that cannot be screened: its page is named as failed with the
+// reason, no file is left for it, and the tables still print.
+void PrintTest::unscreenableChemicalFailsItsPageOnly() {
+    Computed s;
+    frmMain& w = *s.window;
+    auto& boxes = CaptureBoxes();
+    // It reacts nowhere: its persistence has no finite value.
+    s.state.model.LevelIIIResult.DReact = {};
+    bool stayedOpen = false;
+    OnPrintDialog(w, [&](frmPrint* d) {
+        Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
+        Find<QCheckBox>(d, QStringLiteral("chkScreening"))->setChecked(true);
+        Click(d, "cmd_Print");
+        stayedOpen = d->isVisible();
+        Click(d, "cmd_Cancel");
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(int(boxes.size()), 1);
+    QCOMPARE(boxes[0].style, int(StyleWarning));
+    QVERIFY2(boxes[0].text.startsWith(QStringLiteral("The persistence and transport page could not be printed: ")),
+             qPrintable(boxes[0].text));
+    QVERIFY2(boxes[0].text.contains(QStringLiteral("reacts nowhere")), qPrintable(boxes[0].text));
+    QVERIFY2(boxes[0].text.contains(QDir::toNativeSeparators(s.Pdf(QStringLiteral("Run 1 - Tables.pdf")))),
+             qPrintable(boxes[0].text));
+    QCOMPARE(QDir(s.state.PdfFolder).entryList(QDir::Files), QStringList{QStringLiteral("Run 1 - Tables.pdf")});
 }
 
 QTEST_MAIN(PrintTest)
