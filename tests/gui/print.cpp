@@ -90,11 +90,12 @@ struct StandIn {
     }
 };
 
-// Diagrams: three pages, charts: four, each numbered in the stand-in.
+// Diagrams: three pages, charts: four, persistence: one, each numbered in
+// the stand-in.
 frmPrint::WindowSource StandInSource(std::vector<QString>& loaded) {
     return [&loaded](PrintDocument document) {
         StandIn standIn;
-        const int count = document == PrintDocument::Diagrams ? 3 : 4;
+        const int count = document == PrintDocument::Diagrams ? 3 : document == PrintDocument::Screening ? 1 : 4;
         const QString name = DocumentName(document);
         return WindowPages{count, [standIn, name, &loaded](int page) {
                                const QString text = name + QStringLiteral(" page %1").arg(page + 1);
@@ -615,6 +616,7 @@ void PrintTest::previewShowsTheChosenDocuments() {
 
         Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
         Find<QCheckBox>(d, QStringLiteral("chkPrint_1"))->setChecked(true);
+        Find<QCheckBox>(d, QStringLiteral("chkScreening"))->setChecked(true);
         // The preview paints while it opens (and events run meanwhile):
         // its pages are read once it has them.
         WhenModalOf<QPrintPreviewDialog>([&](QPrintPreviewDialog* modal) {
@@ -634,8 +636,9 @@ void PrintTest::previewShowsTheChosenDocuments() {
         Click(d, "cmd_Cancel");
     });
     QCOMPARE(previewName, QStringLiteral("PrintPreview"));
-    // The six table pages and the three diagram pages, nothing written.
-    QCOMPARE(pages, 9);
+    // The six table pages, the three diagram pages and the persistence
+    // page, nothing written.
+    QCOMPARE(pages, 10);
     QVERIFY(!QDir(s.state.PdfFolder).exists() || QDir(s.state.PdfFolder).isEmpty());
 }
 
@@ -686,6 +689,7 @@ void PrintTest::saveAsPdfWritesTheChosenFile() {
                  QStringLiteral("Save as P&DF") + QChar(0x2026));
         Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
         Find<QCheckBox>(d, QStringLiteral("chkPrint_2"))->setChecked(true);
+        Find<QCheckBox>(d, QStringLiteral("chkScreening"))->setChecked(true);
         d->SetWindowSource(StandInSource(loaded));
         WhenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -706,11 +710,12 @@ void PrintTest::saveAsPdfWritesTheChosenFile() {
     QCOMPARE(suffix, QStringLiteral("pdf"));
     QVERIFY(closed);
     QVERIFY(boxes.empty());
-    // Six table pages, then the four chart pages.
+    // Six table pages, the four chart pages, then the persistence page.
     const QStringList pages = Pages(PdfText(chosen));
-    QCOMPARE(pages.size(), 10);
+    QCOMPARE(pages.size(), 11);
     QVERIFY(pages[1].contains(QStringLiteral("p.2 of 6")));
     QVERIFY(pages[9].contains(QStringLiteral("Charts page 4")));
+    QVERIFY(pages[10].contains(QStringLiteral("Persistence page 1")));
 }
 
 // The persistence and transport box: unticked at first, on a line of its own
