@@ -243,7 +243,11 @@ void frmScreening::FillPlot() {
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 16, 4));
+    // The view lets go of its earlier chart (the one it made for itself, or
+    // an earlier plot), not deletes it, when it takes this one.
+    QChart* earlier = plot_->chart();
     plot_->setChart(chart);
+    delete earlier;
 
     const QString chemName = QString::fromStdString(state_.model.Chemical.ChemName);
     std::vector<double> xs, ys;

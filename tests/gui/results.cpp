@@ -1033,13 +1033,19 @@ private slots:
             QAccessibleInterface* cell = grid->tableInterface()->cellAt(c.row, c.column);
             QVERIFY2(cell && cell->tableCellInterface(), qPrintable(where));
             QCOMPARE(cell->text(QAccessible::Name), c.text);
+            // Qt makes the heading cells afresh for each call and leaves them
+            // to the caller (they are not in its interface cache, and only
+            // the cache may delete an interface).
             const QList<QAccessibleInterface*> rows = cell->tableCellInterface()->rowHeaderCells();
             const QList<QAccessibleInterface*> columns = cell->tableCellInterface()->columnHeaderCells();
-            QVERIFY2(rows.size() == 1 && columns.size() == 1, qPrintable(where));
-            QVERIFY2(rows.first()->text(QAccessible::Name) == c.rowHead,
-                     qPrintable(where + QStringLiteral(" row: ") + rows.first()->text(QAccessible::Name)));
-            QVERIFY2(columns.first()->text(QAccessible::Name) == c.columnHead,
-                     qPrintable(where + QStringLiteral(" column: ") + columns.first()->text(QAccessible::Name)));
+            const bool one = rows.size() == 1 && columns.size() == 1;
+            const QString rowHead = one ? rows.first()->text(QAccessible::Name) : QString();
+            const QString columnHead = one ? columns.first()->text(QAccessible::Name) : QString();
+            for (QAccessibleInterface* made : rows + columns)
+                QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(made));
+            QVERIFY2(one, qPrintable(where));
+            QVERIFY2(rowHead == c.rowHead, qPrintable(where + QStringLiteral(" row: ") + rowHead));
+            QVERIFY2(columnHead == c.columnHead, qPrintable(where + QStringLiteral(" column: ") + columnHead));
         }
     }
 
