@@ -136,6 +136,19 @@ void OnPrintDialog(const frmMain& w, std::function<void(frmPrint*)> act) {
     Click(&w, "cmdPrint");
 }
 
+// Ticks the named boxes, presses Print and then Cancel; whether the dialog
+// was still open after Print.
+bool PrintStaysOpen(const frmMain& w, std::initializer_list<const char*> boxes) {
+    bool stayedOpen = false;
+    OnPrintDialog(w, [&](frmPrint* d) {
+        for (const char* box : boxes) Find<QCheckBox>(d, QString::fromLatin1(box))->setChecked(true);
+        Click(d, "cmd_Print");
+        stayedOpen = d->isVisible();
+        Click(d, "cmd_Cancel");
+    });
+    return stayedOpen;
+}
+
 // Every file this process writes stops at `bytes`, as on a full disk: a
 // write past it fails (EFBIG) and the signal it raises is ignored.
 struct FileSizeLimit {
@@ -414,15 +427,7 @@ void PrintTest::existingFileReplacedOnlyOnYes() {
     // No: nothing is written, the user is told so, and the dialog stays
     // open for another identifier.
     auto& boxes = CaptureBoxes({AnswerNo});
-    bool stayedOpen = false;
-    OnPrintDialog(w, [&](frmPrint* d) {
-        Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
-        Find<QCheckBox>(d, QStringLiteral("chkPrint_1"))->setChecked(true);
-        Click(d, "cmd_Print");
-        stayedOpen = d->isVisible();
-        Click(d, "cmd_Cancel");
-    });
-    QVERIFY(stayedOpen);
+    QVERIFY(PrintStaysOpen(w, {"chkPrint_0", "chkPrint_1"}));
     QCOMPARE(int(boxes.size()), 2);
     QCOMPARE(boxes[0].style, int(StyleYesNo));
     QVERIFY(boxes[0].text.contains(tables));
@@ -807,15 +812,7 @@ void PrintTest::unscreenableChemicalFailsItsPageOnly() {
     auto& boxes = CaptureBoxes();
     // It reacts nowhere: its persistence has no finite value.
     s.state.model.LevelIIIResult.DReact = {};
-    bool stayedOpen = false;
-    OnPrintDialog(w, [&](frmPrint* d) {
-        Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
-        Find<QCheckBox>(d, QStringLiteral("chkScreening"))->setChecked(true);
-        Click(d, "cmd_Print");
-        stayedOpen = d->isVisible();
-        Click(d, "cmd_Cancel");
-    });
-    QVERIFY(stayedOpen);
+    QVERIFY(PrintStaysOpen(w, {"chkPrint_0", "chkScreening"}));
     QCOMPARE(int(boxes.size()), 1);
     QCOMPARE(boxes[0].style, int(StyleWarning));
     QVERIFY2(boxes[0].text.startsWith(QStringLiteral("The persistence and transport page could not be printed: ")),

@@ -1,27 +1,21 @@
 // Partitioning of the three chemical types into Z values, and the rate constants.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "tests/core/engine/EngineFixtures.h"
 
 namespace quarn {
 namespace {
 
+using test::ComputedModel;
 using test::PreparedModel;
 using test::Type1;
 using test::Type2;
 using test::Type3;
 
-Model Computed(const Chemical& chem) {
-    Model m = PreparedModel(chem);
-    const ComputeOutcome out = ComputeModel(m);
-    EXPECT_TRUE(out.ok) << DescribeFault(out.fault);
-    return m;
-}
-
 TEST(PartitionType1, LogKowThreeGivesKowKocAndFish) {
-    const Model m = Computed(Type1(100, 25, 10, 1, 3, 0, {24, 24, 24, 24}));
+    const Model m = ComputedModel(Type1(100, 25, 10, 1, 3, 0, {24, 24, 24, 24}));
     const Chemical& c = m.Chemical;
     EXPECT_FLOAT_EQ(c.Kow, 1000);
     EXPECT_FLOAT_EQ(c.Koc, 410);
@@ -48,10 +42,13 @@ TEST(PartitionType1, LogKowThreeGivesKowKocAndFish) {
 }
 
 TEST(PartitionType1, FugacityRatioOnlyForASolid) {
-    struct Case { float meltPt; float ratio; };
+    struct Case {
+        float meltPt;
+        float ratio;
+    };
     // exp(6.79 (1 - 373.15/298.15)) = 0.181222
     for (const Case& t : {Case{100, 0.181222f}, Case{25, 1}, Case{-10, 1}}) {
-        const Model m = Computed(Type1(100, 25, 10, 1, 3, t.meltPt, {24, 24, 24, 24}));
+        const Model m = ComputedModel(Type1(100, 25, 10, 1, 3, t.meltPt, {24, 24, 24, 24}));
         EXPECT_NEAR(m.Chemical.FugRatio, t.ratio, 1E-6) << "melting point " << t.meltPt;
         EXPECT_NEAR(m.Chemical.SubcooledVP, 1 / t.ratio, 1E-5 / t.ratio) << "melting point " << t.meltPt;
         // Aerosol Z = Z air × 6E+06 / sub-cooled vapour pressure.
@@ -61,7 +58,7 @@ TEST(PartitionType1, FugacityRatioOnlyForASolid) {
 }
 
 TEST(PartitionType1, HalfLifeOfOneDay) {
-    const Model m = Computed(Type1(100, 25, 10, 1, 3, 0, {24, 48, 2.4f, 1E+11f}));
+    const Model m = ComputedModel(Type1(100, 25, 10, 1, 3, 0, {24, 48, 2.4f, 1E+11f}));
     EXPECT_FLOAT_EQ(m.Chemical.HalfLifeD[0], 1);
     EXPECT_FLOAT_EQ(m.Chemical.RateConst[0], 0.028875f);
     EXPECT_FLOAT_EQ(m.Chemical.RateConst[1], 0.0144375f);
@@ -70,11 +67,11 @@ TEST(PartitionType1, HalfLifeOfOneDay) {
 }
 
 TEST(PartitionType2, InvolatileChemicalHasNoAirCapacity) {
-    const Model m = Computed(Type2(100, 25, 0, 100, 200, 150, 50, 3, {100, 100, 100, 100}));
+    const Model m = ComputedModel(Type2(100, 25, 0, 100, 200, 150, 50, 3, {100, 100, 100, 100}));
     const auto& Z = m.ZValues.Sub;
     EXPECT_EQ(Z[0][0], 0.0f);
     EXPECT_EQ(m.Chemical.K_Aerosol_Air, 0.0f);
-    EXPECT_FLOAT_EQ(Z[0][2], 3);   // the aerosol keeps its own coefficient
+    EXPECT_FLOAT_EQ(Z[0][2], 3);  // the aerosol keeps its own coefficient
     EXPECT_FLOAT_EQ(Z[1][1], 1);
     EXPECT_FLOAT_EQ(Z[2][2], 240);  // 100 L/kg × 2400 kg/m³ / 1000
     EXPECT_FLOAT_EQ(Z[3][2], 480);
@@ -87,13 +84,13 @@ TEST(PartitionType2, InvolatileChemicalHasNoAirCapacity) {
 }
 
 TEST(PartitionType2, AerosolAirRatio) {
-    const Model m = Computed(Type2(100, 25, 0.5f, 100, 200, 150, 50, 3, {100, 100, 100, 100}));
+    const Model m = ComputedModel(Type2(100, 25, 0.5f, 100, 200, 150, 50, 3, {100, 100, 100, 100}));
     EXPECT_FLOAT_EQ(m.Chemical.K_Aerosol_Air, 6);
     EXPECT_FLOAT_EQ(m.ZValues.Sub[0][0], 0.5f);
 }
 
 TEST(PartitionType3, CapacitiesRelativeToAir) {
-    const Model m = Computed(Type3(300, 25, 0.5f, 2000, 3000, 5000, 1000, 1E+06f, {100, 1000, 1000, 10000}));
+    const Model m = ComputedModel(Type3(300, 25, 0.5f, 2000, 3000, 5000, 1000, 1E+06f, {100, 1000, 1000, 10000}));
     const double zAir = 1 / 8.314 / 298.15;
     const auto& Z = m.ZValues.Sub;
     EXPECT_NEAR(Z[0][0], zAir, zAir * 1E-6);

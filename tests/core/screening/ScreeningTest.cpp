@@ -15,17 +15,10 @@
 namespace quarn {
 namespace {
 
-using test::PreparedModel;
+using test::ComputedModel;
 using test::Type1;
 using test::Type2;
 using test::Type3;
-
-Model Computed(const Chemical& chem) {
-    Model m = PreparedModel(chem);
-    const ComputeOutcome outcome = ComputeModel(m);
-    EXPECT_TRUE(outcome.ok) << DescribeFault(outcome.fault);
-    return m;
-}
 
 ScreeningResult Screened(const Model& m, double emissionKgH = kScreeningEmissionKgH) {
     const ScreeningOutcome out = ComputeScreening(m, emissionKgH);
@@ -53,7 +46,7 @@ TEST(Screening, EqualHalfLivesGivePovOfOneOverKForEveryModeAndType) {
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.label) + ", H = " + std::to_string(h));
-            const ScreeningResult r = Screened(Computed(c.chem));
+            const ScreeningResult r = Screened(ComputedModel(c.chem));
             const double expected = h / 0.693 / 24;
             for (int mode = 0; mode < kScreeningModes; ++mode) {
                 EXPECT_NEAR(r.PovModeD[mode], expected, 1E-6 * expected) << "mode " << mode;
@@ -71,7 +64,8 @@ TEST(Screening, EqualHalfLivesGivePovOfOneOverKForEveryModeAndType) {
 // same rate there: inside the tolerance.)
 TEST(Screening, ChemicalThatStaysInAirReachesTheWindLimit) {
     const float hAir = 2000;
-    const Model m = Computed(Type3(150, 25, 1E-07f, 1E-07f, 1E-07f, 1E-07f, 1E-07f, 1E-07f, {hAir, hAir, hAir, hAir}));
+    const Model m =
+        ComputedModel(Type3(150, 25, 1E-07f, 1E-07f, 1E-07f, 1E-07f, 1E-07f, 1E-07f, {hAir, hAir, hAir, hAir}));
     const ScreeningResult r = Screened(m);
     const double kAir = 0.693 / hAir;  // 1/h
     EXPECT_NEAR(r.CtdAirKm, 14.4 / kAir, 1E-4 * 14.4 / kAir);
@@ -94,7 +88,7 @@ TEST(Screening, ResultsDoNotDependOnTheEmittedAmount) {
     for (const Chemical& chem : {Type1(78.11f, 25, 1780, 12700, 2.13f, 5.5f, {170, 170, 550, 1700}),
                                  Type1(202.3f, 25, 0.135f, 6.0E-04f, 5.18f, 151, {55, 1700, 17000, 55000}),
                                  Type3(300, 25, 0.5f, 2000, 3000, 5000, 1000, 1E+06f, {100, 1000, 1000, 10000})}) {
-        const Model m = Computed(chem);
+        const Model m = ComputedModel(chem);
         const ScreeningResult a = Screened(m, 1);
         const ScreeningResult b = Screened(m, 1000);
         auto same = [](double x, double y) { EXPECT_NEAR(x, y, 1E-12 * std::fabs(y)); };
@@ -159,7 +153,7 @@ std::array<long double, 4> ByCramer(const LevelIIIResult& r, int mode, long doub
 }
 
 TEST(Screening, BenzeneAgreesWithCramersRuleOnTheModelsDValues) {
-    const Model m = Computed(Type1(78.11f, 25, 1780, 12700, 2.13f, 5.5f, {170, 170, 550, 1700}));
+    const Model m = ComputedModel(Type1(78.11f, 25, 1780, 12700, 2.13f, 5.5f, {170, 170, 550, 1700}));
     const LevelIIIResult& r = m.LevelIIIResult;
     // Benzene's water-to-soil and sediment-to-air D values are zero, as the
     // balances above assume.
@@ -297,7 +291,7 @@ TEST(Screening, ChemicalFromTextsMatchesTheModelBuiltFieldByField) {
         SCOPED_TRACE(c.type);
         const ChemicalScreening got = ScreenChemicalTexts(Texts("78.11", t1, t2, t3, hl), c.type);
         ASSERT_TRUE(got.ok) << got.problem;
-        const ScreeningResult want = Screened(Computed(c.chem));
+        const ScreeningResult want = Screened(ComputedModel(c.chem));
         for (int mode = 0; mode < kScreeningModes; ++mode) EXPECT_EQ(got.result.PovModeD[mode], want.PovModeD[mode]);
         EXPECT_EQ(got.result.CtdAirKm, want.CtdAirKm);
         EXPECT_EQ(got.result.CtdWaterKm, want.CtdWaterKm);
