@@ -25,35 +25,35 @@ namespace quarn {
 
 // What the first failing check asks the screen to do.
 struct CheckVerdict {
-    bool failed = false;
-    // objectName of the failing box ("txtMolMass", "txt2PartCoeff_3",
-    // "txtHLh_0", "txtEmisL3_kg_2", "cboChemName", "txtNewNm"); empty when the
-    // failure belongs to no box (no chemical type chosen).
-    std::string field;
-    std::string prompt;     // message box text, a member of the catalogue
-    std::string title;      // message box title, a member of the catalogue
-    bool clear = false;     // empty the box before the message shows
-    bool highlight = true;  // paint the box in the highlight colour
+  bool failed = false;
+  // objectName of the failing box ("txtMolMass", "txt2PartCoeff_3",
+  // "txtHLh_0", "txtEmisL3_kg_2", "cboChemName", "txtNewNm"); empty when the
+  // failure belongs to no box (no chemical type chosen).
+  std::string field;
+  std::string prompt;  // message box text, a member of the catalogue
+  std::string title;   // message box title, a member of the catalogue
+  bool clear = false;     // empty the box before the message shows
+  bool highlight = true;  // paint the box in the highlight colour
 };
 
 // The texts of the chemical boxes; both chemical screens hold the same set.
 struct ChemicalTexts {
-    std::string name;
-    std::string molMass;
-    std::string dataTemp;
-    // Type 1.
-    std::string waterSolubility;
-    std::string vapourPressure;
-    std::string logKow;
-    std::string meltingPoint;
-    // Type 2, relative to water: Air-Water, Soil-Water, Sediment-Water,
-    // Suspended Particles-Water, Fish-Water, Aerosol-Water.
-    std::array<std::string, 6> type2Coeff;
-    // Type 3, relative to air: Water-Air, Soil-Air, Sediment-Air,
-    // Suspended Particles-Air, Fish-Air, Aerosol-Air.
-    std::array<std::string, 6> type3Coeff;
-    // Half-lives in air, water, soil, sediment.
-    std::array<std::string, 4> halfLives;
+  std::string name;
+  std::string molMass;
+  std::string dataTemp;
+  // Type 1.
+  std::string waterSolubility;
+  std::string vapourPressure;
+  std::string logKow;
+  std::string meltingPoint;
+  // Type 2, relative to water: Air-Water, Soil-Water, Sediment-Water,
+  // Suspended Particles-Water, Fish-Water, Aerosol-Water.
+  std::array<std::string, 6> type2Coeff;
+  // Type 3, relative to air: Water-Air, Soil-Air, Sediment-Air,
+  // Suspended Particles-Air, Fish-Air, Aerosol-Air.
+  std::array<std::string, 6> type3Coeff;
+  // Half-lives in air, water, soil, sediment.
+  std::array<std::string, 4> halfLives;
 };
 
 // A name as it is stored when the user gives a new one: without leading and
@@ -99,14 +99,14 @@ CheckVerdict CheckNewChem(const ChemicalTexts& texts, int chemType, Validation& 
 
 // The boxes whose value a sampled input is checked against.
 enum class ValueBox {
-    WaterSolubility,
-    VapourPressure,
-    LogKow,
-    Type2AirWater,  // the air-water coefficient, which may be zero
-    Type2Coeff,     // the other five coefficients relative to water
-    Type3Coeff,
-    HalfLife,
-    Emission,
+  WaterSolubility,
+  VapourPressure,
+  LogKow,
+  Type2AirWater,  // the air-water coefficient, which may be zero
+  Type2Coeff,     // the other five coefficients relative to water
+  Type3Coeff,
+  HalfLife,
+  Emission,
 };
 
 // Whether the chemical properties screen (for an emission, the emissions
@@ -129,7 +129,8 @@ CheckVerdict CheckErrEmis(const std::array<std::string, 4>& texts, Validation& v
 // any letter case (the caller looks the name up in the store). Neither
 // clears the box. Rewrites the rename prompts and titles first, then sets
 // validation.ErrorFound.
-CheckVerdict CheckNewName(std::string_view newName, bool nameAlreadyStored, Validation& validation);
+CheckVerdict CheckNewName(std::string_view newName, bool nameAlreadyStored,
+                          Validation& validation);
 
 // The chemical type a stored or typed text names: 1, 2 or 3 when the text
 // is a number (read as every numeric box reads it) equal to exactly one of
