@@ -240,29 +240,46 @@ bool Evaluate(Model& m, bool screening, T* out) {
     return std::isfinite(out[15]) && std::isfinite(out[16]);
 }
 
-// The value h of type 7 from the n values at data, which it reorders.
+// Puts the order statistics at the sorted positions [pos, posEnd) in place
+// within [first, last): the middle one first, then each side's own within its
+// side, so the tails near the ends are searched in short ranges.
+void SelectPositions(float* data, std::size_t first, std::size_t last, const std::size_t* pos,
+                     const std::size_t* posEnd) {
+    while (pos != posEnd) {
+        const std::size_t* mid = pos + (posEnd - pos) / 2;
+        std::nth_element(data + first, data + *mid, data + last);
+        SelectPositions(data, first, *mid, pos, mid);
+        first = *mid + 1;
+        pos = mid + 1;
+    }
+}
+
+// The five percentiles of type 7 of the n values at data, which it reorders.
 struct Percentiles {
     double p[5];
 };
 constexpr double kLevels[5] = {0.025, 0.05, 0.5, 0.95, 0.975};
 
 Percentiles TypeSeven(float* data, std::size_t n) {
-    // Positions wanted, ascending: floor(h) and the one after for each level.
-    // After nth_element at k everything before k is no larger and everything
-    // after no smaller, so each next selection only searches the rest.
-    Percentiles out{};
-    std::size_t from = 0;
+    // h = (n - 1) p; the value lies between the order statistics floor(h)
+    // and the next one.
+    double h[5];
+    std::size_t pos[10];
+    std::size_t count = 0;
     for (int l = 0; l < 5; ++l) {
-        const double h = static_cast<double>(n - 1) * kLevels[l];
-        const auto lo = static_cast<std::size_t>(std::floor(h));
-        std::nth_element(data + from, data + lo, data + n);
-        const double xlo = static_cast<double>(data[lo]);
-        double xhi = xlo;
-        if (lo + 1 < n && h > static_cast<double>(lo)) {
-            xhi = static_cast<double>(*std::min_element(data + lo + 1, data + n));
+        h[l] = static_cast<double>(n - 1) * kLevels[l];
+        const auto lo = static_cast<std::size_t>(std::floor(h[l]));
+        for (std::size_t k : {lo, std::min(lo + 1, n - 1)}) {
+            if (count == 0 || pos[count - 1] < k) pos[count++] = k;
         }
-        out.p[l] = xlo + (h - static_cast<double>(lo)) * (xhi - xlo);
-        from = lo;
+    }
+    SelectPositions(data, 0, n, pos, pos + count);
+    Percentiles out{};
+    for (int l = 0; l < 5; ++l) {
+        const auto lo = static_cast<std::size_t>(std::floor(h[l]));
+        const double xlo = static_cast<double>(data[lo]);
+        const double xhi = static_cast<double>(data[std::min(lo + 1, n - 1)]);
+        out.p[l] = xlo + (h[l] - static_cast<double>(lo)) * (xhi - xlo);
     }
     return out;
 }
@@ -514,58 +531,73 @@ UncertaintyResult RunUncertainty(const Model& computed, const UncertaintySetting
     }
     const auto used = static_cast<std::size_t>(result.used);
 
-    for (int o = 0; o < nOut; ++o) {
-        if (cancel && cancel->load(std::memory_order_relaxed)) {
-            result.cancelled = true;
-            result.outputs.clear();
-            return result;
-        }
-        const auto oi = static_cast<std::size_t>(o);
-        UncertainOutput out;
-        out.name = kOutputs[o].name;
-        out.label = kOutputs[o].label;
-        out.unit = kOutputs[o].unit;
-        out.value = atEntered[oi];
+    // Each output's statistics on its own, the outputs shared among the threads.
+    result.outputs.resize(static_cast<std::size_t>(nOut));
+    std::atomic<int> nextOutput{0};
+    auto summarise = [&] {
+        for (;;) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) return;
+            const int o = nextOutput.fetch_add(1);
+            if (o >= nOut) return;
+            const auto oi = static_cast<std::size_t>(o);
+            UncertainOutput& out = result.outputs[oi];
+            out.name = kOutputs[o].name;
+            out.label = kOutputs[o].label;
+            out.unit = kOutputs[o].unit;
+            out.value = atEntered[oi];
 
-        double sum = 0;
-        for (long b = 0; b < run.blocks; ++b) sum += run.blockSums[static_cast<std::size_t>(b) * run.outputs + oi];
-        out.mean = sum / static_cast<double>(used);
-
-        // The values of the samples that did not fault, in sample order.
-        float* data = &run.values[oi * n];
-        if (result.faulted > 0) {
-            std::size_t k = 0;
-            for (std::size_t s = 0; s < n; ++s) {
-                if (!run.faulted[s]) data[k++] = data[s];
+            double sum = 0;
+            for (long b = 0; b < run.blocks; ++b) {
+                sum += run.blockSums[static_cast<std::size_t>(b) * static_cast<std::size_t>(nOut) + oi];
             }
-        }
-        if (settings.keepSamples) out.samples.assign(data, data + used);
-        const Percentiles p = TypeSeven(data, used);
-        out.p2_5 = p.p[0];
-        out.p5 = p.p[1];
-        out.p50 = p.p[2];
-        out.p95 = p.p[3];
-        out.p97_5 = p.p[4];
-        out.cf = out.p2_5 > 0 ? std::sqrt(out.p97_5 / out.p2_5) : kNaN;
+            out.mean = sum / static_cast<double>(used);
 
-        double total = 0;
-        out.sensitivity.resize(candidates.size());
-        out.share.assign(candidates.size(), kNaN);
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            out.sensitivity[i] = sensitivity[i][oi];
-            const double lnCf = std::log(result.cf[i]);
-            // An input held fixed adds nothing, whatever its coefficient.
-            if (lnCf > 0) total += out.sensitivity[i] * out.sensitivity[i] * lnCf * lnCf;
-        }
-        out.cfAnalytic = std::exp(std::sqrt(total));
-        if (std::isfinite(total)) {
+            // The values of the samples that did not fault, in sample order.
+            float* data = &run.values[oi * n];
+            if (result.faulted > 0) {
+                std::size_t k = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    if (!run.faulted[i]) data[k++] = data[i];
+                }
+            }
+            if (settings.keepSamples) out.samples.assign(data, data + used);
+            const Percentiles p = TypeSeven(data, used);
+            out.p2_5 = p.p[0];
+            out.p5 = p.p[1];
+            out.p50 = p.p[2];
+            out.p95 = p.p[3];
+            out.p97_5 = p.p[4];
+            out.cf = out.p2_5 > 0 ? std::sqrt(out.p97_5 / out.p2_5) : kNaN;
+
+            double total = 0;
+            out.sensitivity.resize(candidates.size());
+            out.share.assign(candidates.size(), kNaN);
             for (std::size_t i = 0; i < candidates.size(); ++i) {
+                out.sensitivity[i] = sensitivity[i][oi];
                 const double lnCf = std::log(result.cf[i]);
-                const double part = lnCf > 0 ? out.sensitivity[i] * out.sensitivity[i] * lnCf * lnCf : 0.0;
-                out.share[i] = total > 0 ? part / total : 0.0;
+                // An input held fixed adds nothing, whatever its coefficient.
+                if (lnCf > 0) total += out.sensitivity[i] * out.sensitivity[i] * lnCf * lnCf;
+            }
+            out.cfAnalytic = std::exp(std::sqrt(total));
+            if (std::isfinite(total)) {
+                for (std::size_t i = 0; i < candidates.size(); ++i) {
+                    const double lnCf = std::log(result.cf[i]);
+                    const double part = lnCf > 0 ? out.sensitivity[i] * out.sensitivity[i] * lnCf * lnCf : 0.0;
+                    out.share[i] = total > 0 ? part / total : 0.0;
+                }
             }
         }
-        result.outputs.push_back(std::move(out));
+    };
+    {
+        std::vector<std::thread> pool;
+        for (long t = 1; t < std::min<long>(threads, nOut); ++t) pool.emplace_back(summarise);
+        summarise();
+        for (std::thread& t : pool) t.join();
+    }
+    if (cancel && cancel->load()) {
+        result.cancelled = true;
+        result.outputs.clear();
+        return result;
     }
     result.ok = true;
     return result;
