@@ -793,15 +793,22 @@ void solveLevelIII(Calc& c) {
     calcL3ResidenceTimes(c);
 }
 
+void calcDisplayConcentrationsL3(Calc& c) {
+    const char* q3 = "LevelIIIResult.ConcDisplay";
+    LevelIIIResult& r3 = c.m.LevelIIIResult;
+    c.put(r3.ConcDisplay[0], d(r3.ConcG[0]) * 1E+09, q3, 0);
+    c.put(r3.ConcDisplay[1], d(r3.ConcG[1]) * 1E+06, q3, 1);
+    c.put(r3.ConcDisplay[2], d(r3.ConcUgGSoilSolids) * 1000, q3, 2);
+    c.put(r3.ConcDisplay[3], d(r3.ConcUgGSedSolids) * 1000, q3, 3);
+}
+
 void calcDisplayConcentrations(Calc& c) {
     c.step = "display concentrations";
     Model& m = c.m;
     const char* q1 = "LevelIResult.ConcDisplay";
     const char* q2 = "LevelIIResult.ConcDisplay";
-    const char* q3 = "LevelIIIResult.ConcDisplay";
     LevelIResult& r1 = m.LevelIResult;
     LevelIIResult& r2 = m.LevelIIResult;
-    LevelIIIResult& r3 = m.LevelIIIResult;
     c.put(r1.ConcDisplay[0], d(r1.ConcG[0]) * 1E+09, q1, 0);
     c.put(r1.ConcDisplay[1], d(r1.ConcG[1]) * 1E+09 / 1000, q1, 1);
     c.put(r1.ConcDisplay[2], d(r1.ConcUgG[2]) * 1000, q1, 2);
@@ -810,10 +817,7 @@ void calcDisplayConcentrations(Calc& c) {
     c.put(r2.ConcDisplay[1], d(r2.ConcG[1]) * 1E+09 / 1000, q2, 1);
     c.put(r2.ConcDisplay[2], d(r2.ConcUgG[2]) * 1000, q2, 2);
     c.put(r2.ConcDisplay[3], d(r2.ConcUgG[3]) * 1000, q2, 3);
-    c.put(r3.ConcDisplay[0], d(r3.ConcG[0]) * 1E+09, q3, 0);
-    c.put(r3.ConcDisplay[1], d(r3.ConcG[1]) * 1E+06, q3, 1);
-    c.put(r3.ConcDisplay[2], d(r3.ConcUgGSoilSolids) * 1000, q3, 2);
-    c.put(r3.ConcDisplay[3], d(r3.ConcUgGSedSolids) * 1000, q3, 3);
+    calcDisplayConcentrationsL3(c);
 }
 
 // The environment-only steps give the same results from the same inputs, and
@@ -855,7 +859,7 @@ void keptAdvectiveFlows(Calc& c) {
     if (c.ok()) kept = {true, e.VolL12, e.VolL3, e.AdvResTimeH, e.AdvFlowL12, e.AdvFlowL3};
 }
 
-void computeModel(Calc& c) {
+void calcPartition(Calc& c) {
     switch (c.m.Chemical.ChemType) {
         case 1:
             calcPartitionType1(c);
@@ -869,6 +873,10 @@ void computeModel(Calc& c) {
         default:
             break;  // an unknown type keeps the previous Z values
     }
+}
+
+void computeModel(Calc& c) {
+    calcPartition(c);
     calcRateConstants(c);
     c.step = "bulk densities";
     keptBulkDensity(c);
@@ -879,6 +887,22 @@ void computeModel(Calc& c) {
     solveLevelII(c);
     solveLevelIII(c);
     calcDisplayConcentrations(c);
+}
+
+// The steps of computeModel that the Level III results and their display
+// concentrations depend on, in the same order; Levels I and II read nothing
+// these write after them, and these read nothing Levels I and II write.
+void computeLevelIII(Calc& c) {
+    calcPartition(c);
+    calcRateConstants(c);
+    c.step = "bulk densities";
+    keptBulkDensity(c);
+    calcZValues(c);
+    c.step = "advective flows";
+    keptAdvectiveFlows(c);
+    solveLevelIII(c);
+    c.step = "display concentrations";
+    calcDisplayConcentrationsL3(c);
 }
 
 template <void (*Step)(Calc&)>
@@ -918,6 +942,12 @@ ComputeOutcome runCommitted(Model& model) {
 
 ComputeOutcome SetStandardEnvironment(Model& model) { return runCommitted<setStandardEnvironment>(model); }
 ComputeOutcome ComputeModel(Model& model) { return runCommitted<computeModel>(model); }
+
+ComputeOutcome ComputeLevelIII(Model& model) {
+    Calc c(model);
+    computeLevelIII(c);
+    return c.outcome();
+}
 
 ComputeOutcome CalcVolumes(Model& model) { return runStep<calcVolumes>(model, "volumes"); }
 ComputeOutcome CalcBulkDensity(Model& model) { return runStep<calcBulkDensity>(model, "bulk densities"); }
