@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QThread>
@@ -43,9 +44,13 @@ namespace quarn {
 namespace {
 
 const QString kTitle = QStringLiteral("Uncertainty");
-const QStringList kOutputHeadings = {
-    QStringLiteral("Output"), QStringLiteral("Value"),  QStringLiteral("P2.5"),           QStringLiteral("P50"),
-    QStringLiteral("P97.5"),  QStringLiteral("Cf_out"), QStringLiteral("Cf_out analytic")};
+const QStringList kOutputHeadings = {QStringLiteral("Output"),
+                                     QStringLiteral("Value"),
+                                     QStringLiteral("P2.5"),
+                                     QStringLiteral("P50"),
+                                     QStringLiteral("P97.5"),
+                                     QStringLiteral("Cf_out"),
+                                     QStringLiteral("Cf_out\nanalytic")};
 
 // How often the progress bar looks at the samples drawn (ms).
 constexpr int kPollMs = 50;
@@ -72,6 +77,21 @@ QTableWidget* NewTable(QWidget* parent, const QString& name, const QString& spok
     return table;
 }
 
+// Columns of fixed widths and a table just wide enough for them beside its
+// vertical scroll bar, so every column shows whole.
+void FixColumns(QTableWidget* table, std::initializer_list<int> widths, int height) {
+    int total = 2 * table->frameWidth();
+    int c = 0;
+    for (int w : widths) {
+        table->setColumnWidth(c++, w);
+        total += w;
+    }
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    total += table->verticalScrollBar()->sizeHint().width();
+    table->setFixedSize(total, height);
+}
+
 // A whole number typed into a box: the program's own reading of a number
 // (a point as separator, no thousands separators) that holds no fraction.
 bool ReadWhole(const QString& text, double* value) {
@@ -93,7 +113,7 @@ QChartView* NewChartView(QWidget* parent, const QString& name, const QString& sp
     view->setObjectName(name);
     view->setAccessibleName(spoken);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedSize(Twips(6900), Twips(4350));
+    view->setFixedSize(Twips(5700), Twips(4350));
     return view;
 }
 
@@ -154,17 +174,14 @@ frmUncertainty::frmUncertainty(AppState& state, QWidget* parent) : QDialog(paren
     inputs_->setSelectionMode(QAbstractItemView::SingleSelection);
     inputs_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    inputs_->setColumnWidth(0, Twips(2900));
-    inputs_->setColumnWidth(1, Twips(1150));
-    inputs_->horizontalHeader()->setStretchLastSection(true);
-    inputs_->setFixedSize(Twips(5000), Twips(4350) - 22);
+    FixColumns(inputs_, {Twips(2700), Twips(1150), Twips(800)}, Twips(4350) - 22);
     inputs_->setToolTip(
         QStringLiteral("Cf: 95 % of the draws lie between value/Cf and value\u00D7Cf (1 to 100; 1 "
                        "holds the input at its value)"));
     QLabel* inputsCaption =
         NewCaption(this, QStringLiteral("lblInputs"), QStringLiteral("&Varied inputs (edit Cf):"), inputs_);
     inputsColumn->addWidget(inputsCaption);
-    inputsColumn->addWidget(inputs_);
+    inputsColumn->addWidget(inputs_, 0, Qt::AlignLeft);
     top->addLayout(inputsColumn);
 
     auto* settings = new QGridLayout;
@@ -212,10 +229,11 @@ frmUncertainty::frmUncertainty(AppState& state, QWidget* parent) : QDialog(paren
     settings->setRowStretch(6, 1);
     auto* settingsBox = new QWidget(this);
     settingsBox->setLayout(settings);
-    settingsBox->setFixedWidth(Twips(3100));
+    settingsBox->setFixedWidth(Twips(2800));
     settings->setContentsMargins(0, 0, 0, 0);
     top->addWidget(settingsBox);
 
+    top->addStretch(1);
     histogram_ = NewChartView(this, QStringLiteral("chtHistogram"), QStringLiteral("Histogram of the selected output"));
     top->addWidget(histogram_, 0, Qt::AlignTop);
 
@@ -228,14 +246,13 @@ frmUncertainty::frmUncertainty(AppState& state, QWidget* parent) : QDialog(paren
     outputs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     outputs_->setSelectionBehavior(QAbstractItemView::SelectRows);
     outputs_->setSelectionMode(QAbstractItemView::SingleSelection);
-    outputs_->setColumnWidth(0, Twips(3100));
-    for (int c = 1; c < 6; ++c) outputs_->setColumnWidth(c, Twips(900));
-    outputs_->horizontalHeader()->setStretchLastSection(true);
-    outputs_->setFixedSize(Twips(8100 + 150), Twips(4350) - 22);
+    FixColumns(outputs_, {Twips(2600), Twips(1000), Twips(1000), Twips(1000), Twips(1000), Twips(1000), Twips(1000)},
+               Twips(4350) - 22);
     QLabel* outputsCaption = NewCaption(this, QStringLiteral("lblOutputs"), QStringLiteral("&Outputs:"), outputs_);
     outputsColumn->addWidget(outputsCaption);
-    outputsColumn->addWidget(outputs_);
+    outputsColumn->addWidget(outputs_, 0, Qt::AlignLeft);
     bottom->addLayout(outputsColumn);
+    bottom->addStretch(1);
     shares_ =
         NewChartView(this, QStringLiteral("chtShares"), QStringLiteral("Shares of variance of the selected output"));
     bottom->addWidget(shares_, 0, Qt::AlignBottom);
@@ -557,7 +574,8 @@ void frmUncertainty::cmdOK_Click() {
 
 void frmUncertainty::cmdCopy_Click() {
     // The whole table with its headings, whatever row is selected.
-    QString text = kOutputHeadings.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    QString text =
+        kOutputHeadings.join(QLatin1Char('\t')).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('\n');
     const int row = outputs_->currentRow();
     {
         const QSignalBlocker quiet(outputs_);
