@@ -263,6 +263,18 @@ private slots:
         QCOMPARE(Find<QProgressBar>(&w, "prgRun")->value(), 0);
         QVERIFY(Find<QPushButton>(&w, "cmdRun")->isEnabled());
         Shot(w, QStringLiteral("shot-uncertainty-cancelled.png"));
+
+        // OK during a run stops it, keeps nothing and then closes the window.
+        w.show();
+        {
+            QSignalSpy ended(&w, &frmUncertainty::runEnded);
+            test::Click(&w, "cmdRun");
+            test::Click(&w, "cmdOK");
+            QVERIFY(w.isVisible());
+            QVERIFY(ended.wait(5000));
+        }
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result().samples, 100L);
     }
 
     void changedInputsAndANewComputeMarkTheResultsOutOfDate() {
