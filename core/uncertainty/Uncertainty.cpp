@@ -457,6 +457,32 @@ std::vector<UncertainInput> UncertainInputs(const Model& model) {
     return inputs;
 }
 
+std::vector<std::string> UncertainInputNames() {
+    std::vector<std::string> names;
+    auto add = [&names](const auto& specs) {
+        for (const InputSpec& spec : specs) names.emplace_back(kChemicalColumns[static_cast<std::size_t>(spec.column)]);
+    };
+    add(kType1);
+    add(kType2);
+    add(kType3);
+    for (int k = 0; k < 4; ++k) {
+        names.emplace_back(kChemicalColumns[static_cast<std::size_t>(kHalfLifeColumn + k)]);
+    }
+    for (const char* compartment : kCompartmentNames) names.push_back(std::string("Emission ") + compartment);
+    return names;
+}
+
+std::vector<double> ConfidenceFactors(const std::vector<UncertainInput>& inputs,
+                                      const std::vector<std::pair<std::string, double>>& named) {
+    std::vector<double> cf;
+    for (const UncertainInput& input : inputs) cf.push_back(input.defaultCf);
+    for (const auto& [name, factor] : named) {
+        const int i = FindUncertainInput(inputs, name);
+        if (i >= 0) cf[static_cast<std::size_t>(i)] = factor;
+    }
+    return cf;
+}
+
 int FindUncertainInput(const std::vector<UncertainInput>& inputs, const std::string& name) {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (SameLetters(inputs[i].name, name)) return static_cast<int>(i);
