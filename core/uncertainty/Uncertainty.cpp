@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -240,27 +241,57 @@ bool Evaluate(Model& m, bool screening, T* out) {
     return std::isfinite(out[15]) && std::isfinite(out[16]);
 }
 
-// Puts the order statistics at the sorted positions [pos, posEnd) in place
-// within [first, last): the middle one first, then each side's own within its
-// side, so the tails near the ends are searched in short ranges.
-void SelectPositions(float* data, std::size_t first, std::size_t last, const std::size_t* pos,
-                     const std::size_t* posEnd) {
-    while (pos != posEnd) {
-        const std::size_t* mid = pos + (posEnd - pos) / 2;
-        std::nth_element(data + first, data + *mid, data + last);
-        SelectPositions(data, first, *mid, pos, mid);
-        first = *mid + 1;
-        pos = mid + 1;
+// The order of floats as unsigned integers: the sign bit flipped for a
+// positive number, every bit for a negative one.
+std::uint32_t OrderKey(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+// The order statistics at the sorted positions pos[0..count) of the n values
+// at data, which stay as they are. One pass counts the values by the top
+// bits of their order key; a second gathers the values of the few buckets the
+// positions fall in, and a selection within each bucket finds them.
+void OrderStatistics(const float* data, std::size_t n, const std::size_t* pos, std::size_t count, float* found) {
+    constexpr int kShift = 20;
+    constexpr std::size_t kBuckets = std::size_t{1} << (32 - kShift);
+    std::vector<std::size_t> histogram(kBuckets, 0);
+    for (std::size_t i = 0; i < n; ++i) ++histogram[OrderKey(data[i]) >> kShift];
+    // Each position's bucket and its rank within the bucket.
+    std::vector<int> slot(kBuckets, -1);
+    std::vector<std::size_t> bucketOf(count), rank(count);
+    std::vector<std::vector<float>> gathered;
+    std::size_t below = 0, b = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+        while (below + histogram[b] <= pos[j]) below += histogram[b++];
+        bucketOf[j] = b;
+        rank[j] = pos[j] - below;
+        if (slot[b] < 0) {
+            slot[b] = static_cast<int>(gathered.size());
+            gathered.emplace_back();
+            gathered.back().reserve(histogram[b]);
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const int k = slot[OrderKey(data[i]) >> kShift];
+        if (k >= 0) gathered[static_cast<std::size_t>(k)].push_back(data[i]);
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+        std::vector<float>& values = gathered[static_cast<std::size_t>(slot[bucketOf[j]])];
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank[j]), values.end(),
+                         [](float x, float y) { return OrderKey(x) < OrderKey(y); });
+        found[j] = values[rank[j]];
     }
 }
 
-// The five percentiles of type 7 of the n values at data, which it reorders.
+// The five percentiles of type 7 of the n values at data.
 struct Percentiles {
     double p[5];
 };
 constexpr double kLevels[5] = {0.025, 0.05, 0.5, 0.95, 0.975};
 
-Percentiles TypeSeven(float* data, std::size_t n) {
+Percentiles TypeSeven(const float* data, std::size_t n) {
     // h = (n - 1) p; the value lies between the order statistics floor(h)
     // and the next one.
     double h[5];
@@ -273,12 +304,14 @@ Percentiles TypeSeven(float* data, std::size_t n) {
             if (count == 0 || pos[count - 1] < k) pos[count++] = k;
         }
     }
-    SelectPositions(data, 0, n, pos, pos + count);
+    float found[10];
+    OrderStatistics(data, n, pos, count, found);
+    auto at = [&](std::size_t k) { return static_cast<double>(found[std::find(pos, pos + count, k) - pos]); };
     Percentiles out{};
     for (int l = 0; l < 5; ++l) {
         const auto lo = static_cast<std::size_t>(std::floor(h[l]));
-        const double xlo = static_cast<double>(data[lo]);
-        const double xhi = static_cast<double>(data[std::min(lo + 1, n - 1)]);
+        const double xlo = at(lo);
+        const double xhi = at(std::min(lo + 1, n - 1));
         out.p[l] = xlo + (h[l] - static_cast<double>(lo)) * (xhi - xlo);
     }
     return out;
@@ -422,6 +455,32 @@ std::vector<UncertainInput> UncertainInputs(const Model& model) {
     std::vector<UncertainInput> inputs;
     for (Candidate& c : Candidates(model)) inputs.push_back(std::move(c.input));
     return inputs;
+}
+
+std::vector<std::string> UncertainInputNames() {
+    std::vector<std::string> names;
+    auto add = [&names](const auto& specs) {
+        for (const InputSpec& spec : specs) names.emplace_back(kChemicalColumns[static_cast<std::size_t>(spec.column)]);
+    };
+    add(kType1);
+    add(kType2);
+    add(kType3);
+    for (int k = 0; k < 4; ++k) {
+        names.emplace_back(kChemicalColumns[static_cast<std::size_t>(kHalfLifeColumn + k)]);
+    }
+    for (const char* compartment : kCompartmentNames) names.push_back(std::string("Emission ") + compartment);
+    return names;
+}
+
+std::vector<double> ConfidenceFactors(const std::vector<UncertainInput>& inputs,
+                                      const std::vector<std::pair<std::string, double>>& named) {
+    std::vector<double> cf;
+    for (const UncertainInput& input : inputs) cf.push_back(input.defaultCf);
+    for (const auto& [name, factor] : named) {
+        const int i = FindUncertainInput(inputs, name);
+        if (i >= 0) cf[static_cast<std::size_t>(i)] = factor;
+    }
+    return cf;
 }
 
 int FindUncertainInput(const std::vector<UncertainInput>& inputs, const std::string& name) {

@@ -48,6 +48,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engine/Model.h"
@@ -73,6 +74,17 @@ struct UncertainInput {
 // the six relative to air), the four half-lives, the four Level III emissions.
 // Empty for a chemical of no known type.
 std::vector<UncertainInput> UncertainInputs(const Model& model);
+
+// Every name an input can have, over the three chemical types: the chemical
+// columns of types 1, 2 and 3 that are varied, the four half-lives, the four
+// emissions.
+std::vector<std::string> UncertainInputNames();
+
+// The confidence factors of inputs: each input's default, or the factor
+// given for its name (letter case ignored). Names of no input of this
+// chemical are passed over (a factor for another type's coefficient).
+std::vector<double> ConfidenceFactors(const std::vector<UncertainInput>& inputs,
+                                      const std::vector<std::pair<std::string, double>>& named);
 
 // The input of that name (letter case ignored) among inputs, or -1.
 int FindUncertainInput(const std::vector<UncertainInput>& inputs, const std::string& name);
