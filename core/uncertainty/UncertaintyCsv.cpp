@@ -4,19 +4,17 @@
 #include <cmath>
 #include <vector>
 
+#include "core/text/CsvText.h"
+
 namespace quarn {
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 
 std::string Cell(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
+    std::string cell;
+    AppendCsvCell(cell, text);
+    return cell;
 }
 
 std::string Number(double value) {
