@@ -111,6 +111,7 @@ QChart* NewHistogramChart(const UncertainOutput& output, const LogHistogram& his
     yAxis->setTitleText(QStringLiteral("Samples"));
     yAxis->setLabelFormat(QStringLiteral("%d"));
     yAxis->setRange(0, double(top) * 1.08);
+    yAxis->applyNiceNumbers();
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
 
@@ -146,16 +147,17 @@ QChart* NewHistogramChart(const UncertainOutput& output, const LogHistogram& his
     QPen dashed(QColor(90, 90, 90));
     dashed.setStyle(Qt::DashLine);
     dashed.setWidthF(1.2);
+    const double lineTop = yAxis->max();
     for (double p : {output.p2_5, output.p97_5}) {
         if (!(p > 0)) continue;
-        QLineSeries* line = VerticalLine(chart, p, double(top) * 1.08, dashed, QStringLiteral("Percentile"));
+        QLineSeries* line = VerticalLine(chart, p, lineTop, dashed, QStringLiteral("Percentile"));
         line->attachAxis(xAxis);
         line->attachAxis(yAxis);
     }
     if (output.value > 0) {
         QPen red(QColor(200, 30, 30));
         red.setWidthF(2.2);
-        QLineSeries* line = VerticalLine(chart, output.value, double(top) * 1.08, red, QStringLiteral("Entered"));
+        QLineSeries* line = VerticalLine(chart, output.value, lineTop, red, QStringLiteral("Entered"));
         line->attachAxis(xAxis);
         line->attachAxis(yAxis);
     }

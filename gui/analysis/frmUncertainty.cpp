@@ -393,10 +393,18 @@ void frmUncertainty::ShowState() {
     cancel_->setEnabled(running && !stop_.load());
     save_->setEnabled(result_.ok);
     copy_->setEnabled(result_.ok);
+    picture_->setEnabled(result_.ok);
     const bool stale = OutOfDate();
-    outOfDate_->setText(stale ? QStringLiteral("These results are out of date: the inputs changed after the run. "
-                                               "Run again to bring them up to date.")
-                              : QString());
+    QString text;
+    if (stale && resultChemical_ != state_.model.Chemical.ChemName) {
+        text = QStringLiteral("These results are of %1 and out of date: Run computes them for this chemical.")
+                   .arg(QString::fromStdString(resultChemical_));
+    } else if (stale) {
+        text = QStringLiteral(
+            "These results are out of date: the inputs changed after the run. Run again to bring "
+            "them up to date.");
+    }
+    outOfDate_->setText(text);
     outOfDate_->setVisible(stale);
 }
 
@@ -421,12 +429,12 @@ void frmUncertainty::FillOutputs() {
 
 void frmUncertainty::ShowOutput(int index) {
     if (index < 0 || std::size_t(index) >= result_.outputs.size()) {
-        auto* empty = new QChart;
-        empty->legend()->hide();
-        ReplaceChart(histogram_, empty, QStringLiteral("No results yet: Run draws the samples."));
-        auto* none = new QChart;
-        none->legend()->hide();
-        ReplaceChart(shares_, none, QStringLiteral("No results yet: Run draws the samples."));
+        for (QChartView* view : {histogram_, shares_}) {
+            auto* empty = new QChart;
+            empty->legend()->hide();
+            empty->setTitle(QStringLiteral("No results yet"));
+            ReplaceChart(view, empty, QStringLiteral("No results yet: Run draws the samples."));
+        }
         return;
     }
     const UncertainOutput& out = result_.outputs[std::size_t(index)];
