@@ -230,7 +230,7 @@ void ReadOutputs(const Model& m, const ScreeningResult* s, T* out) {
 // inputs were changed; false on a fault or a result a sample cannot hold.
 template <typename T>
 bool Evaluate(Model& m, bool screening, T* out) {
-    if (!ComputeLevelIII(m)) return false;
+    if (!ComputeLevelIII(m, LevelIIIScope::Summary)) return false;
     if (!screening) {
         ReadOutputs<T>(m, nullptr, out);
         return true;
