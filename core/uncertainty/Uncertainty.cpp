@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <thread>
 
 #include "core/engine/Engine.h"
@@ -340,7 +342,7 @@ struct Run {
     long samples = 0;
     long blocks = 0;
     std::uint64_t key = 0;
-    std::vector<float> values;           // [output][sample]
+    std::unique_ptr<float[]> values;     // [output][sample]; a faulted sample's are never written
     std::vector<unsigned char> faulted;  // [sample]
     std::vector<double> blockSums;       // [block][output]
     std::vector<long> blockRedrawn;      // [block]
@@ -561,10 +563,15 @@ UncertaintyResult RunUncertainty(const Model& computed, const UncertaintySetting
     run.blocks = (settings.samples + kUncertaintyBlock - 1) / kUncertaintyBlock;
     run.key = Mix(Mix(settings.seed) + static_cast<std::uint64_t>(settings.row) * kGamma);
     const auto n = static_cast<std::size_t>(settings.samples);
-    run.values.assign(n * static_cast<std::size_t>(nOut), 0.0f);
-    run.faulted.assign(n, 0);
-    run.blockSums.assign(static_cast<std::size_t>(run.blocks) * static_cast<std::size_t>(nOut), 0.0);
-    run.blockRedrawn.assign(static_cast<std::size_t>(run.blocks), 0);
+    try {
+        run.values.reset(new float[n * static_cast<std::size_t>(nOut)]);
+        run.faulted.assign(n, 0);
+        run.blockSums.assign(static_cast<std::size_t>(run.blocks) * static_cast<std::size_t>(nOut), 0.0);
+        run.blockRedrawn.assign(static_cast<std::size_t>(run.blocks), 0);
+    } catch (const std::bad_alloc&) {
+        result.problem = "There is not enough memory for " + std::to_string(settings.samples) + " samples; try fewer.";
+        return result;
+    }
     run.cancel = cancel;
     run.samplesDone = samplesDone;
 
