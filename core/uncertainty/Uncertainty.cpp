@@ -256,13 +256,18 @@ std::uint32_t OrderKey(float f) {
 // bits of their order key; a second gathers the values of the few buckets the
 // positions fall in, and a selection within each bucket finds them.
 void OrderStatistics(const float* data, std::size_t n, const std::size_t* pos, std::size_t count, float* found) {
-    constexpr int kShift = 20;
+    // Buckets of the top 16 bits (sign, exponent, 7 bits of the mantissa):
+    // fine enough that the few buckets wanted hold few values, so that the
+    // second pass seldom gathers one.
+    constexpr int kShift = 16;
     constexpr std::size_t kBuckets = std::size_t{1} << (32 - kShift);
-    std::vector<std::size_t> histogram(kBuckets, 0);
+    thread_local std::vector<std::uint32_t> histogram;
+    thread_local std::vector<std::int8_t> slot;
+    histogram.assign(kBuckets, 0);
+    slot.assign(kBuckets, -1);
     for (std::size_t i = 0; i < n; ++i) ++histogram[OrderKey(data[i]) >> kShift];
     // Each position's bucket and its rank within the bucket.
-    std::vector<int> slot(kBuckets, -1);
-    std::vector<std::size_t> bucketOf(count), rank(count);
+    std::size_t bucketOf[10], rank[10];
     std::vector<std::vector<float>> gathered;
     std::size_t below = 0, b = 0;
     for (std::size_t j = 0; j < count; ++j) {
@@ -270,14 +275,16 @@ void OrderStatistics(const float* data, std::size_t n, const std::size_t* pos, s
         bucketOf[j] = b;
         rank[j] = pos[j] - below;
         if (slot[b] < 0) {
-            slot[b] = static_cast<int>(gathered.size());
+            slot[b] = static_cast<std::int8_t>(gathered.size());
             gathered.emplace_back();
             gathered.back().reserve(histogram[b]);
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
         const int k = slot[OrderKey(data[i]) >> kShift];
-        if (k >= 0) gathered[static_cast<std::size_t>(k)].push_back(data[i]);
+        if (k >= 0) [[unlikely]] {
+            gathered[static_cast<std::size_t>(k)].push_back(data[i]);
+        }
     }
     for (std::size_t j = 0; j < count; ++j) {
         std::vector<float>& values = gathered[static_cast<std::size_t>(slot[bucketOf[j]])];
