@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <thread>
 
 #include "core/engine/Engine.h"
@@ -230,7 +232,7 @@ void ReadOutputs(const Model& m, const ScreeningResult* s, T* out) {
 // inputs were changed; false on a fault or a result a sample cannot hold.
 template <typename T>
 bool Evaluate(Model& m, bool screening, T* out) {
-    if (!ComputeLevelIII(m)) return false;
+    if (!ComputeLevelIII(m, LevelIIIScope::Summary)) return false;
     if (!screening) {
         ReadOutputs<T>(m, nullptr, out);
         return true;
@@ -254,13 +256,18 @@ std::uint32_t OrderKey(float f) {
 // bits of their order key; a second gathers the values of the few buckets the
 // positions fall in, and a selection within each bucket finds them.
 void OrderStatistics(const float* data, std::size_t n, const std::size_t* pos, std::size_t count, float* found) {
-    constexpr int kShift = 20;
+    // Buckets of the top 16 bits (sign, exponent, 7 bits of the mantissa):
+    // fine enough that the few buckets wanted hold few values, so that the
+    // second pass seldom gathers one.
+    constexpr int kShift = 16;
     constexpr std::size_t kBuckets = std::size_t{1} << (32 - kShift);
-    std::vector<std::size_t> histogram(kBuckets, 0);
+    thread_local std::vector<std::uint32_t> histogram;
+    thread_local std::vector<std::int8_t> slot;
+    histogram.assign(kBuckets, 0);
+    slot.assign(kBuckets, -1);
     for (std::size_t i = 0; i < n; ++i) ++histogram[OrderKey(data[i]) >> kShift];
     // Each position's bucket and its rank within the bucket.
-    std::vector<int> slot(kBuckets, -1);
-    std::vector<std::size_t> bucketOf(count), rank(count);
+    std::size_t bucketOf[10], rank[10];
     std::vector<std::vector<float>> gathered;
     std::size_t below = 0, b = 0;
     for (std::size_t j = 0; j < count; ++j) {
@@ -268,14 +275,16 @@ void OrderStatistics(const float* data, std::size_t n, const std::size_t* pos, s
         bucketOf[j] = b;
         rank[j] = pos[j] - below;
         if (slot[b] < 0) {
-            slot[b] = static_cast<int>(gathered.size());
+            slot[b] = static_cast<std::int8_t>(gathered.size());
             gathered.emplace_back();
             gathered.back().reserve(histogram[b]);
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
         const int k = slot[OrderKey(data[i]) >> kShift];
-        if (k >= 0) gathered[static_cast<std::size_t>(k)].push_back(data[i]);
+        if (k >= 0) [[unlikely]] {
+            gathered[static_cast<std::size_t>(k)].push_back(data[i]);
+        }
     }
     for (std::size_t j = 0; j < count; ++j) {
         std::vector<float>& values = gathered[static_cast<std::size_t>(slot[bucketOf[j]])];
@@ -340,7 +349,7 @@ struct Run {
     long samples = 0;
     long blocks = 0;
     std::uint64_t key = 0;
-    std::vector<float> values;           // [output][sample]
+    std::unique_ptr<float[]> values;     // [output][sample]; a faulted sample's are never written
     std::vector<unsigned char> faulted;  // [sample]
     std::vector<double> blockSums;       // [block][output]
     std::vector<long> blockRedrawn;      // [block]
@@ -561,10 +570,15 @@ UncertaintyResult RunUncertainty(const Model& computed, const UncertaintySetting
     run.blocks = (settings.samples + kUncertaintyBlock - 1) / kUncertaintyBlock;
     run.key = Mix(Mix(settings.seed) + static_cast<std::uint64_t>(settings.row) * kGamma);
     const auto n = static_cast<std::size_t>(settings.samples);
-    run.values.assign(n * static_cast<std::size_t>(nOut), 0.0f);
-    run.faulted.assign(n, 0);
-    run.blockSums.assign(static_cast<std::size_t>(run.blocks) * static_cast<std::size_t>(nOut), 0.0);
-    run.blockRedrawn.assign(static_cast<std::size_t>(run.blocks), 0);
+    try {
+        run.values.reset(new float[n * static_cast<std::size_t>(nOut)]);
+        run.faulted.assign(n, 0);
+        run.blockSums.assign(static_cast<std::size_t>(run.blocks) * static_cast<std::size_t>(nOut), 0.0);
+        run.blockRedrawn.assign(static_cast<std::size_t>(run.blocks), 0);
+    } catch (const std::bad_alloc&) {
+        result.problem = "There is not enough memory for " + std::to_string(settings.samples) + " samples; try fewer.";
+        return result;
+    }
     run.cancel = cancel;
     run.samplesDone = samplesDone;
 

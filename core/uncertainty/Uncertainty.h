@@ -6,11 +6,21 @@
 // value/Cf and value*Cf.
 //     X = x * exp(sigma * z),  sigma = ln(Cf) / 1.96,  z standard normal;
 //     log Kow is drawn additively: logKow + sigma * z / ln(10).
-// The inputs are independent. An input with Cf = 1 is held at its value and
-// takes no random number. A draw the chemical properties screen's input rules
-// would refuse (stored in single precision, as the model stores it) is drawn
-// again with the next normal number of the sample; the redraws are counted.
-// A sample whose calculation faults is left out and counted.
+// x is the entered value as the model holds it; the draw is computed in
+// double precision and stored in single precision, as the model stores an
+// input. The inputs are independent. An input with Cf = 1 is held at its
+// value and takes no random number. A draw the chemical properties screen's
+// input rules would refuse (core/rules, on the stored value) is drawn again
+// with the next normal number of the sample; the redraws are counted. After
+// 1000 refusals in a row the sample counts as faulted.
+//
+// Each sample recomputes only the Level III chain (partitioning, rate
+// constants, Z values, Level III, its display concentrations; Levels I and
+// II are not needed) and, when asked, the screening, with the engine's own
+// steps, so that its outputs equal those of a whole ComputeModel of the same
+// inputs bit for bit. A sample whose computation faults there is left out
+// and counted. The outputs of a sample are kept in single precision (Pov and
+// CTD rounded to it).
 //
 // Random numbers, exactly (so a run can be reproduced anywhere). All
 // arithmetic on 64-bit unsigned integers is modulo 2^64.
@@ -40,9 +50,13 @@
 //
 // Sensitivity coefficients S = d ln Y / d ln X at the entered values, by
 // central difference at X * 1.001 and X * 0.999 (log Kow: Kow times these),
-// for every candidate input whatever its Cf; the analytical confidence
-// factor exp(sqrt(sum S_i^2 (ln Cf_i)^2)) and the share of input i,
-// S_i^2 (ln Cf_i)^2 / sum.
+// for every candidate input whatever its Cf:
+// S = (ln Y+ - ln Y-) / (ln X+ - ln X-) with X+ and X- as stored in single
+// precision (log Kow: (logKow+ - logKow-) ln 10). S is 0 for an input whose
+// value is 0, and NaN when Y+ or Y- is not positive or faults. The
+// analytical confidence factor exp(sqrt(sum S_i^2 (ln Cf_i)^2)) and the
+// share of input i, S_i^2 (ln Cf_i)^2 / sum (0 for all when the sum is 0),
+// run over the inputs whose Cf is above 1.
 #pragma once
 
 #include <atomic>

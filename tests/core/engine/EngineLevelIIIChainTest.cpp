@@ -57,5 +57,48 @@ TEST(EngineLevelIIIChain, EqualsTheWholeModelForChangedInputs) {
     }
 }
 
+// The summary scope computes the fields it names as the whole model does.
+TEST(EngineLevelIIIChain, SummaryEqualsTheWholeModelInWhatItComputes) {
+    for (const auto& chemCase : ChemicalTable()) {
+        SCOPED_TRACE(chemCase.label);
+        const Model entered = PreparedModel(chemCase.chem, chemCase.emissionsKgH);
+        Model reused = entered;
+        ASSERT_TRUE(ComputeModel(reused));
+        for (float factor : {0.5f, 1.7f, 1.0f}) {
+            SCOPED_TRACE(factor);
+            Model whole = entered;
+            SetScaledInputs(entered, whole, factor);
+            ASSERT_TRUE(ComputeModel(whole));
+            SetScaledInputs(entered, reused, factor);
+            ASSERT_TRUE(ComputeLevelIII(reused, LevelIIIScope::Summary));
+
+            const LevelIIIResult& a = whole.LevelIIIResult;
+            const LevelIIIResult& b = reused.LevelIIIResult;
+            EXPECT_EQ(a.DProcess, b.DProcess);
+            EXPECT_EQ(a.DTransfer, b.DTransfer);
+            EXPECT_EQ(a.DReact, b.DReact);
+            EXPECT_EQ(a.DAdv, b.DAdv);
+            EXPECT_EQ(a.DLossTotal, b.DLossTotal);
+            EXPECT_EQ(a.VZ, b.VZ);
+            EXPECT_EQ(a.Fugacity, b.Fugacity);
+            EXPECT_EQ(a.AmountMol, b.AmountMol);
+            EXPECT_EQ(a.AmountKg, b.AmountKg);
+            EXPECT_EQ(a.TotalAmountMol, b.TotalAmountMol);
+            EXPECT_EQ(a.TotalAmountKg, b.TotalAmountKg);
+            EXPECT_EQ(a.ConcMol, b.ConcMol);
+            EXPECT_EQ(a.ConcG, b.ConcG);
+            EXPECT_EQ(a.SubAmountG, b.SubAmountG);
+            EXPECT_EQ(a.ConcUgGSoilSolids, b.ConcUgGSoilSolids);
+            EXPECT_EQ(a.ConcUgGSedSolids, b.ConcUgGSedSolids);
+            EXPECT_EQ(a.ReactTotalMol, b.ReactTotalMol);
+            EXPECT_EQ(a.AdvTotalMol, b.AdvTotalMol);
+            EXPECT_EQ(a.ResTimeReactH, b.ResTimeReactH);
+            EXPECT_EQ(a.ResTimeAdvH, b.ResTimeAdvH);
+            EXPECT_EQ(a.ResTimeOverallH, b.ResTimeOverallH);
+            EXPECT_EQ(a.ConcDisplay, b.ConcDisplay);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quarn

@@ -269,6 +269,27 @@ TEST(Uncertainty, DrawsOutsideTheRulesAreDrawnAgain) {
     EXPECT_NEAR(static_cast<double>(r.redrawn) / 10000, 0.855, 0.05);
 }
 
+// A persistent involatile chemical emitted so heavily that the larger draws
+// of its emission overflow single precision: those samples are left out and
+// counted, and the statistics are those of the others.
+TEST(Uncertainty, FaultedSamplesAreLeftOutAndCounted) {
+    const Model m =
+        Computed(test::Type2(100, 25, 0, 100, 200, 150, 50, 3, {1E+11f, 1E+11f, 1E+11f, 1E+11f}), {0, 1E+31f, 0, 0});
+    UncertaintySettings s;
+    s.samples = 1000;
+    s.keepSamples = true;
+    s.cf = OnlyVaried(UncertainInputs(m), {{"Emission Water", 100}});
+    const UncertaintyResult r = RunUncertainty(m, s);
+    ASSERT_TRUE(r.ok) << r.problem;
+    EXPECT_GT(r.faulted, 0);
+    EXPECT_GT(r.used, 0);
+    EXPECT_EQ(r.used + r.faulted, 1000);
+    for (const UncertainOutput& o : r.outputs) {
+        ASSERT_EQ(o.samples.size(), static_cast<std::size_t>(r.used));
+        for (float v : o.samples) ASSERT_TRUE(std::isfinite(v)) << o.name;
+    }
+}
+
 TEST(Uncertainty, BadSettingsAndCancelKeepNothing) {
     const Model m = Computed(Liquid(), {1000, 1000, 1000, 0});
     const std::size_t n = UncertainInputs(m).size();
