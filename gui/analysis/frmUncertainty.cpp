@@ -17,7 +17,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -26,6 +25,7 @@
 #include "core/store/Locations.h"
 #include "core/text/FormatNumber.h"
 #include "core/uncertainty/UncertaintyCsv.h"
+#include "gui/analysis/UncertaintyRun.h"
 #include "gui/graphics/PictureMenu.h"
 #include "gui/help/HelpViewer.h"
 #include "gui/views/GridCopy.h"
@@ -292,7 +292,9 @@ frmUncertainty::frmUncertainty(AppState& state, QWidget* parent) : QDialog(paren
 
     poll_ = new QTimer(this);
     poll_->setInterval(kPollMs);
-    connect(poll_, &QTimer::timeout, this, [this] { progress_->setValue(int(done_.load())); });
+    job_ = new UncertaintyRun(this);
+    connect(poll_, &QTimer::timeout, this, [this] { progress_->setValue(int(job_->SamplesDone())); });
+    connect(job_, &UncertaintyRun::finished, this, &frmUncertainty::RunFinished);
     connect(inputs_, &QTableWidget::itemChanged, this, &frmUncertainty::InputChanged);
     connect(samples_, &QLineEdit::textChanged, this, &frmUncertainty::ShowState);
     connect(seed_, &QLineEdit::textChanged, this, &frmUncertainty::ShowState);
@@ -315,7 +317,10 @@ frmUncertainty::frmUncertainty(AppState& state, QWidget* parent) : QDialog(paren
     run_->setFocus();
 }
 
-frmUncertainty::~frmUncertainty() { StopRun(); }
+// The run, a child, stops and lets go of its threads as it is deleted.
+frmUncertainty::~frmUncertainty() = default;
+
+bool frmUncertainty::Running() const { return job_->Running(); }
 
 void frmUncertainty::ModelComputed() {
     // A factor the user chose stays with its input.
@@ -390,7 +395,7 @@ void frmUncertainty::InputChanged(QTableWidgetItem* item) {
 void frmUncertainty::ShowState() {
     const bool running = Running();
     run_->setEnabled(!running);
-    cancel_->setEnabled(running && !stop_.load());
+    cancel_->setEnabled(running && !job_->Cancelling());
     save_->setEnabled(result_.ok);
     copy_->setEnabled(result_.ok);
     picture_->setEnabled(result_.ok);
@@ -472,66 +477,42 @@ void frmUncertainty::cmdRun_Click() {
         return;
     }
 
-    runModel_ = state_.model;
-    runSettings_ = UncertaintySettings{};
-    runSettings_.samples = long(n);
-    runSettings_.seed = seed;
-    runSettings_.row = 1;
-    runSettings_.cf = cf_;
-    runSettings_.screening = true;
-    runSettings_.keepSamples = true;
-    stop_ = false;
-    done_ = 0;
+    UncertaintySettings settings;
+    settings.samples = long(n);
+    settings.seed = seed;
+    settings.row = 1;
+    settings.cf = cf_;
+    settings.screening = true;
+    settings.keepSamples = true;
+    if (!job_->Start(state_.model, settings)) return;
     computedSince_ = false;
-    pending_ = UncertaintyResult{};
-    pendingHistograms_.clear();
-    progress_->setRange(0, int(runSettings_.samples));
+    progress_->setRange(0, int(settings.samples));
     progress_->setValue(0);
-    status_->setText(QStringLiteral("Drawing %1 samples\u2026").arg(runSettings_.samples));
-
-    worker_ = QThread::create([this] {
-        pending_ = RunUncertainty(runModel_, runSettings_, &stop_, &done_);
-        // The histograms are all the window shows of the samples: bin them
-        // here and let the samples go.
-        for (UncertainOutput& out : pending_.outputs) {
-            pendingHistograms_.push_back(BinSamples(out.samples));
-            std::vector<float>().swap(out.samples);
-        }
-    });
-    worker_->setObjectName(QStringLiteral("UncertaintyRun"));
-    connect(worker_, &QThread::finished, this, &frmUncertainty::RunFinished);
-    worker_->start();
+    status_->setText(QStringLiteral("Drawing %1 samples\u2026").arg(settings.samples));
     poll_->start();
     ShowState();
     cancel_->setFocus();
 }
 
 void frmUncertainty::RunFinished() {
-    if (!worker_) return;
-    worker_->wait();
-    delete worker_;
-    worker_ = nullptr;
     poll_->stop();
-    if (pending_.cancelled || stop_.load()) {
+    UncertaintyResult ended = job_->TakeResult();
+    if (ended.cancelled) {
         progress_->setValue(0);
         status_->setText(result_.ok ? QStringLiteral("Run cancelled: nothing of it is kept. The results below are "
                                                      "those of the run before.")
                                     : QStringLiteral("Run cancelled: nothing of it is kept."));
-        pending_ = UncertaintyResult{};
-        pendingHistograms_.clear();
-    } else if (!pending_.ok) {
+    } else if (!ended.ok) {
         progress_->setValue(0);
         status_->setText(QString());
-        const QString problem = QString::fromStdString(pending_.problem);
-        pending_ = UncertaintyResult{};
+        const QString problem = QString::fromStdString(ended.problem);
         Tell(problem.isEmpty() ? QStringLiteral("The uncertainty analysis could not be run.") : problem, kTitle);
     } else {
         progress_->setValue(progress_->maximum());
-        result_ = std::move(pending_);
-        histograms_ = std::move(pendingHistograms_);
-        pending_ = UncertaintyResult{};
-        resultChemical_ = runModel_.Chemical.ChemName;
-        resultSeed_ = runSettings_.seed;
+        result_ = std::move(ended);
+        histograms_ = job_->TakeHistograms();
+        resultChemical_ = job_->model().Chemical.ChemName;
+        resultSeed_ = job_->settings().seed;
         QString said = QStringLiteral("%1 samples, %2 used.").arg(result_.samples).arg(result_.used);
         if (result_.faulted > 0)
             said += QStringLiteral(" %1 left out: their calculation faulted.").arg(result_.faulted);
@@ -550,17 +531,9 @@ void frmUncertainty::RunFinished() {
     emit runEnded();
 }
 
-void frmUncertainty::StopRun() {
-    if (!worker_) return;
-    stop_ = true;
-    worker_->wait();
-    delete worker_;
-    worker_ = nullptr;
-}
-
 void frmUncertainty::cmdCancel_Click() {
     if (!Running()) return;
-    stop_ = true;
+    job_->Cancel();
     status_->setText(QStringLiteral("Cancelling\u2026"));
     ShowState();
 }

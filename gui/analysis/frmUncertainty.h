@@ -13,12 +13,9 @@
 
 #include <QDialog>
 #include <QString>
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "core/engine/Model.h"
 #include "core/uncertainty/Uncertainty.h"
 #include "gui/analysis/UncertaintyCharts.h"
 
@@ -29,7 +26,6 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
-class QThread;
 class QTimer;
 
 namespace quarn {
@@ -37,6 +33,7 @@ namespace quarn {
 struct AppState;
 class ElidedLabel;
 class TitleBand;
+class UncertaintyRun;
 
 class frmUncertainty : public QDialog {
     Q_OBJECT
@@ -53,7 +50,7 @@ public:
     // same name) and the results on show are out of date.
     void ModelComputed();
 
-    bool Running() const { return worker_ != nullptr; }
+    bool Running() const;
     bool OutOfDate() const;
     // The results on show (ok false when there are none).
     const UncertaintyResult& result() const { return result_; }
@@ -82,7 +79,6 @@ private:
     void cmdOK_Click();
     void cmdHelp_Click();
     void RunFinished();
-    void StopRun();
     void Tell(const QString& text, const QString& title);
 
     AppState& state_;
@@ -115,16 +111,9 @@ private:
     std::vector<LogHistogram> histograms_;
     bool computedSince_ = false;  // a Compute came after the run
 
-    // The run under way: its own copy of the model, so nothing the window or
-    // the main window does meanwhile reaches it.
-    QThread* worker_ = nullptr;
+    // The run under way, if any.
+    UncertaintyRun* job_ = nullptr;
     QTimer* poll_ = nullptr;
-    std::atomic<bool> stop_{false};
-    std::atomic<long> done_{0};
-    Model runModel_;
-    UncertaintySettings runSettings_;
-    UncertaintyResult pending_;
-    std::vector<LogHistogram> pendingHistograms_;
     bool closeWhenStopped_ = false;
 };
 
