@@ -374,7 +374,7 @@ struct Run {
 
 bool Cancelled(const Run& run) { return run.cancel != nullptr && run.cancel->load(std::memory_order_relaxed); }
 
-// Draws the varied inputs of sample s into m; false when a draw could not be
+// Draws the varied inputs of one sample into m; false when a draw could not be
 // made acceptable.
 bool Draw(const Run& run, SampleRandom& random, Model& m, long& redrawn) {
     for (const Varied& v : run.varied) {
