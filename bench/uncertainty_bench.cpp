@@ -1,6 +1,8 @@
 // Monte Carlo sampling of 20 chemicals of the three types, 100,000 samples
 // each, with the default confidence factors, on every core: the counter
-// "evaluations" is sampled model evaluations per second.
+// "evaluations" is sampled model evaluations per second of real time. The
+// CPU time is that of the whole process, all threads together, so that on a
+// busy machine evaluations / CPU time still says what each core does.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -61,10 +63,10 @@ void BM_Uncertainty(benchmark::State& state) {
             benchmark::DoNotOptimize(r.outputs.data());
         }
     }
-    state.counters["evaluations"] = benchmark::Counter(static_cast<double>(kChemicals * kSamples),
-                                                       benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["evaluations"] =
+        benchmark::Counter(static_cast<double>(kChemicals * kSamples), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_Uncertainty)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Uncertainty)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <type_traits>
 
 #include "core/engine/Engine.h"
 #include "core/rules/FieldRules.h"
@@ -212,6 +213,18 @@ constexpr int kModelOutputs = 15;  // those before the screening's two
 
 int OutputCount(bool screening) { return screening ? static_cast<int>(std::size(kOutputs)) : kModelOutputs; }
 
+// A double as T; beyond the range of a float, an infinity of its sign (a
+// plain conversion of such a value is undefined).
+template <typename T>
+T Narrowed(double x) {
+    if constexpr (std::is_same_v<T, float>) {
+        if (std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max())) {
+            return x > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+        }
+    }
+    return static_cast<T>(x);
+}
+
 // The outputs of a computed model, in the order of kOutputs.
 template <typename T>
 void ReadOutputs(const Model& m, const ScreeningResult* s, T* out) {
@@ -223,8 +236,8 @@ void ReadOutputs(const Model& m, const ScreeningResult* s, T* out) {
     out[13] = static_cast<T>(r.ResTimeOverallH);
     out[14] = static_cast<T>(r.ResTimeReactH);
     if (s) {
-        out[15] = static_cast<T>(s->PovD);
-        out[16] = static_cast<T>(s->CtdKm);
+        out[15] = Narrowed<T>(s->PovD);
+        out[16] = Narrowed<T>(s->CtdKm);
     }
 }
 
@@ -361,7 +374,7 @@ struct Run {
 
 bool Cancelled(const Run& run) { return run.cancel != nullptr && run.cancel->load(std::memory_order_relaxed); }
 
-// Draws the varied inputs of sample s into m; false when a draw could not be
+// Draws the varied inputs of one sample into m; false when a draw could not be
 // made acceptable.
 bool Draw(const Run& run, SampleRandom& random, Model& m, long& redrawn) {
     for (const Varied& v : run.varied) {
@@ -371,7 +384,7 @@ bool Draw(const Run& run, SampleRandom& random, Model& m, long& redrawn) {
             if (attempt == kMaxDrawAttempts) return false;
             const double z = random.Normal();
             const double x = v.logarithmic ? v.value + v.sigma * z / std::log(10.0) : v.value * std::exp(v.sigma * z);
-            stored = static_cast<float>(x);
+            stored = Narrowed<float>(x);
             if (ChemPropAcceptsValue(v.place.box, stored)) break;
             ++redrawn;
         }
@@ -424,12 +437,12 @@ struct Step {
 Step Steps(double value, bool logarithmic) {
     Step s{};
     if (logarithmic) {
-        s.up = static_cast<float>(value + std::log10(1 + kStep));
-        s.down = static_cast<float>(value + std::log10(1 - kStep));
+        s.up = Narrowed<float>(value + std::log10(1 + kStep));
+        s.down = Narrowed<float>(value + std::log10(1 - kStep));
         s.lnRatio = (static_cast<double>(s.up) - static_cast<double>(s.down)) * std::log(10.0);
     } else {
-        s.up = static_cast<float>(value * (1 + kStep));
-        s.down = static_cast<float>(value * (1 - kStep));
+        s.up = Narrowed<float>(value * (1 + kStep));
+        s.down = Narrowed<float>(value * (1 - kStep));
         s.lnRatio = std::log(static_cast<double>(s.up)) - std::log(static_cast<double>(s.down));
     }
     return s;
