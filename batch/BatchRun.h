@@ -69,7 +69,11 @@ public:
     // writes them after its other results; a chemical for which they cannot
     // be computed is a failed row.
     void WithScreening() { settings_.screening = true; }
-    void WithTimeCourse() { settings_.timeCourse = true; }
+    // The CSV summary shows the total's times only, so only those are found.
+    void WithTimeCourse() {
+        settings_.timeCourse = true;
+        settings_.timeCourseCompartments = format_ != OutputFormat::Csv;
+    }
 
     // Columns the input does not have (indexed like kChemicalColumns): a row
     // whose type needs one of them is refused, naming them.

@@ -31,9 +31,10 @@ std::optional<std::string> CheckEmissionTexts(const std::array<std::string, 4>& 
 // What every row of a run shares.
 struct RowSettings {
     EmissionRates emissions{};
-    bool screening = false;         // also the persistence and travel distance
-    bool timeCourse = false;        // also the characteristic times of the time course
-    std::array<bool, 24> absent{};  // columns the input lacks, indexed like kChemicalColumns
+    bool screening = false;              // also the persistence and travel distance
+    bool timeCourse = false;             // also the characteristic times of the time course
+    bool timeCourseCompartments = true;  // and those of each compartment, not only the total's
+    std::array<bool, 24> absent{};       // columns the input lacks, indexed like kChemicalColumns
 };
 
 // Why a row has no result: the column (or the quantity of a computation

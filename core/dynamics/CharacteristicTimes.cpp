@@ -63,7 +63,7 @@ CharacteristicTimesOutcome Fault(TimeCourseFaultKind kind, std::string message) 
 
 }  // namespace
 
-CharacteristicTimesOutcome ComputeCharacteristicTimes(const Model& model) {
+CharacteristicTimesOutcome ComputeCharacteristicTimes(const Model& model, bool eachCompartment) {
     const dynamics::DynamicSystem system = dynamics::MakeDynamicSystem(model);
     const SteadyState steady = dynamics::SolveSteadyState(model, system);
     if (steady.kind == SteadyStateKind::NoEmission) {
@@ -85,7 +85,7 @@ CharacteristicTimesOutcome ComputeCharacteristicTimes(const Model& model) {
             return Fault(TimeCourseFaultKind::NotFinite,
                          "The steady-state amounts are beyond the range of the computer's numbers.");
         }
-        if (!clearance.Holds(part)) continue;
+        if (!clearance.Holds(part) || (!eachCompartment && part != kTimeCourseTotal)) continue;
         const double scale = clearance.TimeScale(part);
         const double t50 = FallTime(clearance, part, 0.5, 0, scale * std::log(2.0));
         const double t5 = FallTime(clearance, part, 0.05, std::isfinite(t50) ? t50 : 0, scale * std::log(20.0));

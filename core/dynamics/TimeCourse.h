@@ -135,8 +135,11 @@ struct CharacteristicTimesOutcome {
     explicit operator bool() const { return ok; }
 };
 
-// The characteristic times of a model whose ComputeModel succeeded.
-CharacteristicTimesOutcome ComputeCharacteristicTimes(const Model& model);
+// The characteristic times of a model whose ComputeModel succeeded. With
+// eachCompartment false only the total's times are found (a run that
+// reports no more saves four fifths of the search); the compartments' are
+// then left as not applicable, their steady-state amounts filled all the same.
+CharacteristicTimesOutcome ComputeCharacteristicTimes(const Model& model, bool eachCompartment = true);
 
 // One characteristic time with the name that tables and records of many
 // chemicals give it: Rise50_h, Rise95_h, Clear50_h, Clear95_h, in that order.

@@ -267,6 +267,24 @@ TEST(TimeCourse, ASedimentThatTakesYears) {
     }
 }
 
+// Asked for the total alone, the same total and nothing of the compartments.
+TEST(TimeCourse, TheTotalAloneIsTheSameTotal) {
+    for (const ChemicalCase& c : ChemicalTable()) {
+        SCOPED_TRACE(c.label);
+        const Model m = Computed(c);
+        const CharacteristicTimesResult all = Times(m);
+        const CharacteristicTimesOutcome total = ComputeCharacteristicTimes(m, false);
+        ASSERT_TRUE(total.ok);
+        const CharacteristicTimes& a = all.parts[kTimeCourseTotal];
+        const CharacteristicTimes& t = total.result.parts[kTimeCourseTotal];
+        EXPECT_TRUE(t.applicable);
+        EXPECT_EQ(t.Rise50H, a.Rise50H);
+        EXPECT_EQ(t.Clear95H, a.Clear95H);
+        for (int p = 0; p < 4; ++p) EXPECT_FALSE(total.result.parts[p].applicable);
+        EXPECT_EQ(total.result.steadyStateKg, all.steadyStateKg);
+    }
+}
+
 TEST(TimeCourse, BadScenariosAreRefusedWithAMessage) {
     const Model m = Computed(ChemicalTable().front());
     for (const TimeCourseScenario s :
