@@ -75,6 +75,10 @@ CharacteristicTimesOutcome ComputeCharacteristicTimes(const Model& model, bool e
                      "The chemical neither reacts nor leaves some compartment it reaches, so its amount there "
                      "grows without end and has no steady state.");
     }
+    if (steady.kind == SteadyStateKind::NotFinite) {
+        return Fault(TimeCourseFaultKind::NotFinite,
+                     "The steady-state amounts are beyond the range of the computer's numbers.");
+    }
     const Clearance clearance(system, steady);
 
     CharacteristicTimesOutcome out;

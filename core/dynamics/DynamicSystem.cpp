@@ -1,6 +1,7 @@
 #include "core/dynamics/DynamicSystem.h"
 
 #include <Eigen/LU>
+#include <cmath>
 
 namespace quarn::dynamics {
 
@@ -64,6 +65,10 @@ SteadyState SolveSteadyState(const Model& model, const DynamicSystem& system) {
     ss.amountMol = K.partialPivLu().solve(rhs);
     for (int i = 0; i < 4; ++i) {
         if (!ss.receives[i]) ss.amountMol(i) = 0;
+        // A compartment with no capacity (no finite rate) cannot be followed in time.
+        if (!std::isfinite(ss.amountMol(i)) || ss.amountMol(i) < 0 || !system.K.row(i).allFinite()) {
+            ss.kind = SteadyStateKind::NotFinite;
+        }
     }
     return ss;
 }

@@ -21,8 +21,9 @@ DynamicSystem MakeDynamicSystem(const Model& model);
 
 enum class SteadyStateKind {
     Ok,
-    NoEmission,    // nothing is emitted
-    NoSteadyState  // a compartment that receives chemical loses none, directly or through others
+    NoEmission,     // nothing is emitted
+    NoSteadyState,  // a compartment that receives chemical loses none, directly or through others
+    NotFinite       // the steady state is beyond the range of a double (or a capacity is zero)
 };
 
 struct SteadyState {

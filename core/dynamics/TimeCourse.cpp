@@ -80,6 +80,10 @@ TimeCourseOutcome ComputeTimeCourseAt(const Model& model, const TimeCourseScenar
     series.timesH = timesH;
     for (auto& a : series.amountKg) a.assign(timesH.size(), 0.0);
     if (steady.kind == dynamics::SteadyStateKind::NoEmission) return out;  // nothing, ever
+    if (steady.kind == dynamics::SteadyStateKind::NotFinite) {
+        return Fault(TimeCourseFaultKind::NotFinite,
+                     "The amounts of the time course are beyond the range of the computer's numbers.");
+    }
 
     // The amounts (mol) at time t.
     std::function<Eigen::Vector4d(double)> amounts;

@@ -61,7 +61,7 @@ enum class TimeCourseFaultKind {
     BadScenario,    // the scenario fails CheckTimeCourseScenario
     NoEmission,     // nothing is emitted: there is no steady state to rise to or fall from
     NoSteadyState,  // nothing leaves some compartment that receives chemical: it grows without end
-    NotFinite       // a result is beyond the range of a double
+    NotFinite       // a result is beyond the range of a double (or a compartment emitted into has no capacity)
 };
 
 struct TimeCourseFault {

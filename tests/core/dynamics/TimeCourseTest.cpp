@@ -323,6 +323,18 @@ TEST(TimeCourse, NoEmissionAndNoLossHaveNoCharacteristicTimes) {
     }
 }
 
+// A compartment emitted into with no capacity has no rate to follow: a
+// fault, not a number.
+TEST(TimeCourse, ACompartmentWithNoCapacityIsAFault) {
+    const Model m = HandModel({0, 1e9f, 1e9f, 1e9f}, {1, 1, 1, 1}, {}, {2, 1, 0, 0});
+    const CharacteristicTimesOutcome times = ComputeCharacteristicTimes(m);
+    EXPECT_FALSE(times.ok);
+    EXPECT_EQ(times.fault.kind, TimeCourseFaultKind::NotFinite);
+    const TimeCourseOutcome course = ComputeTimeCourse(m);
+    EXPECT_FALSE(course.ok);
+    EXPECT_EQ(course.fault.kind, TimeCourseFaultKind::NotFinite);
+}
+
 TEST(TimeCourse, CsvOfASeries) {
     TimeCourseSeries s;
     s.timesH = {0, 0.5};
