@@ -23,6 +23,7 @@
 #include "gui/views/frmEnvParam.h"
 #include "gui/views/frmEnvProp.h"
 #include "gui/analysis/frmScreening.h"
+#include "gui/analysis/frmTimeCourse.h"
 #include "gui/graphics/frmCharts.h"
 #include "gui/graphics/frmDiagram.h"
 #include "gui/views/frmResults.h"
@@ -233,11 +234,18 @@ void frmMain::BuildControls() {
     // "&&" is the ampersand itself.
     const QString screeningSpoken = QStringLiteral("Persistence & Transport");
     cmdScreening_->setAccessibleName(screeningSpoken);
-    const int analysisWidth =
-        std::max({toolWidth, QFontMetrics(cmdScreening_->font()).horizontalAdvance(screeningSpoken) + Twips(360),
-                  QFontMetrics(FrameAnalysis_->font()).horizontalAdvance(FrameAnalysis_->title()) + 8});
-    cmdScreening_->setGeometry(Twips(kToolLeft), Twips(kToolTop), analysisWidth, Twips(kToolHeight));
-    FrameAnalysis_->resize(analysisWidth + 2 * Twips(kToolLeft), Twips(kToolTop + kToolHeight + 180));
+    cmdTimeCourse_ = MakeButton(FrameAnalysis_, "cmdTimeCourse", QStringLiteral("Time &Course"), false);
+    // The analysis buttons one under another, as in the tool frames, all as
+    // wide as the widest caption.
+    const QList<QPushButton*> analyses = FrameAnalysis_->findChildren<QPushButton*>();
+    int analysisWidth =
+        std::max(toolWidth, QFontMetrics(FrameAnalysis_->font()).horizontalAdvance(FrameAnalysis_->title()) + 8);
+    for (QPushButton* b : analyses)
+        analysisWidth = std::max(analysisWidth, QFontMetrics(b->font()).horizontalAdvance(b->accessibleName()) + Twips(360));
+    for (int i = 0; i < analyses.size(); ++i)
+        analyses[i]->setGeometry(Twips(kToolLeft), Twips(kToolTop + i * kToolStep), analysisWidth, Twips(kToolHeight));
+    FrameAnalysis_->resize(analysisWidth + 2 * Twips(kToolLeft),
+                           Twips(kToolTop + int(analyses.size() - 1) * kToolStep + kToolHeight + 180));
 
     connect(cmdSimID_, &QPushButton::clicked, this, &frmMain::cmdSimID_Click);
     connect(cmdChemProp_, &QPushButton::clicked, this, &frmMain::cmdChemProp_Click);
@@ -250,6 +258,7 @@ void frmMain::BuildControls() {
     connect(cmdDiag_, &QPushButton::clicked, this, &frmMain::cmdDiag_Click);
     connect(cmdCharts_, &QPushButton::clicked, this, &frmMain::cmdCharts_Click);
     connect(cmdScreening_, &QPushButton::clicked, this, &frmMain::cmdScreening_Click);
+    connect(cmdTimeCourse_, &QPushButton::clicked, this, &frmMain::cmdTimeCourse_Click);
     connect(cmdCalcs_, &QPushButton::clicked, this, &frmMain::cmdCalcs_Click);
     connect(cmdNewSm_, &QPushButton::clicked, this, &frmMain::cmdNewSm_Click);
     connect(cmdPrint_, &QPushButton::clicked, this, &frmMain::cmdPrint_Click);
@@ -276,7 +285,7 @@ void frmMain::SetOutputsEnabled(bool enabled) {
     // Compute keeps its state either way.
     for (QWidget* w :
          std::initializer_list<QWidget*>{fmOutput_, cmdChemParam_, cmdEnvParam_, cmdResults_, cmdDiag_, cmdCharts_,
-                                         FrameAnalysis_, cmdScreening_, FrameSimTools_, cmdPrint_, cmdNewSm_, cmdFile_})
+                                         FrameAnalysis_, cmdScreening_, cmdTimeCourse_, FrameSimTools_, cmdPrint_, cmdNewSm_, cmdFile_})
         w->setEnabled(enabled);
 }
 
@@ -453,6 +462,22 @@ void frmMain::cmdScreening_Click() {
     }
     screening->exec();
     cmdScreening_->setFocus();
+}
+
+void frmMain::cmdTimeCourse_Click() {
+    std::unique_ptr<frmTimeCourse> course;
+    {
+        BusyCursor busy;
+        course = std::make_unique<frmTimeCourse>(state_, this);
+    }
+    if (!course->Computed()) {
+        const int answer = ShowMessage(this, course->Problem(), QStringLiteral("Time Course"), StyleWarning);
+        state_.Validation.Answer = std::to_string(answer);
+        cmdTimeCourse_->setFocus();
+        return;
+    }
+    course->exec();
+    cmdTimeCourse_->setFocus();
 }
 
 // ---- tools ---------------------------------------------------------------------

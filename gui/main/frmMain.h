@@ -73,6 +73,7 @@ private slots:
     void cmdDiag_Click();
     void cmdCharts_Click();
     void cmdScreening_Click();
+    void cmdTimeCourse_Click();
     // Tools.
     void cmdCalcs_Click();
     void cmdNewSm_Click();
@@ -108,6 +109,7 @@ private:
     QPushButton* cmdDiag_ = nullptr;
     QPushButton* cmdCharts_ = nullptr;
     QPushButton* cmdScreening_ = nullptr;
+    QPushButton* cmdTimeCourse_ = nullptr;
     QPushButton* cmdCalcs_ = nullptr;
     QPushButton* cmdNewSm_ = nullptr;
     QPushButton* cmdPrint_ = nullptr;
