@@ -20,6 +20,7 @@
 #include <QLogValueAxis>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringDecoder>
@@ -118,12 +119,22 @@ void Listen(Told& told) {
     });
 }
 
+// With QUARN_SCREENSHOTS set, a picture of the window as it shows: on an X
+// display (QT_QPA_PLATFORM=xcb) as the X server has it, taken by xwd into
+// an .xwd file, elsewhere as Qt paints it into a PNG file.
 void Shoot(QWidget* screen, const QString& name) {
     const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
     if (shots.isEmpty()) return;
     screen->show();
-    QTest::qWait(100);
-    screen->grab().save(shots + QStringLiteral("/") + name);
+    QTest::qWait(QGuiApplication::platformName() == QLatin1String("xcb") ? 600 : 100);
+    const QString path = shots + QStringLiteral("/") + name;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QProcess::execute(QStringLiteral("xwd"),
+                          {QStringLiteral("-id"), QString::number(screen->winId()), QStringLiteral("-silent"),
+                           QStringLiteral("-out"), path + QStringLiteral(".xwd")});
+    } else {
+        screen->grab().save(path + QStringLiteral(""));
+    }
 }
 
 }  // namespace
@@ -153,6 +164,7 @@ private slots:
         const TimeCourseSeries& s = screen.series();
         QVERIFY(s.timesH.size() >= 401);
         QCOMPARE(s.timesH[s.stopIndex], 8760.0);
+        Shoot(&screen, QStringLiteral("shot-timecourse-benzene"));
     }
 
     void badTimesAreRejectedWithTheMessage_data() {
@@ -248,7 +260,7 @@ private slots:
             QCOMPARE(line->count(), qsizetype(screen.series().timesH.size()));
             QCOMPARE(line->at(0), QPointF(0, 0));  // the environment starts empty
         }
-        Shoot(&screen, QStringLiteral("shot-timecourse-pcb153-lin-lin.png"));
+        Shoot(&screen, QStringLiteral("shot-timecourse-pcb153-lin-lin"));
 
         // Log time: the points are spaced for the axis, which starts after 0.
         QPointer<QChart> linear = view->chart();
@@ -266,7 +278,7 @@ private slots:
         QVERIFY(std::abs(std::log(t[2] / t[1]) / std::log(t[1] / t[0]) - 1) < 1E-9);
         QCOMPARE(Series(view->chart(), QStringLiteral("Emission stops"))->at(0).x(), 1.0);
         for (QPointF p : Series(view->chart(), QStringLiteral("Total"))->points()) QVERIFY(p.x() > 0);
-        Shoot(&screen, QStringLiteral("shot-timecourse-pcb153-log-lin.png"));
+        Shoot(&screen, QStringLiteral("shot-timecourse-pcb153-log-lin"));
 
         // Log amount too: nothing at or below 0 is drawn.
         QTest::mouseClick(screen.findChild<QRadioButton*>(QStringLiteral("optAmountLog")), Qt::LeftButton);
@@ -278,7 +290,7 @@ private slots:
         const QLineSeries* marker = Series(view->chart(), QStringLiteral("Emission stops"));
         QCOMPARE(marker->at(0).y(), logAmount->min());
         QCOMPARE(marker->at(1).y(), logAmount->max());
-        Shoot(&screen, QStringLiteral("shot-timecourse-pcb153-log-log.png"));
+        Shoot(&screen, QStringLiteral("shot-timecourse-pcb153-log-log"));
 
         // Linear time, log amount: the empty start is left out.
         QTest::mouseClick(screen.findChild<QRadioButton*>(QStringLiteral("optTimeLinear")), Qt::LeftButton);
@@ -286,7 +298,7 @@ private slots:
         QVERIFY(qobject_cast<QLogValueAxis*>(Axis(view->chart(), Qt::Vertical)));
         QCOMPARE(screen.series().timesH.front(), 0.0);
         QVERIFY(Series(view->chart(), QStringLiteral("Total"))->at(0).x() > 0);
-        Shoot(&screen, QStringLiteral("shot-timecourse-pcb153-lin-log.png"));
+        Shoot(&screen, QStringLiteral("shot-timecourse-pcb153-lin-log"));
 
         // The axis switches keep the scenario of the last Draw, whatever the
         // boxes hold meanwhile.
@@ -508,8 +520,7 @@ private slots:
         });
         test::Click(s.window.get(), "cmdTimeCourse");
         QCOMPARE(secondTotal / firstTotal, 10.0);
-        const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
-        if (!shots.isEmpty()) s.window->grab().save(shots + QStringLiteral("/shot-main-time-course.png"));
+        Shoot(s.window.get(), QStringLiteral("shot-main-time-course"));
     }
 
 private:
