@@ -1,183 +1,20 @@
 #include "batch/BatchRun.h"
 
-#include <oneapi/tbb/concurrent_queue.h>
 #include <oneapi/tbb/enumerable_thread_specific.h>
-#include <oneapi/tbb/info.h>
-#include <oneapi/tbb/parallel_pipeline.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
 
-#include "batch/JsonLine.h"
-#include "core/engine/ModelFields.h"
+#include "core/batch/JsonLine.h"
+#include "core/batch/RowPipeline.h"
+#include "core/batch/SummaryColumns.h"
 #include "core/results/FileInFolder.h"
 #include "core/results/ResultsFile.h"
-#include "core/rules/FieldRules.h"
-#include "core/screening/ScreenChemical.h"
-#include "core/screening/Screening.h"
-#include "core/store/ChemicalColumns.h"
-#include "core/text/FormatNumber.h"
 #include "core/text/Utf8Cut.h"
 
 namespace quarn::batch {
 namespace {
-
-enum Col : int {
-    cName = 0,
-    cType,
-    cMolMass,
-    cDataTemp,
-    cWatSol,
-    cVapPress,
-    cLogKow,
-    cMeltPt,
-    cType2First = 8,
-    cType3First = 14,
-    cHalfLifeFirst = 20
-};
-
-ChemicalTexts TextsOf(const ChemicalRow& row) {
-    const auto& c = row.cells;
-    ChemicalTexts t;
-    t.name = c[cName];
-    t.molMass = c[cMolMass];
-    t.dataTemp = c[cDataTemp];
-    t.waterSolubility = c[cWatSol];
-    t.vapourPressure = c[cVapPress];
-    t.logKow = c[cLogKow];
-    t.meltingPoint = c[cMeltPt];
-    for (int i = 0; i < 6; ++i) {
-        t.type2Coeff[i] = c[cType2First + i];
-        t.type3Coeff[i] = c[cType3First + i];
-    }
-    for (int i = 0; i < 4; ++i) t.halfLives[i] = c[cHalfLifeFirst + i];
-    return t;
-}
-
-// The table column behind a box of the chemical properties screen.
-std::string ColumnOfBox(const std::string& box) {
-    auto indexed = [&](std::string_view prefix) -> int {
-        if (box.size() <= prefix.size() || box.compare(0, prefix.size(), prefix) != 0) return -1;
-        return std::atoi(box.c_str() + prefix.size());
-    };
-    if (box == "cboChemName") return "ChemName";
-    if (box == "txtMolMass") return "MolMass";
-    if (box == "txtDataTempC") return "DataTempC";
-    if (box == "txtwatsol") return "WatSol_g";
-    if (box == "txtVapPress") return "VapPress";
-    if (box == "txtLogKow") return "LogKow";
-    if (box == "txtMeltPtC") return "MeltPtC";
-    if (int i = indexed("txt2PartCoeff_"); i >= 0 && i < 6) return std::string(kChemicalColumns[cType2First + i]);
-    if (int i = indexed("txt3PartCoeff_"); i >= 0 && i < 6) return std::string(kChemicalColumns[cType3First + i]);
-    if (int i = indexed("txtHLh_"); i >= 0 && i < 4) return std::string(kChemicalColumns[cHalfLifeFirst + i]);
-    return box;
-}
-
-std::string OneLine(std::string text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += ' ';
-            ++i;
-        } else if (text[i] == '\r' || text[i] == '\n') {
-            out += ' ';
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// A chemical name as it is written in a row message: on one line, so that
-// one message is always one line, and readable back without doubt. A line
-// break is shown as \n, a quote as \" and a backslash as \\ (other control
-// characters as \xHH).
-std::string EscapedName(const std::string& name) {
-    std::string out;
-    out.reserve(name.size());
-    for (const char ch : name) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '\\' || ch == '"') {
-            out += '\\';
-            out += ch;
-        } else if (ch == '\n') {
-            out += "\\n";
-        } else if (ch == '\r') {
-            out += "\\r";
-        } else if (ch == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            static const char* hex = "0123456789ABCDEF";
-            out += "\\x";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xf];
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
-
-void AppendFloat(std::string& out, float v) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
-}
-
-void AppendCsvText(std::string& out, const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char ch : text) {
-        if (ch == '"') out += '"';
-        out += ch;
-    }
-    out += '"';
-}
-
-void AppendCsvLine(std::string& line, const Model& m, const ScreeningResult* screening) {
-    const LevelIResult& r1 = m.LevelIResult;
-    const LevelIIResult& r2 = m.LevelIIResult;
-    const LevelIIIResult& r3 = m.LevelIIIResult;
-    AppendCsvText(line, m.Chemical.ChemName);
-    line += ',';
-    char type[8];
-    line.append(type, std::to_chars(type, type + sizeof type, m.Chemical.ChemType).ptr);
-    auto num = [&](float v) {
-        line += ',';
-        AppendFloat(line, v);
-    };
-    num(r1.Fugacity);
-    num(r2.Fugacity);
-    for (float v : r3.Fugacity) num(v);
-    for (float v : r1.Percent) num(v);
-    for (float v : r2.Percent) num(v);
-    for (float v : r3.Percent) num(v);
-    for (float v : r3.AmountKg) num(v);
-    num(r3.TotalAmountKg);
-    num(r2.ResTimeReactH);
-    num(r2.ResTimeAdvH);
-    num(r2.ResTimeOverallH);
-    num(r3.ResTimeReactH);
-    num(r3.ResTimeAdvH);
-    num(r3.ResTimeOverallH);
-    if (screening != nullptr) {
-        for (const ScreeningField& field : ScreeningFields(*screening)) {
-            char buf[32];
-            line += ',';
-            line.append(buf, std::to_chars(buf, buf + sizeof buf, field.value).ptr);
-        }
-    }
-    line += '\n';
-}
 
 // The file name of a row's results file: the row number in at least four
 // digits, a dash and the chemical's name, with the characters that a file
@@ -213,48 +50,15 @@ bool OnlyThisName(int error) {
 
 }  // namespace
 
-std::optional<std::string> CheckEmissionTexts(const std::array<std::string, 4>& texts, EmissionRates& rates) {
-    Validation v;
-    BuildValidationMessages(v);
-    const CheckVerdict verdict = CheckErrEmis(texts, v);
-    if (verdict.failed) {
-        static const char* names[4] = {"air", "water", "soil", "sediment"};
-        std::string which = "emissions";
-        const std::string prefix = "txtEmisL3_kg_";
-        if (verdict.field.compare(0, prefix.size(), prefix) == 0) {
-            const int i = std::atoi(verdict.field.c_str() + prefix.size());
-            if (i >= 0 && i < 4) which = std::string("emission into ") + names[i];
-        }
-        return which + ": " + verdict.title + ": " + OneLine(verdict.prompt);
-    }
-    for (int i = 0; i < 4; ++i) rates[i] = ParseFieldValue(texts[i]).value;
-    return std::nullopt;
-}
-
 BatchRun::BatchRun(OutputFormat format, EmissionRates emissions, std::FILE* out, std::FILE* err)
-    : format_(format), emissions_(emissions), out_(out), err_(err), writeBehind_(out != nullptr ? fileno(out) : -1) {
+    : format_(format), out_(out), err_(err), writeBehind_(out != nullptr ? fileno(out) : -1) {
+    settings_.emissions = emissions;
     BuildValidationMessages(validation_);
 }
 
 void BatchRun::Begin() {
     if (format_ != OutputFormat::Csv) return;
-    static const char header[] =
-        "ChemName,ChemType,"
-        "L1_Fugacity_Pa,L2_Fugacity_Pa,"
-        "L3_Fugacity_Air_Pa,L3_Fugacity_Water_Pa,L3_Fugacity_Soil_Pa,L3_Fugacity_Sediment_Pa,"
-        "L1_Percent_Air,L1_Percent_Water,L1_Percent_Soil,L1_Percent_Sediment,"
-        "L1_Percent_SuspendedParticles,L1_Percent_Fish,"
-        "L2_Percent_Air,L2_Percent_Water,L2_Percent_Soil,L2_Percent_Sediment,"
-        "L2_Percent_SuspendedParticles,L2_Percent_Fish,"
-        "L3_Percent_Air,L3_Percent_Water,L3_Percent_Soil,L3_Percent_Sediment,"
-        "L3_Amount_Air_kg,L3_Amount_Water_kg,L3_Amount_Soil_kg,L3_Amount_Sediment_kg,L3_TotalAmount_kg,"
-        "L2_ResTimeReaction_h,L2_ResTimeAdvection_h,L2_ResTimeOverall_h,"
-        "L3_ResTimeReaction_h,L3_ResTimeAdvection_h,L3_ResTimeOverall_h";
-    std::string line(header, sizeof header - 1);
-    if (screening_) {
-        for (const ScreeningField& field : ScreeningFields({})) line += std::string(",") + field.name;
-    }
-    line += '\n';
+    const std::string line = SummaryCsvHeader(settings_.screening);
     Write(line.data(), line.size());
 }
 
@@ -293,163 +97,49 @@ void BatchRun::Tell(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), err_);
 }
 
-namespace {
-
-std::string RowMessage(long rowNumber, const std::string& name, const std::string& problem) {
-    return "row " + std::to_string(rowNumber) + " (\"" + EscapedName(name) + "\"): " + problem + "\n";
-}
-
-std::string RowMessage(long rowNumber, const std::string& name, const std::string& field, const std::string& title,
-                       const std::string& prompt) {
-    return RowMessage(rowNumber, name, field + ": " + title + ": " + OneLine(prompt));
-}
-
-// The columns a chemical of each type reads besides the name, the type, the
-// molar mass, the temperature and the half-lives.
-struct TypeColumns {
-    int first, count;
-};
-constexpr TypeColumns kTypeColumns[4] = {{0, 0}, {cWatSol, 4}, {cType2First, 6}, {cType3First, 6}};
-
-}  // namespace
-
 void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) const {
     work.ok = false;
     work.message.clear();
     work.resultsText.clear();
-    const ChemicalRow& row = work.row;
-    const long rowNumber = work.number;
-    const std::string& name = row.cells[cName];
+    const std::string& name = work.row.cells[0];
     if (!work.refusal.empty()) {
-        work.message = RowMessage(rowNumber, name, work.refusal);
+        work.message = RowMessage(work.number, name, work.refusal);
         return;
     }
-    const ChemicalTexts texts = TextsOf(row);
-
-    // The type comes from a stored number, not a box: anything but exactly 1,
-    // 2 or 3 leaves the chemical without partitioning, so it is refused here.
-    const int type = ChemicalTypeOf(row.cells[cType]);
-
-    validation.ErrorFound = false;
-    CheckVerdict verdict = chemprop::CheckErrAll(texts, validation);
-    if (!verdict.failed && (type < 1 || type > 3)) {
-        work.message =
-            RowMessage(rowNumber, name, "ChemType", "Invalid Chemical Type", "The chemical type must be 1, 2 or 3.");
+    RowResult result;
+    RowProblem problem;
+    if (!ComputeRow(work.row, settings_, validation, result, problem)) {
+        work.message = RowMessage(work.number, name, problem.Text());
         return;
     }
-    if (!verdict.failed) {
-        std::string missing;
-        const TypeColumns columns = kTypeColumns[type];
-        for (int c = columns.first; c < columns.first + columns.count; ++c) {
-            if (absent_[static_cast<std::size_t>(c)]) {
-                missing += (missing.empty() ? "\"" : ", \"") +
-                           std::string(kChemicalColumns[static_cast<std::size_t>(c)]) + "\"";
-            }
-        }
-        if (!missing.empty()) {
-            work.message = RowMessage(rowNumber, name,
-                                      "a chemical of type " + std::to_string(type) + " needs the column(s) " + missing +
-                                          ", which the input lacks");
-            return;
-        }
-        verdict = CheckChemProp(texts, type, validation);
-    }
-    if (verdict.failed) {
-        work.message = RowMessage(rowNumber, name, ColumnOfBox(verdict.field), verdict.title, verdict.prompt);
-        return;
-    }
-
-    Model m;
-    // As the chemical properties screen's OK copies its checked boxes.
-    m.Chemical = CheckedChemical(texts, type);
-    // The standard environment of a fresh model depends on nothing but the
-    // data temperature (the air density), and a run holds few temperatures:
-    // each thread keeps the environments it made, a few temperatures' worth.
-    struct CachedEnvironment {
-        bool valid = false;
-        std::uint32_t tempBits = 0;
-        Environment environment;
-    };
-    thread_local std::array<CachedEnvironment, 16> cache;
-    std::uint32_t tempBits;
-    std::memcpy(&tempBits, &m.Chemical.DataTempK, sizeof tempBits);
-    CachedEnvironment& slot = cache[(tempBits * 2654435761u) >> 28];
-    ComputeOutcome outcome;
-    if (slot.valid && slot.tempBits == tempBits) {
-        m.Environment = slot.environment;
-    } else {
-        outcome = SetStandardEnvironment(m);
-        if (outcome.ok) slot = {true, tempBits, m.Environment};
-    }
-    if (outcome.ok) {
-        m.Emissions.AmountL1Kg = 100000;
-        m.Emissions.RateL2KgH = 1000;
-        m.Emissions.RateL3KgH = emissions_;
-        outcome = ComputeModel(m);
-    }
-    if (!outcome.ok) {
-        std::string field = outcome.fault.quantity ? outcome.fault.quantity : "model";
-        if (outcome.fault.index1 >= 0) field += "[" + std::to_string(outcome.fault.index1) + "]";
-        if (outcome.fault.index2 >= 0) field += "[" + std::to_string(outcome.fault.index2) + "]";
-        work.message = RowMessage(rowNumber, name, field, "Computation Fault", DescribeFault(outcome.fault));
-        return;
-    }
-
-    ScreeningOutcome screening;
-    if (screening_) {
-        screening = ComputeScreening(m);
-        if (!screening.ok) {
-            work.message =
-                RowMessage(rowNumber, name, "Screening", "Computation Fault", DescribeScreeningFault(screening.fault));
-            return;
-        }
-    }
-    const ScreeningResult* screened = screening_ ? &screening.result : nullptr;
+    const ScreeningResult* screened = settings_.screening ? &result.screening : nullptr;
     if (format_ == OutputFormat::Csv) {
-        AppendCsvLine(out, m, screened);
+        AppendSummaryCsvLine(out, result.model, screened);
     } else {
-        AppendJsonLine(out, m, screened);
+        AppendJsonLine(out, result.model, screened);
     }
-    if (!resultsDir_.empty()) work.resultsText = ResultsFileText(m, resultsInfo_);
+    if (!resultsDir_.empty()) work.resultsText = ResultsFileText(result.model, resultsInfo_);
     work.ok = true;
 }
 
 void BatchRun::Run(const std::function<bool(Batch&)>& fill) {
     tbb::enumerable_thread_specific<Validation> validations(validation_);
-    // Batches are kept for reuse, so that their rows' memory is taken once.
-    tbb::concurrent_queue<Batch*> spare;
-    bool more = true;
-    const std::size_t tokens = 4 * static_cast<std::size_t>(std::max(1, tbb::info::default_concurrency()));
-    tbb::parallel_pipeline(
-        tokens, tbb::make_filter<void, Batch*>(tbb::filter_mode::serial_in_order, [&](tbb::flow_control& fc) -> Batch* {
-                    if (!more || !Going()) {
-                        fc.stop();
-                        return nullptr;
-                    }
-                    Batch* batch = nullptr;
-                    if (!spare.try_pop(batch)) batch = new Batch;
-                    batch->count = 0;
-                    batch->flush = false;
-                    more = fill(*batch);
-                    if (batch->count == 0) {
-                        spare.push(batch);
-                        fc.stop();
-                        return nullptr;
-                    }
-                    return batch;
-                }) & tbb::make_filter<Batch*, Batch*>(tbb::filter_mode::parallel, [&](Batch* batch) {
-                    Validation& validation = validations.local();
-                    batch->out.clear();
-                    for (std::size_t i = 0; i < batch->count; ++i) {
-                        Compute(batch->rows[i], batch->out, validation);
-                        batch->rows[i].outEnd = batch->out.size();
-                    }
-                    return batch;
-                }) & tbb::make_filter<Batch*, void>(tbb::filter_mode::serial_in_order, [&](Batch* batch) {
-                    Emit(*batch);
-                    spare.push(batch);
-                }));
-    for (Batch* batch = nullptr; spare.try_pop(batch);) delete batch;
+    RunRowPipeline<Batch>(
+        [&](Batch& batch) {
+            batch.count = 0;
+            batch.flush = false;
+            return fill(batch);
+        },
+        [](const Batch& batch) { return batch.count == 0; },
+        [&](Batch& batch) {
+            Validation& validation = validations.local();
+            batch.out.clear();
+            for (std::size_t i = 0; i < batch.count; ++i) {
+                Compute(batch.rows[i], batch.out, validation);
+                batch.rows[i].outEnd = batch.out.size();
+            }
+        },
+        [&](Batch& batch) { Emit(batch); }, [&] { return Going(); });
 }
 
 void BatchRun::Emit(Batch& batch) {
@@ -492,12 +182,12 @@ void BatchRun::WriteResultsFiles(const std::string& dir, const ResultsFileInfo& 
 
 void BatchRun::WriteResultsFile(const RowWork& work) {
     if (!resultsFilesOk_) return;
-    const std::string name = ResultsFileName(work.number, work.row.cells[cName]);
+    const std::string name = ResultsFileName(work.number, work.row.cells[0]);
     const FileInFolderOutcome outcome = WriteFileInFolder(resultsDir_, name, work.resultsText);
     if (outcome.ok()) return;
     const std::string path = resultsDir_ + (resultsDir_.back() == '/' ? "" : "/") + name;
     if (outcome.namingFailed && OnlyThisName(outcome.error)) {
-        Tell(RowMessage(work.number, work.row.cells[cName],
+        Tell(RowMessage(work.number, work.row.cells[0],
                         "the results file \"" + path + "\" could not be made: " + outcome.why));
         allOk_ = false;
         return;

@@ -14,25 +14,13 @@
 
 #include "batch/Progress.h"
 #include "batch/WriteBehind.h"
-#include "core/engine/Engine.h"
+#include "core/batch/RowCompute.h"
 #include "core/results/ResultsFile.h"
 #include "core/rules/Validation.h"
 
 namespace quarn::batch {
 
 enum class OutputFormat { Jsonl, Csv };
-
-// One chemical as the texts of its table columns, indexed like kChemicalColumns.
-struct ChemicalRow {
-    std::array<std::string, 24> cells;
-};
-
-// Level III emissions in kg/h, already checked.
-using EmissionRates = std::array<float, 4>;
-
-// Checks the emission texts with the emissions screen's rules; on failure
-// returns the message for the user.
-std::optional<std::string> CheckEmissionTexts(const std::array<std::string, 4>& texts, EmissionRates& rates);
 
 // One row on its way through the run.
 struct RowWork {
@@ -80,11 +68,11 @@ public:
     // Also computes each chemical's persistence and travel distance, and
     // writes them after its other results; a chemical for which they cannot
     // be computed is a failed row.
-    void WithScreening() { screening_ = true; }
+    void WithScreening() { settings_.screening = true; }
 
     // Columns the input does not have (indexed like kChemicalColumns): a row
     // whose type needs one of them is refused, naming them.
-    void SetAbsentColumns(const std::array<bool, 24>& absent) { absent_ = absent; }
+    void SetAbsentColumns(const std::array<bool, 24>& absent) { settings_.absent = absent; }
 
     // Shows how far the run is (when standard error is a terminal) while the
     // ShowingProgress lives; its line is erased when it ends.
@@ -145,11 +133,10 @@ private:
     void WriteResultsFile(const RowWork& work);
 
     OutputFormat format_;
-    EmissionRates emissions_;
+    RowSettings settings_;  // the emissions, the screening, the columns the input lacks
     std::FILE* out_;
     std::FILE* err_;
     Validation validation_;  // the messages every thread's copy starts from
-    std::array<bool, 24> absent_{};
     Progress* progress_ = nullptr;
     int writeErrno_ = 0;  // errno of the first failed write; 0 while every write succeeded
     WriteBehind writeBehind_;
@@ -157,7 +144,6 @@ private:
     std::string resultsDir_;       // empty: no results files
     ResultsFileInfo resultsInfo_;
     bool resultsFilesOk_ = true;
-    bool screening_ = false;
     bool allOk_ = true;
     long rowsDone_ = 0;
     std::atomic<bool> stop_{false};

@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "batch/JsonLine.h"
-#include "batch/ShortestFloat.h"
+#include "core/batch/JsonLine.h"
+#include "core/batch/ShortestFloat.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "batch/JsonLine.h"
+#include "core/batch/JsonLine.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "batch/ShortestFloat.h"
+#include "core/batch/ShortestFloat.h"
 #include "core/engine/ModelFields.h"
 
 namespace quarn::batch {

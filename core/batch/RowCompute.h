@@ -1,0 +1,72 @@
+// One chemical of a batch run, from the texts of its table columns to a
+// computed model: checked with the chemical properties screen's rules, then
+// computed at all three levels (and screened when asked). Every front end
+// that runs many chemicals (the batch tool, the Python module) computes a
+// row here, so they refuse and compute exactly the same rows.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "core/engine/Model.h"
+#include "core/rules/Validation.h"
+#include "core/screening/Screening.h"
+
+namespace quarn::batch {
+
+// One chemical as the texts of its table columns, indexed like kChemicalColumns.
+struct ChemicalRow {
+    std::array<std::string, 24> cells;
+};
+
+// Level III emissions in kg/h, already checked.
+using EmissionRates = std::array<float, 4>;
+
+// Checks the emission texts with the emissions screen's rules; on failure
+// returns the message for the user.
+std::optional<std::string> CheckEmissionTexts(const std::array<std::string, 4>& texts, EmissionRates& rates);
+
+// What every row of a run shares.
+struct RowSettings {
+    EmissionRates emissions{};
+    bool screening = false;         // also the persistence and travel distance
+    std::array<bool, 24> absent{};  // columns the input lacks, indexed like kChemicalColumns
+};
+
+// Why a row has no result: the column (or the quantity of a computation
+// fault) and what is wrong with it, on one line. `field` is empty when the
+// problem concerns the row as a whole.
+struct RowProblem {
+    std::string field;
+    std::string what;
+
+    // "FIELD: WHAT", or WHAT alone.
+    std::string Text() const { return field.empty() ? what : field + ": " + what; }
+};
+
+// The computed row.
+struct RowResult {
+    Model model;
+    ScreeningResult screening;  // with RowSettings::screening
+};
+
+// Checks and computes one row. False when the row is refused or its
+// computation faults; `problem` then says why. `validation` holds the
+// messages (BuildValidationMessages) and is the caller's own: it is written.
+bool ComputeRow(const ChemicalRow& row, const RowSettings& settings, Validation& validation, RowResult& result,
+                RowProblem& problem);
+
+// The batch tool's line for a row without a result:
+// row N ("NAME"): FIELD: WHAT, and a line end.
+std::string RowMessage(long rowNumber, const std::string& name, const std::string& problem);
+
+// A chemical name on one line, readable back without doubt: a line break is
+// shown as \n, a quote as \" and a backslash as \\ (other control characters
+// as \xHH).
+std::string EscapedName(const std::string& name);
+
+// A text on one line: each line break becomes a space.
+std::string OneLine(std::string text);
+
+}  // namespace quarn::batch

@@ -1,0 +1,31 @@
+// The one-row-per-chemical summary of a batch run: its columns and the
+// numbers of one computed chemical. The batch tool writes it as CSV; the
+// Python module fills number columns of a table with the same numbers.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/batch/RowCompute.h"
+
+namespace quarn::batch {
+
+// After ChemName and ChemType: the fugacities (Pa), percentages, Level III
+// amounts (kg) and residence times (h), every one a single-precision number.
+inline constexpr std::size_t kSummaryNumbers = 33;
+extern const std::array<std::string_view, kSummaryNumbers> kSummaryNumberColumns;
+
+// The summary's numbers of a computed model, in column order.
+std::array<float, kSummaryNumbers> SummaryNumbers(const Model& m);
+
+// The CSV header line (with its line end): ChemName, ChemType, the number
+// columns, and with `screening` the screening fields.
+std::string SummaryCsvHeader(bool screening);
+
+// Appends a computed row as a CSV line: numbers in the shortest form that
+// reads back as the same value; with `screening`, its fields after the others.
+void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResult* screening);
+
+}  // namespace quarn::batch
