@@ -18,19 +18,31 @@ namespace {
 const QColor kColours[kTimeCourseParts] = {QColor(0x7f, 0xb3, 0xe0), QColor(0x1f, 0x5f, 0xa8), QColor(0xc9, 0xa1, 0x5b),
                                            QColor(0x6e, 0x55, 0x3a), QColor(0, 0, 0)};
 
+// 1, 2 or 5 times a power of ten, the nearest at or above step.
+double RoundStep(double step) {
+    if (!(step > 0) || !std::isfinite(step)) return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * power >= step * (1 - 1E-9)) return m * power;
+    return 10 * power;
+}
+
 QAbstractAxis* NewAxis(QChart* chart, bool log, double low, double high, const QString& title, const QString& format) {
     QAbstractAxis* axis = nullptr;
     if (log) {
         auto* a = new QLogValueAxis(chart);
         a->setBase(10);
         a->setLabelFormat(format);
-        a->setMinorTickCount(-1);  // a minor tick at every unit between the powers of ten
         a->setRange(low, high);
         axis = a;
     } else {
         auto* a = new QValueAxis(chart);
         a->setLabelFormat(format);
         a->setRange(low, high);
+        // Ticks at round numbers from 0, whatever the range's end.
+        a->setTickType(QValueAxis::TicksDynamic);
+        a->setTickAnchor(0);
+        a->setTickInterval(RoundStep((high - low) / 5));
         axis = a;
     }
     axis->setTitleText(title);

@@ -160,7 +160,7 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
                                TimeUnit::Years);
     cboTEndUnit_ =
         NewUnitBox(scenario, QStringLiteral("cboTEndUnit"), QStringLiteral("Unit of the course end"), TimeUnit::Years);
-    for (QLineEdit* box : {txtTStop_, txtTEnd_}) box->setFixedWidth(Twips(1200));
+    for (QLineEdit* box : {txtTStop_, txtTEnd_}) box->setFixedWidth(Twips(1000));
     boxes->addWidget(stopCaption, 0, 0);
     boxes->addWidget(txtTStop_, 0, 1);
     boxes->addWidget(cboTStopUnit_, 0, 2);
@@ -170,7 +170,7 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
     QPushButton* draw = NewDialogButton(scenario, QStringLiteral("cmdDraw"), QStringLiteral("Dra&w"), Twips(1095));
     draw->setToolTip(QStringLiteral("Compute and plot the course of these times"));
     boxes->addWidget(draw, 2, 0, 1, 3, Qt::AlignLeft);
-    left->addWidget(scenario);
+    left->addWidget(scenario, 0, Qt::AlignLeft);
 
     QGroupBox* timeFrame = NewAxisFrame(this, QStringLiteral("FrameTimeAxis"), QStringLiteral("Time axis"),
                                         QStringLiteral("optTimeLinear"), QStringLiteral("&Linear"),
@@ -178,8 +178,8 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
     QGroupBox* amountFrame = NewAxisFrame(
         this, QStringLiteral("FrameAmountAxis"), QStringLiteral("Amount axis"), QStringLiteral("optAmountLinear"),
         QStringLiteral("Li&near"), QStringLiteral("optAmountLog"), QStringLiteral("L&ogarithmic"), optAmountLog_);
-    left->addWidget(timeFrame);
-    left->addWidget(amountFrame);
+    left->addWidget(timeFrame, 0, Qt::AlignLeft);
+    left->addWidget(amountFrame, 0, Qt::AlignLeft);
 
     const Emissions& e = state_.model.Emissions;
     auto* lblEmission = new QLabel(this);
@@ -188,9 +188,9 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
     lblEmission->setText(QStringLiteral("From an empty environment, the Level III emissions (kg/h: air %1, water %2, "
                                         "soil %3, sediment %4) hold until the stop, then cease.")
                              .arg(FN(e.RateL3KgH[0]), FN(e.RateL3KgH[1]), FN(e.RateL3KgH[2]), FN(e.RateL3KgH[3])));
-    left->addWidget(lblEmission);
+    left->addWidget(lblEmission, 0, Qt::AlignLeft);
     left->addStretch(1);
-    const int leftWidth = Twips(4200);
+    const int leftWidth = Twips(4500);
     for (QWidget* w : {static_cast<QWidget*>(scenario), static_cast<QWidget*>(timeFrame),
                        static_cast<QWidget*>(amountFrame), static_cast<QWidget*>(lblEmission)})
         w->setFixedWidth(leftWidth);
@@ -201,8 +201,9 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
     plot_->setObjectName(QStringLiteral("chtTimeCourse"));
     plot_->setAccessibleName(QStringLiteral("Plot of the amounts against time"));
     plot_->setRenderHint(QPainter::Antialiasing);
-    plot_->setFixedSize(Twips(9600), Twips(5700));
+    plot_->setFixedSize(Twips(11400), Twips(5700));
     AddPictureMenu(plot_, kTitle);
+    middle->addStretch(1);
     middle->addWidget(plot_, 0, Qt::AlignTop);
 
     // Below: the characteristic times.

@@ -258,7 +258,9 @@ private slots:
             QLineSeries* line = Series(view->chart(), QString::fromLatin1(part));
             QVERIFY2(line, part);
             QCOMPARE(line->count(), qsizetype(screen.series().timesH.size()));
-            QCOMPARE(line->at(0), QPointF(0, 0));  // the environment starts empty
+            // The environment starts empty (to rounding).
+            QCOMPARE(line->at(0).x(), 0.0);
+            QVERIFY(std::abs(line->at(0).y()) < 1E-12 * screen.times().steadyStateKg[4]);
         }
         Shoot(&screen, QStringLiteral("shot-timecourse-pcb153-lin-lin"));
 
@@ -292,12 +294,17 @@ private slots:
         QCOMPARE(marker->at(1).y(), logAmount->max());
         Shoot(&screen, QStringLiteral("shot-timecourse-pcb153-log-log"));
 
-        // Linear time, log amount: the empty start is left out.
+        // Linear time, log amount: the empty start is left out, or (a
+        // rounding above zero) drawn off the bottom.
         QTest::mouseClick(screen.findChild<QRadioButton*>(QStringLiteral("optTimeLinear")), Qt::LeftButton);
         QVERIFY(qobject_cast<QValueAxis*>(Axis(view->chart(), Qt::Horizontal)));
-        QVERIFY(qobject_cast<QLogValueAxis*>(Axis(view->chart(), Qt::Vertical)));
+        auto* amountOnly = qobject_cast<QLogValueAxis*>(Axis(view->chart(), Qt::Vertical));
+        QVERIFY(amountOnly);
         QCOMPARE(screen.series().timesH.front(), 0.0);
-        QVERIFY(Series(view->chart(), QStringLiteral("Total"))->at(0).x() > 0);
+        for (const char* part : {"Air", "Water", "Soil", "Sediment", "Total"}) {
+            const QPointF first = Series(view->chart(), QString::fromLatin1(part))->at(0);
+            QVERIFY2(first.x() > 0 || first.y() < amountOnly->min(), part);
+        }
         Shoot(&screen, QStringLiteral("shot-timecourse-pcb153-lin-log"));
 
         // The axis switches keep the scenario of the last Draw, whatever the
@@ -519,7 +526,8 @@ private slots:
             test::Click(screen, "cmdOK");
         });
         test::Click(s.window.get(), "cmdTimeCourse");
-        QCOMPARE(secondTotal / firstTotal, 10.0);
+        // Rates in single precision.
+        QVERIFY(std::abs(secondTotal / firstTotal - 10) < 1E-6);
         Shoot(s.window.get(), QStringLiteral("shot-main-time-course"));
     }
 
