@@ -241,7 +241,8 @@ void frmMain::BuildControls() {
     int analysisWidth =
         std::max(toolWidth, QFontMetrics(FrameAnalysis_->font()).horizontalAdvance(FrameAnalysis_->title()) + 8);
     for (QPushButton* b : analyses)
-        analysisWidth = std::max(analysisWidth, QFontMetrics(b->font()).horizontalAdvance(b->accessibleName()) + Twips(360));
+        analysisWidth =
+            std::max(analysisWidth, QFontMetrics(b->font()).horizontalAdvance(b->accessibleName()) + Twips(360));
     for (int i = 0; i < analyses.size(); ++i)
         analyses[i]->setGeometry(Twips(kToolLeft), Twips(kToolTop + i * kToolStep), analysisWidth, Twips(kToolHeight));
     FrameAnalysis_->resize(analysisWidth + 2 * Twips(kToolLeft),
@@ -283,9 +284,9 @@ void frmMain::ArrangeForScreen(const QString& resolution) {
 
 void frmMain::SetOutputsEnabled(bool enabled) {
     // Compute keeps its state either way.
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{fmOutput_, cmdChemParam_, cmdEnvParam_, cmdResults_, cmdDiag_, cmdCharts_,
-                                         FrameAnalysis_, cmdScreening_, cmdTimeCourse_, FrameSimTools_, cmdPrint_, cmdNewSm_, cmdFile_})
+    for (QWidget* w : std::initializer_list<QWidget*>{fmOutput_, cmdChemParam_, cmdEnvParam_, cmdResults_, cmdDiag_,
+                                                      cmdCharts_, FrameAnalysis_, cmdScreening_, cmdTimeCourse_,
+                                                      FrameSimTools_, cmdPrint_, cmdNewSm_, cmdFile_})
         w->setEnabled(enabled);
 }
 
