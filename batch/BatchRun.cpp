@@ -58,7 +58,7 @@ BatchRun::BatchRun(OutputFormat format, EmissionRates emissions, std::FILE* out,
 
 void BatchRun::Begin() {
     if (format_ != OutputFormat::Csv) return;
-    const std::string line = SummaryCsvHeader(settings_.screening);
+    const std::string line = SummaryCsvHeader(settings_.screening, settings_.timeCourse);
     Write(line.data(), line.size());
 }
 
@@ -113,10 +113,11 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
         return;
     }
     const ScreeningResult* screened = settings_.screening ? &result.screening : nullptr;
+    const CharacteristicTimesResult* times = settings_.timeCourse ? &result.timeCourse : nullptr;
     if (format_ == OutputFormat::Csv) {
-        AppendSummaryCsvLine(out, result.model, screened);
+        AppendSummaryCsvLine(out, result.model, screened, times);
     } else {
-        AppendJsonLine(out, result.model, screened);
+        AppendJsonLine(out, result.model, screened, times);
     }
     if (!resultsDir_.empty()) work.resultsText = ResultsFileText(result.model, resultsInfo_);
     work.ok = true;

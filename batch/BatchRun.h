@@ -69,6 +69,7 @@ public:
     // writes them after its other results; a chemical for which they cannot
     // be computed is a failed row.
     void WithScreening() { settings_.screening = true; }
+    void WithTimeCourse() { settings_.timeCourse = true; }
 
     // Columns the input does not have (indexed like kChemicalColumns): a row
     // whose type needs one of them is refused, naming them.

@@ -4,7 +4,8 @@
 //   quarn-batch --db [PATH] [--chemical NAME] [--emissions ...] [--format ...]
 //   and with either: [--results-dir DIR [--sim-id TEXT] [--comments TEXT]], also
 //   the results file of every chemical computed, as Save To File writes it;
-//   [--screening], also the persistence and travel distance of each chemical
+//   [--screening], also the persistence and travel distance of each chemical;
+//   [--time-course], also how fast each chemical builds up and clears
 //
 // Exit status: 0 when every chemical was computed, 1 when any row failed its
 // checks or its computation or its results file could not have its name, 2
@@ -203,6 +204,7 @@ int main(int argc, char** argv) {
         "  gzip -dc inventory.csv.gz | quarn-batch --input - > results.jsonl\n"
         "  quarn-batch --db --chemical Benzene\n"
         "  quarn-batch --db --format csv --screening > screening.csv\n"
+        "  quarn-batch --input chemicals.csv --format csv --time-course > times.csv\n"
         "\n"
         "Exit status: 0 when every chemical was computed, 1 when a row failed its checks, its\n"
         "computation or the name of its results file (told on standard error as row N (\"NAME\"): ...),\n"
@@ -240,6 +242,13 @@ int main(int argc, char** argv) {
                  "also the overall persistence (Pov, days) and travel distance (CTD, km) for emission\n"
                  "into air, water and soil alone, and the share of an air emission exported by wind:\n"
                  "eight CSV columns or a JSON record \"Screening\" (--screening)");
+    bool timeCourse = false;
+    app.add_flag("--time-course", timeCourse,
+                 "also the characteristic times (h) of the time course: from empty under the constant\n"
+                 "Level III emissions to 50 % and 95 % of the steady state, and from the steady state\n"
+                 "after they stop to 50 % and 5 %: the columns Rise50_h, Rise95_h, Clear50_h, Clear95_h\n"
+                 "of the total, or a JSON record \"TimeCourse\" with the same for the total and for each\n"
+                 "compartment (--time-course)");
     auto* resultsOpt = app.add_option("--results-dir", resultsDir,
                                       "also write each chemical's results file, as Save To File writes it, into\n"
                                       "this folder: 0001-Benzene.csv, ... (--results-dir results)")
@@ -306,6 +315,7 @@ int main(int argc, char** argv) {
                  stderr);
     if (resultsOpt->count() > 0) run.WriteResultsFiles(resultsDir, resultsInfo);
     if (screening) run.WithScreening();
+    if (timeCourse) run.WithTimeCourse();
     int status = 0;
     if (inputOpt->count() > 0) {
         status = RunCsv(input, run);

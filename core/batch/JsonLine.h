@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/dynamics/TimeCourse.h"
 #include "core/engine/Model.h"
 #include "core/screening/Screening.h"
 
@@ -16,7 +17,13 @@ namespace quarn::batch {
 // null. Texts are escaped as JSON needs, and a byte that is not part of valid
 // UTF-8 is written as U+FFFD. With `screening`, a last record "Screening"
 // holds its results, as the shortest text that reads back as the same double.
-void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* screening = nullptr);
+// With `timeCourse`, a last record "TimeCourse" holds the characteristic
+// times (h) of the total (Rise50_h, Rise95_h, Clear50_h, Clear95_h) and an
+// object of the same four for each compartment ("Air", "Water", "Soil",
+// "Sediment"); a time that is not applicable (a compartment that receives
+// no chemical) is null.
+void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* screening = nullptr,
+                    const CharacteristicTimesResult* timeCourse = nullptr);
 
 // The parts, for the tests.
 void AppendJsonNumber(std::string& out, float v);

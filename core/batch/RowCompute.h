@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/dynamics/TimeCourse.h"
 #include "core/engine/Model.h"
 #include "core/rules/Validation.h"
 #include "core/screening/Screening.h"
@@ -31,6 +32,7 @@ std::optional<std::string> CheckEmissionTexts(const std::array<std::string, 4>& 
 struct RowSettings {
     EmissionRates emissions{};
     bool screening = false;         // also the persistence and travel distance
+    bool timeCourse = false;        // also the characteristic times of the time course
     std::array<bool, 24> absent{};  // columns the input lacks, indexed like kChemicalColumns
 };
 
@@ -48,7 +50,8 @@ struct RowProblem {
 // The computed row.
 struct RowResult {
     Model model;
-    ScreeningResult screening;  // with RowSettings::screening
+    ScreeningResult screening;             // with RowSettings::screening
+    CharacteristicTimesResult timeCourse;  // with RowSettings::timeCourse
 };
 
 // Checks and computes one row. False when the row is refused or its

@@ -21,11 +21,14 @@ extern const std::array<std::string_view, kSummaryNumbers> kSummaryNumberColumns
 std::array<float, kSummaryNumbers> SummaryNumbers(const Model& m);
 
 // The CSV header line (with its line end): ChemName, ChemType, the number
-// columns, and with `screening` the screening fields.
-std::string SummaryCsvHeader(bool screening);
+// columns, with `screening` the screening fields, and with `timeCourse` the
+// characteristic times of the total (Rise50_h, Rise95_h, Clear50_h, Clear95_h).
+std::string SummaryCsvHeader(bool screening, bool timeCourse = false);
 
 // Appends a computed row as a CSV line: numbers in the shortest form that
-// reads back as the same value; with `screening`, its fields after the others.
-void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResult* screening);
+// reads back as the same value; with `screening`, its fields after the
+// others, and with `timeCourse` the total's characteristic times after those.
+void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResult* screening,
+                          const CharacteristicTimesResult* timeCourse = nullptr);
 
 }  // namespace quarn::batch
