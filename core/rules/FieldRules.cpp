@@ -439,6 +439,13 @@ CheckVerdict CheckNewName(std::string_view newName, bool nameAlreadyStored,
   return verdict;
 }
 
+CheckVerdict CheckPositiveBox(std::string_view text, const std::string& field, Validation& validation) {
+  constexpr NumericRule kPositive{R, kNegative, kZero, {}};
+  const CheckVerdict verdict = CheckNumeric(std::string(text), kPositive, field.c_str(), validation);
+  validation.ErrorFound = verdict.failed;
+  return verdict;
+}
+
 int ChemicalTypeOf(std::string_view text) {
   const FieldValue parsed = ParseFieldValue(text);
   if (parsed.status != FieldParse::Ok) return 0;

@@ -132,6 +132,12 @@ CheckVerdict CheckErrEmis(const std::array<std::string, 4>& texts, Validation& v
 CheckVerdict CheckNewName(std::string_view newName, bool nameAlreadyStored,
                           Validation& validation);
 
+// A box that must hold a positive number (a time, a count of hours): the
+// standard checks, then negative (cleared) and zero (cleared), in single
+// precision like every other box. field names the box in the verdict. Sets
+// validation.ErrorFound.
+CheckVerdict CheckPositiveBox(std::string_view text, const std::string& field, Validation& validation);
+
 // The chemical type a stored or typed text names: 1, 2 or 3 when the text
 // is a number (read as every numeric box reads it) equal to exactly one of
 // them ("2", "2.0", " 3 "); 0 for anything else ("2.5", "0", "", "two"). A

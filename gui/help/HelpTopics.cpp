@@ -25,6 +25,7 @@ constexpr HelpTopic kTopics[] = {
     {"CHARTS", K::Small, "Help  -  Charts", "/HelpFiles/Charts.html", true},
     {"SCREENING", K::Large, "Help  -  Persistence and Transport", "/HelpFiles/Screening.html", true},
     {"UNCERTAINTY", K::Large, "Help  -  Uncertainty", "/HelpFiles/Uncertainty.html", true},
+    {"TIMECOURSE", K::Large, "Help  -  Time Course", "/HelpFiles/TimeCourse.html", true},
     {"DBMessS", K::Database, "Help  -  Database Message (Save)", "/HelpFiles/DBMessS.html", true},
     {"DBMessD", K::Database, "Help  -  Database Message (Delete)", "/HelpFiles/DBMessD.html", true},
     {"DB_OP", K::Database, "Help  -  Database Addition/Change/Deletion", "/HelpFiles/DBOps.html", true},

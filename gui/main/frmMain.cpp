@@ -24,6 +24,7 @@
 #include "gui/views/frmEnvProp.h"
 #include "gui/analysis/frmScreening.h"
 #include "gui/analysis/frmUncertainty.h"
+#include "gui/analysis/frmTimeCourse.h"
 #include "gui/graphics/frmCharts.h"
 #include "gui/graphics/frmDiagram.h"
 #include "gui/views/frmResults.h"
@@ -234,21 +235,21 @@ void frmMain::BuildControls() {
     // "&&" is the ampersand itself.
     const QString screeningSpoken = QStringLiteral("Persistence & Transport");
     cmdScreening_->setAccessibleName(screeningSpoken);
-    const int analysisWidth =
-        std::max({toolWidth, QFontMetrics(cmdScreening_->font()).horizontalAdvance(screeningSpoken) + Twips(360),
-                  QFontMetrics(FrameAnalysis_->font()).horizontalAdvance(FrameAnalysis_->title()) + 8});
-    cmdScreening_->setGeometry(Twips(kToolLeft), Twips(kToolTop), analysisWidth, Twips(kToolHeight));
-    FrameAnalysis_->resize(analysisWidth + 2 * Twips(kToolLeft), Twips(kToolTop + kToolHeight + 180));
-    {
-        // Uncertainty, one row below the frame's last button; the frame
-        // grows to hold it and enables it with its own state.
-        const int row = int(FrameAnalysis_->findChildren<QPushButton*>().size());
-        cmdUncertainty_ = MakeButton(FrameAnalysis_, "cmdUncertainty", QStringLiteral("&Uncertainty"), false);
-        cmdUncertainty_->setGeometry(Twips(kToolLeft), Twips(kToolTop + row * kToolStep), analysisWidth,
-                                     Twips(kToolHeight));
-        FrameAnalysis_->resize(FrameAnalysis_->width(), Twips(kToolTop + row * kToolStep + kToolHeight + 180));
-        connect(cmdUncertainty_, &QPushButton::clicked, this, &frmMain::cmdUncertainty_Click);
-    }
+    cmdUncertainty_ = MakeButton(FrameAnalysis_, "cmdUncertainty", QStringLiteral("&Uncertainty"), false);
+    connect(cmdUncertainty_, &QPushButton::clicked, this, &frmMain::cmdUncertainty_Click);
+    cmdTimeCourse_ = MakeButton(FrameAnalysis_, "cmdTimeCourse", QStringLiteral("Time &Course"), false);
+    // The analysis buttons one under another, as in the tool frames, all as
+    // wide as the widest caption.
+    const QList<QPushButton*> analyses = FrameAnalysis_->findChildren<QPushButton*>();
+    int analysisWidth =
+        std::max(toolWidth, QFontMetrics(FrameAnalysis_->font()).horizontalAdvance(FrameAnalysis_->title()) + 8);
+    for (QPushButton* b : analyses)
+        analysisWidth =
+            std::max(analysisWidth, QFontMetrics(b->font()).horizontalAdvance(b->accessibleName()) + Twips(360));
+    for (int i = 0; i < analyses.size(); ++i)
+        analyses[i]->setGeometry(Twips(kToolLeft), Twips(kToolTop + i * kToolStep), analysisWidth, Twips(kToolHeight));
+    FrameAnalysis_->resize(analysisWidth + 2 * Twips(kToolLeft),
+                           Twips(kToolTop + int(analyses.size() - 1) * kToolStep + kToolHeight + 180));
 
     connect(cmdSimID_, &QPushButton::clicked, this, &frmMain::cmdSimID_Click);
     connect(cmdChemProp_, &QPushButton::clicked, this, &frmMain::cmdChemProp_Click);
@@ -261,6 +262,7 @@ void frmMain::BuildControls() {
     connect(cmdDiag_, &QPushButton::clicked, this, &frmMain::cmdDiag_Click);
     connect(cmdCharts_, &QPushButton::clicked, this, &frmMain::cmdCharts_Click);
     connect(cmdScreening_, &QPushButton::clicked, this, &frmMain::cmdScreening_Click);
+    connect(cmdTimeCourse_, &QPushButton::clicked, this, &frmMain::cmdTimeCourse_Click);
     connect(cmdCalcs_, &QPushButton::clicked, this, &frmMain::cmdCalcs_Click);
     connect(cmdNewSm_, &QPushButton::clicked, this, &frmMain::cmdNewSm_Click);
     connect(cmdPrint_, &QPushButton::clicked, this, &frmMain::cmdPrint_Click);
@@ -285,9 +287,9 @@ void frmMain::ArrangeForScreen(const QString& resolution) {
 
 void frmMain::SetOutputsEnabled(bool enabled) {
     // Compute keeps its state either way.
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{fmOutput_, cmdChemParam_, cmdEnvParam_, cmdResults_, cmdDiag_, cmdCharts_,
-                                         FrameAnalysis_, cmdScreening_, FrameSimTools_, cmdPrint_, cmdNewSm_, cmdFile_})
+    for (QWidget* w : std::initializer_list<QWidget*>{fmOutput_, cmdChemParam_, cmdEnvParam_, cmdResults_, cmdDiag_,
+                                                      cmdCharts_, FrameAnalysis_, cmdScreening_, cmdUncertainty_, cmdTimeCourse_,
+                                                      FrameSimTools_, cmdPrint_, cmdNewSm_, cmdFile_})
         w->setEnabled(enabled);
 }
 
@@ -475,6 +477,22 @@ void frmMain::cmdUncertainty_Click() {
     }
     uncertainty_->exec();
     cmdUncertainty_->setFocus();
+}
+
+void frmMain::cmdTimeCourse_Click() {
+    std::unique_ptr<frmTimeCourse> course;
+    {
+        BusyCursor busy;
+        course = std::make_unique<frmTimeCourse>(state_, this);
+    }
+    if (!course->Computed()) {
+        const int answer = ShowMessage(this, course->Problem(), QStringLiteral("Time Course"), StyleWarning);
+        state_.Validation.Answer = std::to_string(answer);
+        cmdTimeCourse_->setFocus();
+        return;
+    }
+    course->exec();
+    cmdTimeCourse_->setFocus();
 }
 
 // ---- tools ---------------------------------------------------------------------

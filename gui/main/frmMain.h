@@ -75,6 +75,7 @@ private slots:
     void cmdCharts_Click();
     void cmdScreening_Click();
     void cmdUncertainty_Click();
+    void cmdTimeCourse_Click();
     // Tools.
     void cmdCalcs_Click();
     void cmdNewSm_Click();
@@ -111,6 +112,7 @@ private:
     QPushButton* cmdCharts_ = nullptr;
     QPushButton* cmdScreening_ = nullptr;
     QPushButton* cmdUncertainty_ = nullptr;
+    QPushButton* cmdTimeCourse_ = nullptr;
     QPushButton* cmdCalcs_ = nullptr;
     QPushButton* cmdNewSm_ = nullptr;
     QPushButton* cmdPrint_ = nullptr;

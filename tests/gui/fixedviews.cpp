@@ -97,6 +97,7 @@ void FixedViewsTest::closeIsTheViewsOk_data() {
         {"print", "cmdPrint", "frmPrint", "cmd_Cancel", false},
         {"persistence and transport", "cmdScreening", "frmScreening", "cmdOK", false},
         {"uncertainty", "cmdUncertainty", "frmUncertainty", "cmdOK", false},
+        {"time course", "cmdTimeCourse", "frmTimeCourse", "cmdOK", false},
     };
     for (const Row& r : rows)
         QTest::newRow(r.tag) << QString::fromLatin1(r.mainButton) << QString::fromLatin1(r.view)

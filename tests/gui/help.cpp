@@ -113,6 +113,7 @@ private slots:
         row("ENVPARA", "frmHelp2", "Help  -  Environmental Parameters", small, true);
         row("DIAG", "frmHelp2", "Help  -  Diagram", small, false);
         row("CHARTS", "frmHelp2", "Help  -  Charts", small, true);
+        row("TIMECOURSE", "frmHelp3", "Help  -  Time Course", large, true);
         row("DBMessS", "frmHelpMain", "Help  -  Database Message (Save)", database, true);
         row("DBMessD", "frmHelpMain", "Help  -  Database Message (Delete)", database, true);
         row("DB_OP", "frmHelpMain", "Help  -  Database Addition/Change/Deletion", database, true);

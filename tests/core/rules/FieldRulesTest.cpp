@@ -3,6 +3,7 @@
 #include <limits>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -373,6 +374,28 @@ TEST_F(FieldRules, RenameCheck) {
   ExpectVerdict(CheckNewName("benzene", true, v),
                 {"txtNewNm", MsgInUse, TitleDuplicate, kKept});
   ExpectVerdict(CheckNewName("Benzene 2", false, v), kPass);
+}
+
+TEST_F(FieldRules, PositiveBox) {
+  const std::vector<std::pair<std::string, Expected>> cases = {
+      {"1", kPass},
+      {" 2.5e3 ", kPass},
+      {"1E-30", kPass},
+      {"", {"txtTStop", MsgIncomplete, TitleIncomplete, kKept}},
+      {"one", {"txtTStop", MsgNonNumeric, TitleNonNumeric, kCleared}},
+      {"1,5", {"txtTStop", MsgNonNumeric, TitleNonNumeric, kCleared}},
+      {"4E+38", {"txtTStop", MsgRange, TitleBounds, kCleared}},
+      {"1E-39", {"txtTStop", MsgRange, TitleBounds, kCleared}},
+      {"-1", {"txtTStop", MsgNegative, TitleNegative, kCleared}},
+      {"0", {"txtTStop", MsgZero, TitleZero, kCleared}},
+      // Too small for single precision is zero, as in every box.
+      {"1E-50", {"txtTStop", MsgZero, TitleZero, kCleared}},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    v.ErrorFound = !static_cast<bool>(expected.field);
+    ExpectVerdict(CheckPositiveBox(text, "txtTStop", v), expected);
+  }
 }
 
 TEST(NewNames, LoseTheirOuterBlanks) {

@@ -1,0 +1,468 @@
+#include "gui/analysis/frmTimeCourse.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/results/ResultsFile.h"
+#include "core/rules/FieldRules.h"
+#include "core/store/Locations.h"
+#include "core/text/FormatNumber.h"
+#include "gui/graphics/PictureMenu.h"
+#include "gui/help/HelpViewer.h"
+#include "gui/views/GridCopy.h"
+#include "gui/views/ViewGrid.h"
+#include "gui/widgets/AppState.h"
+#include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/FailureAction.h"
+#include "gui/widgets/FixedView.h"
+#include "gui/widgets/MessageBox.h"
+#include "gui/widgets/ScreenParts.h"
+#include "gui/widgets/TitleBand.h"
+#include "gui/widgets/frmPlacement.h"
+
+namespace quarn {
+namespace {
+
+const QString kTitle = QStringLiteral("Time Course");
+const QString kSaveTitle = QStringLiteral("Save Data");
+
+// The table's rows: the total first, then the compartments.
+constexpr int kRowParts[kTimeCourseParts] = {kTimeCourseTotal, 0, 1, 2, 3};
+
+// The four characteristic times, in the order of CharacteristicTimeFields.
+const QString kTimeNames[kCharacteristicTimeFieldCount] = {
+    QStringLiteral("Rise to 50 %"), QStringLiteral("Rise to 95 %"), QStringLiteral("Fall to 50 %"),
+    QStringLiteral("Fall to 5 %")};
+
+// A time or an amount as the window shows it; a part that has no such time
+// says so.
+QString Shown(double value) { return std::isfinite(value) ? FN(value) : QStringLiteral("n/a"); }
+
+QString PartName(int part) { return QString::fromLatin1(TimeCoursePartName(part)); }
+
+QComboBox* NewUnitBox(QWidget* parent, const QString& name, const QString& spoken, TimeUnit initial) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setAccessibleName(spoken);
+    for (TimeUnit u : {TimeUnit::Hours, TimeUnit::Days, TimeUnit::Years})
+        box->addItem(UnitName(u), static_cast<int>(u));
+    box->setCurrentIndex(static_cast<int>(initial));
+    return box;
+}
+
+TimeUnit UnitOf(const QComboBox* box) { return static_cast<TimeUnit>(box->currentData().toInt()); }
+
+// Two option buttons, linear and logarithmic, in a frame of their own.
+QGroupBox* NewAxisFrame(QWidget* parent, const QString& name, const QString& title, const QString& linearName,
+                        const QString& linearCaption, const QString& logName, const QString& logCaption,
+                        QRadioButton*& log) {
+    auto* frame = new QGroupBox(title, parent);
+    frame->setObjectName(name);
+    auto* linear = new QRadioButton(linearCaption, frame);
+    linear->setObjectName(linearName);
+    log = new QRadioButton(logCaption, frame);
+    log->setObjectName(logName);
+    // Said with the axis it sets: "Time axis linear".
+    linear->setAccessibleName(title + QStringLiteral(" linear"));
+    log->setAccessibleName(title + QStringLiteral(" logarithmic"));
+    linear->setChecked(true);
+    auto* row = new QHBoxLayout(frame);
+    row->addWidget(linear);
+    row->addWidget(log);
+    row->addStretch(1);
+    return frame;
+}
+
+}  // namespace
+
+frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+    BusyCursor busy;
+    setObjectName(QStringLiteral("frmTimeCourse"));
+    setWindowFlags(kFixedDialogFlags);
+    setModal(true);
+    setWindowTitle(kTitle);
+    if (parent) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, parent->palette().color(QPalette::Window));
+        setPalette(p);
+    }
+
+    const CharacteristicTimesOutcome own = ComputeCharacteristicTimes(state_.model);
+    computed_ = own.ok;
+    if (own.ok) {
+        times_ = own.result;
+    } else {
+        problem_ = QString::fromStdString(own.fault.message);
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 8);
+    outer->setSpacing(6);
+    band_ = new TitleBand(kTitle, this);
+    band_->setObjectName(QStringLiteral("lblTitle"));
+    band_->setAccessibleName(kTitle);
+    outer->addWidget(band_);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 0, 10, 0);
+    body->setSpacing(6);
+    outer->addLayout(body, 1);
+
+    auto* nameRow = new QHBoxLayout;
+    QLabel* caption = NewCaption(this, QStringLiteral("lblChemCaption"), QStringLiteral("Chemical:"));
+    auto* name = new ElidedLabel(QString::fromStdString(state_.model.Chemical.ChemName), this);
+    name->setObjectName(QStringLiteral("lblChemName"));
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    nameRow->addWidget(caption);
+    nameRow->addWidget(name, 1);
+    body->addLayout(nameRow);
+
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(12);
+    body->addLayout(middle, 1);
+
+    // Left: the scenario, the axes and what the emission is.
+    auto* left = new QVBoxLayout;
+    auto* scenario = new QGroupBox(QStringLiteral("Scenario"), this);
+    scenario->setObjectName(QStringLiteral("FrameScenario"));
+    auto* boxes = new QGridLayout(scenario);
+    txtTStop_ = new QLineEdit(QStringLiteral("1"), scenario);
+    txtTStop_->setObjectName(QStringLiteral("txtTStop"));
+    txtTEnd_ = new QLineEdit(QStringLiteral("2"), scenario);
+    txtTEnd_->setObjectName(QStringLiteral("txtTEnd"));
+    QLabel* stopCaption =
+        NewCaption(scenario, QStringLiteral("lblTStop"), QStringLiteral("Emission &stops at"), txtTStop_);
+    QLabel* endCaption = NewCaption(scenario, QStringLiteral("lblTEnd"), QStringLiteral("Course &ends at"), txtTEnd_);
+    txtTStop_->setAccessibleName(QStringLiteral("Emission stops at"));
+    txtTEnd_->setAccessibleName(QStringLiteral("Course ends at"));
+    cboTStopUnit_ = NewUnitBox(scenario, QStringLiteral("cboTStopUnit"), QStringLiteral("Unit of the emission stop"),
+                               TimeUnit::Years);
+    cboTEndUnit_ =
+        NewUnitBox(scenario, QStringLiteral("cboTEndUnit"), QStringLiteral("Unit of the course end"), TimeUnit::Years);
+    for (QLineEdit* box : {txtTStop_, txtTEnd_}) box->setFixedWidth(Twips(1000));
+    boxes->addWidget(stopCaption, 0, 0);
+    boxes->addWidget(txtTStop_, 0, 1);
+    boxes->addWidget(cboTStopUnit_, 0, 2);
+    boxes->addWidget(endCaption, 1, 0);
+    boxes->addWidget(txtTEnd_, 1, 1);
+    boxes->addWidget(cboTEndUnit_, 1, 2);
+    QPushButton* draw = NewDialogButton(scenario, QStringLiteral("cmdDraw"), QStringLiteral("Dra&w"), Twips(1095));
+    draw->setToolTip(QStringLiteral("Compute and plot the course of these times"));
+    boxes->addWidget(draw, 2, 0, 1, 3, Qt::AlignLeft);
+    left->addWidget(scenario, 0, Qt::AlignLeft);
+
+    QGroupBox* timeFrame = NewAxisFrame(this, QStringLiteral("FrameTimeAxis"), QStringLiteral("Time axis"),
+                                        QStringLiteral("optTimeLinear"), QStringLiteral("&Linear"),
+                                        QStringLiteral("optTimeLog"), QStringLiteral("Lo&garithmic"), optTimeLog_);
+    QGroupBox* amountFrame = NewAxisFrame(
+        this, QStringLiteral("FrameAmountAxis"), QStringLiteral("Amount axis"), QStringLiteral("optAmountLinear"),
+        QStringLiteral("Li&near"), QStringLiteral("optAmountLog"), QStringLiteral("L&ogarithmic"), optAmountLog_);
+    left->addWidget(timeFrame, 0, Qt::AlignLeft);
+    left->addWidget(amountFrame, 0, Qt::AlignLeft);
+
+    const Emissions& e = state_.model.Emissions;
+    auto* lblEmission = new QLabel(this);
+    lblEmission->setObjectName(QStringLiteral("lblEmission"));
+    lblEmission->setWordWrap(true);
+    lblEmission->setText(QStringLiteral("From an empty environment, the Level III emissions (kg/h: air %1, water %2, "
+                                        "soil %3, sediment %4) hold until the stop, then cease.")
+                             .arg(FN(e.RateL3KgH[0]), FN(e.RateL3KgH[1]), FN(e.RateL3KgH[2]), FN(e.RateL3KgH[3])));
+    left->addWidget(lblEmission, 0, Qt::AlignLeft);
+    left->addStretch(1);
+    const int leftWidth = Twips(4500);
+    for (QWidget* w : {static_cast<QWidget*>(scenario), static_cast<QWidget*>(timeFrame),
+                       static_cast<QWidget*>(amountFrame), static_cast<QWidget*>(lblEmission)})
+        w->setFixedWidth(leftWidth);
+    middle->addLayout(left, 0);
+
+    // Right: the plot.
+    plot_ = new QChartView(this);
+    plot_->setObjectName(QStringLiteral("chtTimeCourse"));
+    plot_->setAccessibleName(QStringLiteral("Plot of the amounts against time"));
+    plot_->setRenderHint(QPainter::Antialiasing);
+    plot_->setFixedSize(Twips(11400), Twips(5700));
+    AddPictureMenu(plot_, kTitle);
+    middle->addStretch(1);
+    middle->addWidget(plot_, 0, Qt::AlignTop);
+
+    // Below: the characteristic times.
+    auto* timesCaption =
+        new QLabel(QStringLiteral("Characteristic times of the chemical: from empty under the constant emission, the "
+                                  "time to rise to 50 % and 95 % of the steady state; from the steady state after the "
+                                  "emission stops, the time to fall to 50 % and 5 %."),
+                   this);
+    timesCaption->setObjectName(QStringLiteral("lblTimes"));
+    timesCaption->setWordWrap(true);
+    body->addWidget(timesCaption);
+    grid_ = MakeGrid(QStringLiteral("grdTimes"), 1 + kTimeCourseParts, 2 + 2 * kCharacteristicTimeFieldCount,
+                     {1100, 1300, 1200, 1200, 1200, 1200, 1200, 1200, 1200, 1200}, this);
+    grid_->setAccessibleName(QStringLiteral("Characteristic times"));
+    PaintGridBackground(grid_, this);
+    MakeGridCopyable(grid_);
+    FillTable();
+    body->addWidget(grid_, 0, Qt::AlignLeft);
+
+    QPushButton* copy = NewDialogButton(this, QStringLiteral("cmdCopy"), QStringLiteral("&Copy"), Twips(1095));
+    QPushButton* picture = NewDialogButton(this, QStringLiteral("cmdPicture"), QStringLiteral("&Picture"), Twips(1095));
+    QPushButton* save =
+        NewDialogButton(this, QStringLiteral("cmdSaveData"), QStringLiteral("Save &Data") + QChar(0x2026), Twips(1095));
+    QPushButton* ok = NewDialogButton(this, QStringLiteral("cmdOK"), QStringLiteral("O&K"), Twips(1095));
+    QPushButton* help = NewDialogButton(this, QStringLiteral("cmdHelp"), QStringLiteral("&Help"), Twips(1095));
+    for (QPushButton* b : {draw, copy, picture, save, ok, help}) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    copy->setToolTip(QStringLiteral("Copy the table, tab-separated"));
+    save->setToolTip(QStringLiteral("Save the plotted amounts as a CSV file"));
+    {
+        // The Picture button offers the same two actions as the plot's own menu.
+        auto* menu = new QMenu(picture);
+        FillPictureMenu(menu, plot_, kTitle);
+        picture->setMenu(menu);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(copy);
+    buttons->addWidget(picture);
+    buttons->addWidget(save);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(help);
+    body->addLayout(buttons);
+
+    // Enter in a time box draws the course it gives; OK closes.
+    draw->setDefault(true);
+    connect(draw, &QPushButton::clicked, this, &frmTimeCourse::Draw);
+    connect(copy, &QPushButton::clicked, this, &frmTimeCourse::cmdCopy_Click);
+    connect(save, &QPushButton::clicked, this, &frmTimeCourse::cmdSaveData_Click);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(help, &QPushButton::clicked, this, &frmTimeCourse::cmdHelp_Click);
+    connect(txtTStop_, &QLineEdit::textChanged, this, &frmTimeCourse::TimeTextChanged);
+    connect(txtTEnd_, &QLineEdit::textChanged, this, &frmTimeCourse::TimeTextChanged);
+    // The time axis takes new times, spaced for it; the amount axis only
+    // redraws. Both keep the scenario of the last Draw, whatever the boxes
+    // hold meanwhile.
+    connect(optTimeLog_, &QRadioButton::toggled, this, [this] {
+        axes_.logTime = optTimeLog_->isChecked();
+        if (!computed_) return;
+        BusyCursor busy;
+        const TimeCourseOutcome course =
+            ComputeTimeCourse(state_.model, series_.scenario, kTimeCourseMinPoints, axes_.logTime);
+        if (course.ok) series_ = course.series;
+        Plot();
+    });
+    connect(optAmountLog_, &QRadioButton::toggled, this, [this] {
+        axes_.logAmount = optAmountLog_->isChecked();
+        Plot();
+    });
+
+    if (computed_) {
+        Draw();
+    } else {
+        Plot();
+        for (QWidget* w : {static_cast<QWidget*>(draw), static_cast<QWidget*>(save)}) w->setEnabled(false);
+    }
+
+    name->setMinimumWidth(0);
+    FixDialogSize(this, 14400, 9000);
+    MakeFixedView(this, ok);
+    CentreOnScreen(this);
+    ok->setFocus();
+}
+
+frmTimeCourse::~frmTimeCourse() = default;
+
+void frmTimeCourse::reject() {
+    // No Cancel button: Esc leaves the window open.
+}
+
+bool frmTimeCourse::ReadScenario(TimeCourseScenario& scenario) {
+    Validation& v = state_.Validation;
+    v.ErrorFound = false;
+    for (QLineEdit* box : {txtTStop_, txtTEnd_}) {
+        const CheckVerdict verdict = CheckPositiveBox(box->text().toStdString(), box->objectName().toStdString(), v);
+        if (verdict.failed) {
+            ApplyVerdict(this, verdict, v);
+            return false;
+        }
+    }
+    scenario.tStopH = ParseFieldValue(txtTStop_->text().toStdString()).exact * HoursPer(UnitOf(cboTStopUnit_));
+    scenario.tEndH = ParseFieldValue(txtTEnd_->text().toStdString()).exact * HoursPer(UnitOf(cboTEndUnit_));
+    const std::string why = CheckTimeCourseScenario(scenario);
+    if (!why.empty()) {
+        // Both boxes hold good numbers; the end is what the user moves.
+        ApplyFailure(this, txtTEnd_, false, true, QString::fromStdString(why),
+                     QString::fromStdString(v.TitleOutsideBounds), v);
+        return false;
+    }
+    return true;
+}
+
+bool frmTimeCourse::Draw() {
+    if (!computed_) return false;
+    TimeCourseScenario scenario;
+    if (!ReadScenario(scenario)) return false;
+    TimeCourseOutcome course;
+    {
+        BusyCursor busy;
+        course = ComputeTimeCourse(state_.model, scenario, kTimeCourseMinPoints, optTimeLog_->isChecked());
+    }
+    if (!course.ok) {
+        const int answer = ShowMessage(this, QString::fromStdString(course.fault.message), kTitle, StyleWarning);
+        state_.Validation.Answer = std::to_string(answer);
+        return false;
+    }
+    series_ = course.series;
+    axes_.unit = UnitOf(cboTEndUnit_);
+    axes_.logTime = optTimeLog_->isChecked();
+    axes_.logAmount = optAmountLog_->isChecked();
+    Plot();
+    return true;
+}
+
+void frmTimeCourse::Plot() {
+    DrawTimeCourse(plot_, series_, axes_);
+    plot_->setAccessibleDescription(Description());
+}
+
+void frmTimeCourse::FillTable() {
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    SetCell(grid_, 0, 0, QStringLiteral("Amount in"), Qt::AlignLeft | Qt::AlignVCenter, true);
+    SetCell(grid_, 0, 1, QStringLiteral("Steady state (kg)"), right, true);
+    for (int k = 0; k < kCharacteristicTimeFieldCount; ++k) {
+        SetCell(grid_, 0, 2 + 2 * k, kTimeNames[k] + QStringLiteral(" (h)"), right, true);
+        SetCell(grid_, 0, 3 + 2 * k, kTimeNames[k] + QStringLiteral(" (d)"), right, true);
+    }
+    for (int row = 0; row < kTimeCourseParts; ++row) {
+        const int part = kRowParts[row];
+        SetCell(grid_, row + 1, 0, PartName(part), Qt::AlignLeft | Qt::AlignVCenter, true);
+        if (!computed_) continue;
+        const auto p = static_cast<std::size_t>(part);
+        SetCell(grid_, row + 1, 1, Shown(times_.steadyStateKg[p]), right);
+        const auto fields = CharacteristicTimeFields(times_.parts[p]);
+        for (int k = 0; k < kCharacteristicTimeFieldCount; ++k) {
+            const double hours = fields[static_cast<std::size_t>(k)].value;
+            SetCell(grid_, row + 1, 2 + 2 * k, Shown(hours), right);
+            SetCell(grid_, row + 1, 3 + 2 * k, Shown(hours / kHoursPerDay), right);
+        }
+    }
+    FitGrid(grid_);
+    NameGridHeaders(grid_, 1);
+}
+
+QString frmTimeCourse::Description() const {
+    const QString chemName = QString::fromStdString(state_.model.Chemical.ChemName);
+    if (!computed_) return QStringLiteral("The time course of %1 could not be computed. %2").arg(chemName, problem_);
+    const TimeCourseScenario& s = series_.scenario;
+    QStringList words;
+    words.append(QStringLiteral("Amount (kg) of %1 in air, water, soil, sediment and in total against time, "
+                                "on a %2 time axis in %3 and a %4 amount axis.")
+                     .arg(chemName, axes_.logTime ? QStringLiteral("logarithmic") : QStringLiteral("linear"),
+                          UnitName(axes_.unit),
+                          axes_.logAmount ? QStringLiteral("logarithmic") : QStringLiteral("linear")));
+    const auto amountsAt = [this](std::size_t i) {
+        QStringList parts;
+        for (int part = 0; part < kTimeCourseParts; ++part) {
+            const std::vector<double>& a = series_.amountKg[static_cast<std::size_t>(part)];
+            parts.append(
+                QStringLiteral("%1 %2").arg(PartName(part), i < a.size() ? Shown(a[i]) : QStringLiteral("n/a")));
+        }
+        return parts.join(QStringLiteral(", "));
+    };
+    if (!series_.timesH.empty()) {
+        words.append(QStringLiteral("The emission stops at %1 h (%2 d), marked by a dashed line; amounts then: %3.")
+                         .arg(FN(s.tStopH), FN(s.tStopH / kHoursPerDay), amountsAt(series_.stopIndex)));
+        words.append(QStringLiteral("At the end, %1 h (%2 d): %3.")
+                         .arg(FN(s.tEndH), FN(s.tEndH / kHoursPerDay), amountsAt(series_.timesH.size() - 1)));
+    }
+    words.append(QStringLiteral("Characteristic times in hours (days):"));
+    for (int row = 0; row < kTimeCourseParts; ++row) {
+        const int part = kRowParts[row];
+        const CharacteristicTimes& t = times_.parts[static_cast<std::size_t>(part)];
+        if (!t.applicable) {
+            words.append(QStringLiteral("%1: not applicable, it receives no chemical.").arg(PartName(part)));
+            continue;
+        }
+        const auto fields = CharacteristicTimeFields(t);
+        QStringList items;
+        for (int k = 0; k < kCharacteristicTimeFieldCount; ++k) {
+            const double hours = fields[static_cast<std::size_t>(k)].value;
+            items.append(
+                QStringLiteral("%1 %2 (%3)").arg(kTimeNames[k].toLower(), Shown(hours), Shown(hours / kHoursPerDay)));
+        }
+        words.append(QStringLiteral("%1: %2.").arg(PartName(part), items.join(QStringLiteral(", "))));
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+bool frmTimeCourse::SaveData(const QString& path) {
+    std::string failure;
+    {
+        BusyCursor busy;
+        failure = WriteFileAtomically(QFile::encodeName(path).toStdString(), TimeCourseCsvText(series_));
+    }
+    if (failure.empty()) return true;
+    const int answer =
+        ShowMessage(this,
+                    QStringLiteral("The data could not be saved to\r\n") + QDir::toNativeSeparators(path) +
+                        QStringLiteral("\r\n\r\n") + QString::fromStdString(failure) +
+                        QStringLiteral("\r\n\r\nAny earlier file of that name is unchanged."),
+                    kSaveTitle, StyleWarning);
+    state_.Validation.Answer = std::to_string(answer);
+    return false;
+}
+
+void frmTimeCourse::cmdSaveData_Click() {
+    QFileDialog dialog(this, kSaveTitle, DefaultOutputFolder(state_.ProgramDir));
+    dialog.setObjectName(QStringLiteral("CommonDialog"));
+    // Qt's own dialog, the same on every desktop and in the tests.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(kTitle);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    SaveData(dialog.selectedFiles().first());
+}
+
+void frmTimeCourse::cmdCopy_Click() {
+    // The whole table, whatever cells were selected.
+    grid_->clearSelection();
+    QApplication::clipboard()->setText(GridCopyText(grid_));
+}
+
+void frmTimeCourse::cmdHelp_Click() {
+    band_->setGrey();
+    if (auto* ok = findChild<QPushButton*>(QStringLiteral("cmdOK"))) ok->setFocus();
+    OpenHelpTopic(state_, this, band_, QStringLiteral("TIMECOURSE"));
+}
+
+void frmTimeCourse::TimeTextChanged() {
+    // Any edit takes a highlight left by a failed check off both boxes.
+    SetHighlight(txtTStop_, false);
+    SetHighlight(txtTEnd_, false);
+}
+
+}  // namespace quarn
