@@ -1,0 +1,132 @@
+"""QUARN from Python: the fate of chemicals by the fugacity method, on tables.
+
+The functions take and give pandas DataFrames. A table of chemicals has the
+columns of the chemical database (ChemName, ChemType, MolMass, DataTempC, ...,
+"HL_h Sed"); columns no row needs may be absent, other columns are ignored,
+and a missing value (NaN) is an empty cell. The rows are checked with the
+input rules of the chemical properties screen and computed as quarn-batch
+computes them, on every core.
+
+    import quarn
+    chemicals = quarn.read_database()
+    results = quarn.compute(chemicals)
+
+See also quarn.dask for tables larger than one machine.
+"""
+
+import json as _json
+import os as _os
+import warnings as _warnings
+
+import numpy as _np
+import pandas as _pd
+
+from . import _frame, _quarn
+from ._frame import CHEMICAL_COLUMNS, DEFAULT_EMISSIONS, SCREENING_COLUMNS, SUMMARY_COLUMNS, InputError
+
+__all__ = [
+    "CHEMICAL_COLUMNS",
+    "SCREENING_COLUMNS",
+    "SUMMARY_COLUMNS",
+    "InputError",
+    "compute",
+    "compute_record",
+    "read_database",
+    "screening",
+]
+
+
+def _program_folder():
+    """The folder quarn-batch would run from: the build tree's bin/, or <prefix>/bin when installed."""
+    here = _os.path.dirname(_os.path.abspath(__file__))
+    build = _os.path.normpath(_os.path.join(here, "..", "..", "bin"))
+    if _os.path.isdir(_os.path.join(build, "DataFile")):
+        return build
+    # <prefix>/lib/python3/dist-packages/quarn
+    return _os.path.normpath(_os.path.join(here, "..", "..", "..", "..", "bin"))
+
+
+def read_database(path=None):
+    """The chemicals of a chemical database, in the database's columns and storage order.
+
+    Without a path, the program's own database, or the user's own copy when
+    the program is installed, as ``quarn-batch --db`` finds it. A file that
+    cannot be read raises OSError with the reason.
+    """
+    if path is None:
+        path, problem = _quarn.default_database(_program_folder())
+        if problem:
+            _warnings.warn(problem, RuntimeWarning, stacklevel=2)
+    names, numbers = _quarn.read_database(_os.fspath(path))
+    if names is None:
+        raise OSError(numbers)
+    frame = _pd.DataFrame(numbers, columns=CHEMICAL_COLUMNS[1:])
+    frame.insert(0, "ChemName", _np.array(names, dtype=object))
+    return frame
+
+
+def _run(chemicals, emissions, errors, screening):
+    _frame.check_errors(errors)
+    texts = _frame.emission_texts(emissions)
+    names, numbers = _frame.bind(chemicals)
+    try:
+        types, summary, screened, failures = _quarn.compute(names, numbers, texts, screening, errors == "raise")
+    except ValueError as e:  # the emissions, refused by their rules
+        raise InputError(f"emissions: {e}") from None
+    return names, types, summary, screened, failures
+
+
+def compute(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise"):
+    """Levels I, II and III of every chemical: one row per input row, same index.
+
+    The columns are those of ``quarn-batch --format csv``: ChemName,
+    ChemType, the fugacities (Pa), the percentages, the Level III amounts
+    (kg) and the residence times (h), as numbers (single precision, as the
+    model holds them). ``emissions`` are the Level III emissions into air,
+    water, soil and sediment in kg/h. With ``errors="raise"`` a row that the
+    input rules refuse or whose computation faults raises InputError, naming
+    the row, the column and the message; with ``errors="coerce"`` its results
+    are NaN and the message is in a last column ``error``.
+    """
+    names, types, summary, _, failures = _run(chemicals, emissions, errors, False)
+    return _frame.table(chemicals, names, types, summary, SUMMARY_COLUMNS, failures, errors)
+
+
+def screening(chemicals, errors="raise"):
+    """Overall persistence (Pov, days) and characteristic travel distance (CTD, km) of every chemical.
+
+    As the Persistence & Transport window and ``quarn-batch --screening``:
+    the chemical is emitted at 1000 kg/h into air, water or soil alone. The
+    columns are ChemName, ChemType and the screening's: Pov_Air_d,
+    Pov_Water_d, Pov_Soil_d, Pov_d, CTD_Air_km, CTD_Water_km, CTD_km,
+    ExportAir_percent. ``errors`` as for compute.
+    """
+    names, types, _, screened, failures = _run(chemicals, DEFAULT_EMISSIONS, errors, True)
+    return _frame.table(chemicals, names, types, screened, SCREENING_COLUMNS, failures, errors)
+
+
+def compute_record(chemical_row, emissions=DEFAULT_EMISSIONS):
+    """Every record of one chemical, as one JSON line of quarn-batch: a dict of dicts.
+
+    ``chemical_row`` is a row of a table of chemicals (a Series, or a dict of
+    column to value). A row the input rules refuse raises InputError.
+    """
+    if isinstance(chemical_row, _pd.Series):
+        label = chemical_row.name
+        row = chemical_row.to_dict()
+    elif isinstance(chemical_row, dict):
+        label = None
+        row = dict(chemical_row)
+    else:
+        raise TypeError(f"a row of chemicals (Series or dict) expected, not {type(chemical_row).__name__}")
+    frame = _pd.DataFrame([row], index=[label], columns=list(row.keys()))
+    frame = frame.astype(object)
+    texts = _frame.emission_texts(emissions)
+    names, numbers = _frame.bind(frame)
+    try:
+        text, field, what = _quarn.record(names, numbers, texts, False)
+    except ValueError as e:
+        raise InputError(f"emissions: {e}") from None
+    if text is None:
+        raise _frame.row_error(label, names[0], field, what)
+    return _json.loads(text)

@@ -1,0 +1,31 @@
+"""QUARN on Dask: the same computations on a dask DataFrame, partition by partition.
+
+Each function returns a lazy dask DataFrame with the right columns and types
+(``meta``), so it runs on any Dask scheduler: local threads, local processes,
+or a ``distributed.Client`` connected to a cluster. Each partition is
+computed by quarn.compute on every core of its worker; the index of every
+partition is kept.
+"""
+
+from . import _frame
+from . import compute as _compute
+from . import screening as _screening
+
+__all__ = ["compute", "screening"]
+
+
+def _meta(ddf, function, **kwargs):
+    # The empty frame of the input's columns: the result's columns and types,
+    # and an early check of the columns and arguments.
+    return function(ddf._meta, **kwargs)
+
+
+def compute(ddf, emissions=_frame.DEFAULT_EMISSIONS, errors="raise"):
+    """quarn.compute on every partition of ``ddf``; see quarn.compute."""
+    kwargs = {"emissions": tuple(emissions), "errors": errors}
+    return ddf.map_partitions(_compute, **kwargs, meta=_meta(ddf, _compute, **kwargs))
+
+
+def screening(ddf, errors="raise"):
+    """quarn.screening on every partition of ``ddf``; see quarn.screening."""
+    return ddf.map_partitions(_screening, errors=errors, meta=_meta(ddf, _screening, errors=errors))
