@@ -69,8 +69,10 @@ BoundInput BindInput(const py::sequence& names, const py::list& numbers) {
     return b;
 }
 
-batch::RowSettings Settings(const std::array<std::string, 4>& emissions, bool screening) {
+batch::RowSettings Settings(const std::array<std::string, 4>& emissions, bool screening, const FrameInput& input) {
     batch::RowSettings settings;
+    // A row whose type needs a column the frame lacks is refused, naming it.
+    for (std::size_t c = 1; c < input.numbers.size(); ++c) settings.absent[c] = input.numbers[c] == nullptr;
     if (auto problem = batch::CheckEmissionTexts(emissions, settings.emissions)) {
         throw py::value_error(*problem);
     }
@@ -83,8 +85,8 @@ batch::RowSettings Settings(const std::array<std::string, 4>& emissions, bool sc
 // not-a-number results.
 py::tuple Compute(const py::sequence& names, const py::list& numbers, const std::array<std::string, 4>& emissions,
                   bool screening, bool stopAtFirst) {
-    const batch::RowSettings settings = Settings(emissions, screening);
     BoundInput bound = BindInput(names, numbers);
+    const batch::RowSettings settings = Settings(emissions, screening, bound.input);
     const auto rows = static_cast<py::ssize_t>(bound.input.rows);
     py::array_t<std::int16_t> types(rows);
     py::array_t<float, py::array::f_style> summary({rows, static_cast<py::ssize_t>(batch::kSummaryNumbers)});
@@ -114,8 +116,8 @@ py::tuple Compute(const py::sequence& names, const py::list& numbers, const std:
 // (json text or None, field, what) for the first row.
 py::tuple Record(const py::sequence& names, const py::list& numbers, const std::array<std::string, 4>& emissions,
                  bool screening) {
-    const batch::RowSettings settings = Settings(emissions, screening);
     BoundInput bound = BindInput(names, numbers);
+    const batch::RowSettings settings = Settings(emissions, screening, bound.input);
     if (bound.input.rows != 1) throw py::value_error("one row expected");
     std::string json;
     batch::RowProblem problem;

@@ -78,6 +78,9 @@ def _numbers(series, column):
     dtype = series.dtype
     if pdt.is_bool_dtype(dtype):
         raise InputError(f'column "{column}" holds true/false values where numbers belong', column=column)
+    if isinstance(dtype, np.dtype) and dtype.kind in "iuf":
+        # A plain numpy column has no missing marker but NaN: no copy, no scan.
+        return np.asarray(series.to_numpy(), dtype="float64")
     if pdt.is_numeric_dtype(dtype) and not pdt.is_complex_dtype(dtype):
         return series.to_numpy(dtype="float64", na_value=np.nan)
     if dtype == object:
@@ -96,16 +99,22 @@ def _numbers(series, column):
     raise InputError(f'column "{column}" is of type {dtype}, where numbers belong', column=column)
 
 
+def require_columns(frame):
+    """Where each table column is; refuses a table without the columns every chemical needs."""
+    where = _columns_of(frame)
+    missing = [c for c in _EVERY_TYPE if c not in where]
+    if missing:
+        names = ", ".join(f'"{c}"' for c in missing)
+        raise InputError(f"the table lacks the column(s) {names}", column=missing[0])
+    return where
+
+
 def bind(frame):
     """(names, the 24 columns for the extension, the name column's label)."""
     if not isinstance(frame, pd.DataFrame):
         raise TypeError(f"a pandas DataFrame of chemicals expected, not {type(frame).__name__}")
-    where = _columns_of(frame)
-    if len(frame) > 0:
-        missing = [c for c in _EVERY_TYPE if c not in where]
-        if missing:
-            names = ", ".join(f'"{c}"' for c in missing)
-            raise InputError(f"the table lacks the column(s) {names}", column=missing[0])
+    # An empty table has no row that needs a column.
+    where = require_columns(frame) if len(frame) > 0 else _columns_of(frame)
     numbers = [None] * len(CHEMICAL_COLUMNS)
     for i, column in enumerate(CHEMICAL_COLUMNS[1:], start=1):
         if column in where:

@@ -15,8 +15,9 @@ __all__ = ["compute", "screening"]
 
 
 def _meta(ddf, function, **kwargs):
-    # The empty frame of the input's columns: the result's columns and types,
-    # and an early check of the columns and arguments.
+    # The empty frame of the input's columns gives the result's columns and
+    # types, and the columns and arguments are checked before anything runs.
+    _frame.require_columns(ddf._meta)
     return function(ddf._meta, **kwargs)
 
 
