@@ -138,8 +138,10 @@ def table(frame, names, types, numbers, columns, failures, errors):
         position, field, what = failures[0]
         raise row_error(frame.index[position], names[position], field, what)
     out = pd.DataFrame(numbers, index=frame.index, columns=columns, copy=False)
-    out.insert(0, "ChemType", pd.array(np.where(types == 0, None, types), dtype="Int64")
-               if (types == 0).any() else pd.array(types.astype("int64"), dtype="Int64"))
+    # A refused row has no type: its type is 0 here, <NA> in the table.
+    chem_type = pd.array(types.astype("int64"), dtype="Int64")
+    chem_type[types == 0] = pd.NA
+    out.insert(0, "ChemType", chem_type)
     out.insert(0, "ChemName", names)
     if errors == "coerce":
         error = np.full(len(frame), None, dtype=object)
