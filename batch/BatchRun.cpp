@@ -58,7 +58,7 @@ BatchRun::BatchRun(OutputFormat format, EmissionRates emissions, std::FILE* out,
 
 void BatchRun::Begin() {
     if (format_ != OutputFormat::Csv) return;
-    const std::string line = SummaryCsvHeader(settings_.screening);
+    const std::string line = SummaryCsvHeader(settings_.screening, settings_.uncertaintySamples > 0);
     Write(line.data(), line.size());
 }
 
@@ -108,15 +108,16 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
     }
     RowResult result;
     RowProblem problem;
-    if (!ComputeRow(work.row, settings_, validation, result, problem)) {
+    if (!ComputeRow(work.row, settings_, validation, result, problem, work.number)) {
         work.message = RowMessage(work.number, name, problem.Text());
         return;
     }
     const ScreeningResult* screened = settings_.screening ? &result.screening : nullptr;
+    const UncertaintyResult* uncertain = settings_.uncertaintySamples > 0 ? &result.uncertainty : nullptr;
     if (format_ == OutputFormat::Csv) {
-        AppendSummaryCsvLine(out, result.model, screened);
+        AppendSummaryCsvLine(out, result.model, screened, uncertain);
     } else {
-        AppendJsonLine(out, result.model, screened);
+        AppendJsonLine(out, result.model, screened, uncertain);
     }
     if (!resultsDir_.empty()) work.resultsText = ResultsFileText(result.model, resultsInfo_);
     work.ok = true;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/Progress.h"
@@ -69,6 +70,15 @@ public:
     // writes them after its other results; a chemical for which they cannot
     // be computed is a failed row.
     void WithScreening() { settings_.screening = true; }
+
+    // Also the Monte Carlo uncertainty and sensitivity of each chemical, with
+    // `samples` samples, its random numbers keyed by the seed and the row's
+    // number; `cf` names the confidence factors that replace the defaults.
+    void WithUncertainty(long samples, std::uint64_t seed, std::vector<std::pair<std::string, double>> cf) {
+        settings_.uncertaintySamples = samples;
+        settings_.uncertaintySeed = seed;
+        settings_.uncertaintyCf = std::move(cf);
+    }
 
     // Columns the input does not have (indexed like kChemicalColumns): a row
     // whose type needs one of them is refused, naming them.

@@ -4,7 +4,9 @@
 //   quarn-batch --db [PATH] [--chemical NAME] [--emissions ...] [--format ...]
 //   and with either: [--results-dir DIR [--sim-id TEXT] [--comments TEXT]], also
 //   the results file of every chemical computed, as Save To File writes it;
-//   [--screening], also the persistence and travel distance of each chemical
+//   [--screening], also the persistence and travel distance of each chemical;
+//   [--uncertainty N [--seed S] [--cf NAME=F ...]], also the Monte Carlo
+//   uncertainty and sensitivity of each chemical
 //
 // Exit status: 0 when every chemical was computed, 1 when any row failed its
 // checks or its computation or its results file could not have its name, 2
@@ -15,18 +17,28 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/BatchRun.h"
 #include "batch/DbSource.h"
+#include "core/rules/FieldRules.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/store/CsvStreamReader.h"
+#include "core/uncertainty/Uncertainty.h"
 
 namespace {
 
@@ -34,6 +46,41 @@ using quarn::batch::BatchRun;
 using quarn::batch::ChemicalRow;
 
 constexpr int kUsageError = 2;
+
+// The confidence factors NAME=F of --cf: NAME an input's name (letter case
+// ignored), F a number of at least 1.
+std::optional<std::string> ParseFactors(const std::vector<std::string>& texts,
+                                        std::vector<std::pair<std::string, double>>& factors) {
+    const std::vector<std::string> names = quarn::UncertainInputNames();
+    for (const std::string& text : texts) {
+        const std::size_t eq = text.rfind('=');
+        if (eq == std::string::npos) return "\"" + text + "\" is not NAME=F";
+        const std::string name = quarn::TrimBlanks(text.substr(0, eq));
+        const std::string number = text.substr(eq + 1);
+        bool known = false;
+        for (const std::string& n : names) {
+            known =
+                known ||
+                (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+                     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                 }));
+        }
+        if (!known) {
+            std::string list;
+            for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+            return "no input is named \"" + name + "\" (the inputs: " + list + ")";
+        }
+        char* end = nullptr;
+        errno = 0;
+        const double factor = std::strtod(number.c_str(), &end);
+        if (number.empty() || end != number.c_str() + number.size() || errno == ERANGE || !std::isfinite(factor) ||
+            !(factor >= 1)) {
+            return "the factor of \"" + name + "\" must be a number of 1 or more, not \"" + number + "\"";
+        }
+        factors.emplace_back(name, factor);
+    }
+    return std::nullopt;
+}
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "quarn-batch: %s\n", message.c_str());
@@ -240,6 +287,38 @@ int main(int argc, char** argv) {
                  "also the overall persistence (Pov, days) and travel distance (CTD, km) for emission\n"
                  "into air, water and soil alone, and the share of an air emission exported by wind:\n"
                  "eight CSV columns or a JSON record \"Screening\" (--screening)");
+    long samples = 0;
+    auto* uncertaintyOpt =
+        app.add_option("--uncertainty", samples,
+                       "also the Monte Carlo uncertainty of each chemical with N samples (1 to 10,000,000):\n"
+                       "P2.5, P50, P97.5 and Cf of each Level III output in CSV, JSON records \"Uncertainty\"\n"
+                       "and \"Sensitivity\" (--uncertainty 10000)")
+            ->type_name("N")
+            ->check(CLI::Range(1L, quarn::kMaxUncertaintySamples));
+    std::uint64_t seed = 1;
+    auto* seedOpt =
+        app.add_option("--seed", seed,
+                       "with --uncertainty: the seed of the random numbers, default 1; each chemical's\n"
+                       "stream comes from the seed and its row number (--seed 7)")
+            ->type_name("S")
+            ->check(
+                [](const std::string& text) {
+                    std::uint64_t value = 0;
+                    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+                    return !text.empty() && ec == std::errc() && end == text.data() + text.size()
+                               ? std::string()
+                               : "the seed must be a whole number from 0 to 18446744073709551615, not \"" + text + "\"";
+                },
+                "S");
+    std::vector<std::string> cfTexts;
+    auto* cfOpt = app.add_option("--cf", cfTexts,
+                                 "with --uncertainty: the confidence factor F (1 or more) of an input, named as\n"
+                                 "its column (WatSol_g, HL_h Air, K_Air_Water, ...) or Emission Air|Water|Soil|\n"
+                                 "Sediment; default 3 for properties and half-lives, 1 for emissions\n"
+                                 "(--cf \"HL_h Air=10\" --cf \"Emission Water=2\")")
+                      ->type_name("NAME=F");
+    seedOpt->needs(uncertaintyOpt);
+    cfOpt->needs(uncertaintyOpt);
     auto* resultsOpt = app.add_option("--results-dir", resultsDir,
                                       "also write each chemical's results file, as Save To File writes it, into\n"
                                       "this folder: 0001-Benzene.csv, ... (--results-dir results)")
@@ -276,6 +355,9 @@ int main(int argc, char** argv) {
         return Usage("--emissions: " + *problem);
     }
 
+    std::vector<std::pair<std::string, double>> factors;
+    if (auto problem = ParseFactors(cfTexts, factors)) return Usage("--cf: " + *problem);
+
     quarn::ResultsFileInfo resultsInfo;
     if (resultsOpt->count() > 0) {
         if (resultsDir.empty()) return Usage("--results-dir needs a folder");
@@ -306,6 +388,7 @@ int main(int argc, char** argv) {
                  stderr);
     if (resultsOpt->count() > 0) run.WriteResultsFiles(resultsDir, resultsInfo);
     if (screening) run.WithScreening();
+    if (uncertaintyOpt->count() > 0) run.WithUncertainty(samples, seed, factors);
     int status = 0;
     if (inputOpt->count() > 0) {
         status = RunCsv(input, run);

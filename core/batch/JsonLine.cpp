@@ -305,7 +305,135 @@ void AppendJsonString(std::string& out, const std::string& text) {
     out.append(buf.data(), WriteString(buf.data(), text));
 }
 
-void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* screening) {
+namespace {
+
+// The uncertainty records, few per line and of no fixed size: built up in a
+// string, each number through the line's own writer.
+class JsonText {
+public:
+    explicit JsonText(std::string& out) : out_(out) {}
+
+    void Key(const std::string& name) {
+        Separate();
+        AppendJsonString(out_, name);
+        out_ += ':';
+    }
+    void Number(double v) {
+        char buf[48];
+        Writer w{buf};
+        w.Value(v);
+        out_.append(buf, w.p);
+        first_ = false;
+    }
+    void Count(long v) {
+        char buf[24];
+        out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        first_ = false;
+    }
+    void Count(std::uint64_t v) {
+        char buf[24];
+        out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        first_ = false;
+    }
+    void Text(const std::string& text) {
+        AppendJsonString(out_, text);
+        first_ = false;
+    }
+    void Open(char bracket) {
+        out_ += bracket;
+        first_ = true;
+    }
+    void Close(char bracket) {
+        out_ += bracket;
+        first_ = false;
+    }
+    // Before a value of an array.
+    void Separate() {
+        if (!first_) out_ += ',';
+        first_ = false;
+    }
+
+private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+void AppendUncertainty(std::string& out, const UncertaintyResult& u) {
+    JsonText j(out);
+    j.Key("Uncertainty");
+    j.Open('{');
+    j.Key("Samples");
+    j.Count(u.samples);
+    j.Key("Used");
+    j.Count(u.used);
+    j.Key("Faulted");
+    j.Count(u.faulted);
+    j.Key("Redrawn");
+    j.Count(u.redrawn);
+    j.Key("Inputs");
+    j.Open('[');
+    for (std::size_t i = 0; i < u.inputs.size(); ++i) {
+        j.Separate();
+        j.Open('{');
+        j.Key("Name");
+        j.Text(u.inputs[i].name);
+        j.Key("Value");
+        j.Number(u.inputs[i].value);
+        j.Key("Cf");
+        j.Number(i < u.cf.size() ? u.cf[i] : u.inputs[i].defaultCf);
+        j.Close('}');
+    }
+    j.Close(']');
+    j.Key("Outputs");
+    j.Open('{');
+    for (const UncertainOutput& o : u.outputs) {
+        j.Key(o.name);
+        j.Open('{');
+        j.Key("Unit");
+        j.Text(o.unit);
+        const std::pair<const char*, double> stats[] = {
+            {"Value", o.value}, {"Mean", o.mean}, {"P2.5", o.p2_5},
+            {"P5", o.p5},       {"P50", o.p50},   {"P95", o.p95},
+            {"P97.5", o.p97_5}, {"Cf", o.cf},     {"CfAnalytic", o.cfAnalytic}};
+        for (const auto& [name, value] : stats) {
+            j.Key(name);
+            j.Number(value);
+        }
+        j.Close('}');
+    }
+    j.Close('}');
+    j.Close('}');
+
+    j.Key("Sensitivity");
+    j.Open('{');
+    j.Key("Redrawn");
+    j.Count(u.redrawn);
+    j.Key("Faulted");
+    j.Count(u.faulted);
+    j.Key("Outputs");
+    j.Open('{');
+    for (const UncertainOutput& o : u.outputs) {
+        j.Key(o.name);
+        j.Open('{');
+        for (const auto& [name, values] : {std::pair{"S", &o.sensitivity}, std::pair{"Share", &o.share}}) {
+            j.Key(name);
+            j.Open('{');
+            for (std::size_t i = 0; i < u.inputs.size() && i < values->size(); ++i) {
+                j.Key(u.inputs[i].name);
+                j.Number((*values)[i]);
+            }
+            j.Close('}');
+        }
+        j.Close('}');
+    }
+    j.Close('}');
+    j.Close('}');
+}
+
+}  // namespace
+
+void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* screening,
+                    const UncertaintyResult* uncertainty) {
     struct Cache {
         std::string line;  // where the line is put together
         bool haveEnvironment = false;
@@ -347,6 +475,13 @@ void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* scr
         }
         w.p = inner.p;
         *w.p++ = '}';
+    }
+    if (uncertainty != nullptr) {
+        out.append(start, w.p);
+        out += ',';
+        AppendUncertainty(out, *uncertainty);
+        out += "}\n";
+        return;
     }
     *w.p++ = '}';
     *w.p++ = '\n';

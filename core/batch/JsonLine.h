@@ -7,6 +7,7 @@
 
 #include "core/engine/Model.h"
 #include "core/screening/Screening.h"
+#include "core/uncertainty/Uncertainty.h"
 
 namespace quarn::batch {
 
@@ -16,7 +17,12 @@ namespace quarn::batch {
 // null. Texts are escaped as JSON needs, and a byte that is not part of valid
 // UTF-8 is written as U+FFFD. With `screening`, a last record "Screening"
 // holds its results, as the shortest text that reads back as the same double.
-void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* screening = nullptr);
+// With `uncertainty`, two last records: "Uncertainty" holds the run's
+// counts, the inputs with their values and factors, and every statistic of
+// each output; "Sensitivity" holds for each output the coefficient and the
+// share of variance of each input, with the redraw and fault counts.
+void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* screening = nullptr,
+                    const UncertaintyResult* uncertainty = nullptr);
 
 // The parts, for the tests.
 void AppendJsonNumber(std::string& out, float v);

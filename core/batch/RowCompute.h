@@ -6,12 +6,16 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/engine/Model.h"
 #include "core/rules/Validation.h"
 #include "core/screening/Screening.h"
+#include "core/uncertainty/Uncertainty.h"
 
 namespace quarn::batch {
 
@@ -32,6 +36,12 @@ struct RowSettings {
     EmissionRates emissions{};
     bool screening = false;         // also the persistence and travel distance
     std::array<bool, 24> absent{};  // columns the input lacks, indexed like kChemicalColumns
+    // With uncertaintySamples > 0, also the Monte Carlo uncertainty and
+    // sensitivity of each row, its random numbers keyed by the seed and the
+    // row's number; the factors named here replace the defaults.
+    long uncertaintySamples = 0;
+    std::uint64_t uncertaintySeed = 1;
+    std::vector<std::pair<std::string, double>> uncertaintyCf;
 };
 
 // Why a row has no result: the column (or the quantity of a computation
@@ -48,14 +58,18 @@ struct RowProblem {
 // The computed row.
 struct RowResult {
     Model model;
-    ScreeningResult screening;  // with RowSettings::screening
+    ScreeningResult screening;      // with RowSettings::screening
+    UncertaintyResult uncertainty;  // with RowSettings::uncertaintySamples
 };
 
 // Checks and computes one row. False when the row is refused or its
 // computation faults; `problem` then says why. `validation` holds the
 // messages (BuildValidationMessages) and is the caller's own: it is written.
+// rowNumber (data rows counted from 1) keys the row's uncertainty sampling.
+// One row's uncertainty sampling runs at a time, on every core, so that the
+// memory it takes is that of one row.
 bool ComputeRow(const ChemicalRow& row, const RowSettings& settings, Validation& validation, RowResult& result,
-                RowProblem& problem);
+                RowProblem& problem, long rowNumber = 1);
 
 // The batch tool's line for a row without a result:
 // row N ("NAME"): FIELD: WHAT, and a line end.

@@ -1,6 +1,7 @@
 #include "core/batch/SummaryColumns.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace quarn::batch {
 
@@ -63,7 +64,7 @@ std::array<float, kSummaryNumbers> SummaryNumbers(const Model& m) {
     return v;
 }
 
-std::string SummaryCsvHeader(bool screening) {
+std::string SummaryCsvHeader(bool screening, bool uncertainty) {
     std::string line = "ChemName,ChemType";
     for (std::string_view column : kSummaryNumberColumns) {
         line += ',';
@@ -71,6 +72,9 @@ std::string SummaryCsvHeader(bool screening) {
     }
     if (screening) {
         for (const ScreeningField& field : ScreeningFields({})) line += std::string(",") + field.name;
+    }
+    if (uncertainty) {
+        for (const UncertaintyField& field : UncertaintyFields({}, screening)) line += "," + field.name;
     }
     line += '\n';
     return line;
@@ -93,7 +97,8 @@ void AppendCsvText(std::string& out, const std::string& text) {
 
 }  // namespace
 
-void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResult* screening) {
+void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResult* screening,
+                          const UncertaintyResult* uncertainty) {
     AppendCsvText(line, m.Chemical.ChemName);
     line += ',';
     char buf[32];
@@ -106,6 +111,12 @@ void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResu
         for (const ScreeningField& field : ScreeningFields(*screening)) {
             line += ',';
             line.append(buf, std::to_chars(buf, buf + sizeof buf, field.value).ptr);
+        }
+    }
+    if (uncertainty != nullptr) {
+        for (const UncertaintyField& field : UncertaintyFields(*uncertainty, screening != nullptr)) {
+            line += ',';
+            if (std::isfinite(field.value)) line.append(buf, std::to_chars(buf, buf + sizeof buf, field.value).ptr);
         }
     }
     line += '\n';

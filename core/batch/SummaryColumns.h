@@ -21,11 +21,15 @@ extern const std::array<std::string_view, kSummaryNumbers> kSummaryNumberColumns
 std::array<float, kSummaryNumbers> SummaryNumbers(const Model& m);
 
 // The CSV header line (with its line end): ChemName, ChemType, the number
-// columns, and with `screening` the screening fields.
-std::string SummaryCsvHeader(bool screening);
+// columns, with `screening` the screening fields, and with `uncertainty` the
+// uncertainty fields (of the screening's outputs too with `screening`).
+std::string SummaryCsvHeader(bool screening, bool uncertainty = false);
 
 // Appends a computed row as a CSV line: numbers in the shortest form that
-// reads back as the same value; with `screening`, its fields after the others.
-void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResult* screening);
+// reads back as the same value; with `screening`, its fields after the
+// others, and with `uncertainty` its fields last (a statistic that has no
+// value, such as the Cf of an output whose P2.5 is 0, is an empty cell).
+void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResult* screening,
+                          const UncertaintyResult* uncertainty = nullptr);
 
 }  // namespace quarn::batch

@@ -567,7 +567,11 @@ void calcDValues(Calc& c) {
 
 // --------------------------------------------------------------- Level III
 
-void calcL3Emissions(Calc& c) {
+// `all` false: only what the summary of a Level III result needs (the
+// fugacities, amounts, concentrations, loss totals and residence times), for
+// a caller that computes one chemical many times. Every formula is the same;
+// the others are skipped and keep what they held.
+void calcL3Emissions(Calc& c, bool all) {
     Model& m = c.m;
     Emissions& em = m.Emissions;
     const double mm = d(m.Chemical.MolMass);
@@ -580,12 +584,13 @@ void calcL3Emissions(Calc& c) {
     }
     // Derived from the mole total, not summed from the kilogram inputs.
     c.put(em.TotalL3KgH, mm * d(em.TotalL3MolH) / 1000, "Emissions.TotalL3KgH");
+    if (!all) return;
     for (int i = 0; i < 4; ++i) {
         c.put(m.Environment.AdvResTimeD[i], d(m.Environment.AdvResTimeH[i]) / 24, "Environment.AdvResTimeD", i);
     }
 }
 
-void solveL3MassBalance(Calc& c) {
+void solveL3MassBalance(Calc& c, bool all) {
     Model& m = c.m;
     LevelIIIResult& r = m.LevelIIIResult;
     const Vec4& ZB = m.ZValues.Bulk;
@@ -612,7 +617,7 @@ void solveL3MassBalance(Calc& c) {
     }
     c.add(r.DTotal, r.DReactTotal, r.DAdvTotal, "LevelIIIResult.DTotal");
 
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4 && all; ++i) {
         for (int j = 0; j < 4; ++j) {
             c.quot(r.EquivFlow[i][j], D[i][j], ZB[i], "LevelIIIResult.EquivFlow", i, j);
             if (r.EquivFlow[i][j] != 0) {
@@ -650,6 +655,7 @@ void solveL3MassBalance(Calc& c) {
     c.put(f[2], c.div(d(D[0][2]) * d(f[0]) + d(E[2]), d(DT[2]), qf, 2), qf, 2);
     c.put(f[3], c.div(d(f[1]) * d(D[1][3]) + d(E[3]), d(DT[3]), qf, 3), qf, 3);
 
+    if (!all) return;
     static constexpr int pairs[7][2] = {{0, 1}, {0, 2}, {1, 0}, {1, 3}, {2, 0}, {2, 1}, {3, 1}};
     for (const auto& pr : pairs) {
         const int i = pr[0], j = pr[1];
@@ -658,7 +664,7 @@ void solveL3MassBalance(Calc& c) {
     }
 }
 
-void calcL3Amounts(Calc& c) {
+void calcL3Amounts(Calc& c, bool all) {
     Model& m = c.m;
     LevelIIIResult& r = m.LevelIIIResult;
     const Environment& e = m.Environment;
@@ -675,22 +681,24 @@ void calcL3Amounts(Calc& c) {
             c.mul(r.SubConcMol[i][p], Z[i][p], f[i], "LevelIIIResult.SubConcMol", i, p);
             // The same value for every phase: stored with the first.
             if (p == 0) c.mul(r.ConcMol[i], ZB[i], f[i], "LevelIIIResult.ConcMol", i);
-            c.put(r.SubConcG[i][p], mm * d(r.SubConcMol[i][p]), "LevelIIIResult.SubConcG", i, p);
-            c.store(r.SubConcKgM3[i][p], r.SubConcG[i][p] / 1000.0f);
+            if (all) {
+                c.put(r.SubConcG[i][p], mm * d(r.SubConcMol[i][p]), "LevelIIIResult.SubConcG", i, p);
+                c.store(r.SubConcKgM3[i][p], r.SubConcG[i][p] / 1000.0f);
+            }
             c.put(r.SubAmountMol[i][p], d(e.SubVolL3[i][p]) * d(r.SubConcMol[i][p]), "LevelIIIResult.SubAmountMol", i,
                   p);
             c.add(r.AmountMol[i], r.AmountMol[i], r.SubAmountMol[i][p], "LevelIIIResult.AmountMol", i);
             c.put(r.SubAmountG[i][p], mm * d(r.SubAmountMol[i][p]), "LevelIIIResult.SubAmountG", i, p);
-            c.store(r.SubAmountKg[i][p], r.SubAmountG[i][p] / 1000.0f);
+            if (all) c.store(r.SubAmountKg[i][p], r.SubAmountG[i][p] / 1000.0f);
         }
         c.put(r.ConcG[i], mm * d(r.ConcMol[i]), "LevelIIIResult.ConcG", i);
-        c.store(r.ConcKgM3[i], r.ConcG[i] / 1000.0f);
+        if (all) c.store(r.ConcKgM3[i], r.ConcG[i] / 1000.0f);
         c.put(r.AmountKg[i], mm * d(r.AmountMol[i]) / 1000, "LevelIIIResult.AmountKg", i);
         c.add(r.TotalAmountMol, r.TotalAmountMol, r.AmountMol[i], "LevelIIIResult.TotalAmountMol");
         // The kilogram total is the sum of the compartment kilograms.
         c.add(r.TotalAmountKg, r.TotalAmountKg, r.AmountKg[i], "LevelIIIResult.TotalAmountKg");
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4 && all; ++i) {
         for (int p = 0; p < 4; ++p) {
             c.put(r.SubPercent[i][p],
                   c.div(d(r.SubAmountMol[i][p]) * 100, d(r.TotalAmountMol), "LevelIIIResult.SubPercent", i, p),
@@ -705,13 +713,15 @@ void calcL3Amounts(Calc& c) {
     auto onSolids = [&](float& dst, int i, int p, const char* q) {
         c.put(dst, c.div(d(r.SubAmountG[i][p]) * 1E+06, d(e.Density[i][p]) * d(e.SubVolL3[i][p]) * 1000, q), q);
     };
-    onSolids(r.ConcUgGAerosol, 0, 2, "LevelIIIResult.ConcUgGAerosol");
-    onSolids(r.ConcUgGSusPart, 1, 2, "LevelIIIResult.ConcUgGSusPart");
+    if (all) {
+        onSolids(r.ConcUgGAerosol, 0, 2, "LevelIIIResult.ConcUgGAerosol");
+        onSolids(r.ConcUgGSusPart, 1, 2, "LevelIIIResult.ConcUgGSusPart");
+    }
     onSolids(r.ConcUgGSoilSolids, 2, 2, "LevelIIIResult.ConcUgGSoilSolids");
     onSolids(r.ConcUgGSedSolids, 3, 2, "LevelIIIResult.ConcUgGSedSolids");
 }
 
-void calcL3Losses(Calc& c) {
+void calcL3Losses(Calc& c, bool all) {
     Model& m = c.m;
     LevelIIIResult& r = m.LevelIIIResult;
     const Vec4& f = r.Fugacity;
@@ -721,12 +731,13 @@ void calcL3Losses(Calc& c) {
     c.put(r.AdvTotalMol, 0, "LevelIIIResult.AdvTotalMol");
     for (int i = 0; i < 4; ++i) {
         c.mul(r.ReactRateMol[i], r.DReact[i], f[i], "LevelIIIResult.ReactRateMol", i);
-        c.put(r.ReactRateKg[i], mm * d(r.ReactRateMol[i]) / 1000, "LevelIIIResult.ReactRateKg", i);
+        if (all) c.put(r.ReactRateKg[i], mm * d(r.ReactRateMol[i]) / 1000, "LevelIIIResult.ReactRateKg", i);
         c.mul(r.AdvRateMol[i], r.DAdv[i], f[i], "LevelIIIResult.AdvRateMol", i);
-        c.put(r.AdvRateKg[i], mm * d(r.AdvRateMol[i]) / 1000, "LevelIIIResult.AdvRateKg", i);
+        if (all) c.put(r.AdvRateKg[i], mm * d(r.AdvRateMol[i]) / 1000, "LevelIIIResult.AdvRateKg", i);
         c.add(r.ReactTotalMol, r.ReactTotalMol, r.ReactRateMol[i], "LevelIIIResult.ReactTotalMol");
         c.add(r.AdvTotalMol, r.AdvTotalMol, r.AdvRateMol[i], "LevelIIIResult.AdvTotalMol");
     }
+    if (!all) return;
     c.put(r.ReactTotalKg, mm * d(r.ReactTotalMol) / 1000, "LevelIIIResult.ReactTotalKg");
     c.put(r.AdvTotalKg, mm * d(r.AdvTotalMol) / 1000, "LevelIIIResult.AdvTotalKg");
     c.add(r.LossTotalMol, r.AdvTotalMol, r.ReactTotalMol, "LevelIIIResult.LossTotalMol");
@@ -770,10 +781,10 @@ void calcL3ResidenceTimes(Calc& c) {
     c.store(r.ResTimeOverallD, r.ResTimeOverallH / 24.0f);
 }
 
-void solveLevelIII(Calc& c) {
+void solveLevelIIIParts(Calc& c, bool all) {
     Model& m = c.m;
     c.step = "Level III emissions";
-    calcL3Emissions(c);
+    calcL3Emissions(c, all);
 
     c.step = "Level III capacities";
     c.put(m.TotalVZ[1], 0, "TotalVZ", 1);
@@ -784,13 +795,24 @@ void solveLevelIII(Calc& c) {
 
     calcDValues(c);
     c.step = "Level III mass balance";
-    solveL3MassBalance(c);
+    solveL3MassBalance(c, all);
     c.step = "Level III amounts";
-    calcL3Amounts(c);
+    calcL3Amounts(c, all);
     c.step = "Level III losses";
-    calcL3Losses(c);
+    calcL3Losses(c, all);
     c.step = "Level III residence times";
     calcL3ResidenceTimes(c);
+}
+
+void solveLevelIII(Calc& c) { solveLevelIIIParts(c, true); }
+
+void calcDisplayConcentrationsL3(Calc& c) {
+    const char* q3 = "LevelIIIResult.ConcDisplay";
+    LevelIIIResult& r3 = c.m.LevelIIIResult;
+    c.put(r3.ConcDisplay[0], d(r3.ConcG[0]) * 1E+09, q3, 0);
+    c.put(r3.ConcDisplay[1], d(r3.ConcG[1]) * 1E+06, q3, 1);
+    c.put(r3.ConcDisplay[2], d(r3.ConcUgGSoilSolids) * 1000, q3, 2);
+    c.put(r3.ConcDisplay[3], d(r3.ConcUgGSedSolids) * 1000, q3, 3);
 }
 
 void calcDisplayConcentrations(Calc& c) {
@@ -798,10 +820,8 @@ void calcDisplayConcentrations(Calc& c) {
     Model& m = c.m;
     const char* q1 = "LevelIResult.ConcDisplay";
     const char* q2 = "LevelIIResult.ConcDisplay";
-    const char* q3 = "LevelIIIResult.ConcDisplay";
     LevelIResult& r1 = m.LevelIResult;
     LevelIIResult& r2 = m.LevelIIResult;
-    LevelIIIResult& r3 = m.LevelIIIResult;
     c.put(r1.ConcDisplay[0], d(r1.ConcG[0]) * 1E+09, q1, 0);
     c.put(r1.ConcDisplay[1], d(r1.ConcG[1]) * 1E+09 / 1000, q1, 1);
     c.put(r1.ConcDisplay[2], d(r1.ConcUgG[2]) * 1000, q1, 2);
@@ -810,10 +830,7 @@ void calcDisplayConcentrations(Calc& c) {
     c.put(r2.ConcDisplay[1], d(r2.ConcG[1]) * 1E+09 / 1000, q2, 1);
     c.put(r2.ConcDisplay[2], d(r2.ConcUgG[2]) * 1000, q2, 2);
     c.put(r2.ConcDisplay[3], d(r2.ConcUgG[3]) * 1000, q2, 3);
-    c.put(r3.ConcDisplay[0], d(r3.ConcG[0]) * 1E+09, q3, 0);
-    c.put(r3.ConcDisplay[1], d(r3.ConcG[1]) * 1E+06, q3, 1);
-    c.put(r3.ConcDisplay[2], d(r3.ConcUgGSoilSolids) * 1000, q3, 2);
-    c.put(r3.ConcDisplay[3], d(r3.ConcUgGSedSolids) * 1000, q3, 3);
+    calcDisplayConcentrationsL3(c);
 }
 
 // The environment-only steps give the same results from the same inputs, and
@@ -855,7 +872,7 @@ void keptAdvectiveFlows(Calc& c) {
     if (c.ok()) kept = {true, e.VolL12, e.VolL3, e.AdvResTimeH, e.AdvFlowL12, e.AdvFlowL3};
 }
 
-void computeModel(Calc& c) {
+void calcPartition(Calc& c) {
     switch (c.m.Chemical.ChemType) {
         case 1:
             calcPartitionType1(c);
@@ -869,6 +886,10 @@ void computeModel(Calc& c) {
         default:
             break;  // an unknown type keeps the previous Z values
     }
+}
+
+void computeModel(Calc& c) {
+    calcPartition(c);
     calcRateConstants(c);
     c.step = "bulk densities";
     keptBulkDensity(c);
@@ -879,6 +900,22 @@ void computeModel(Calc& c) {
     solveLevelII(c);
     solveLevelIII(c);
     calcDisplayConcentrations(c);
+}
+
+// The steps of computeModel that the Level III results and their display
+// concentrations depend on, in the same order; Levels I and II read nothing
+// these write after them, and these read nothing Levels I and II write.
+void computeLevelIII(Calc& c, bool all) {
+    calcPartition(c);
+    calcRateConstants(c);
+    c.step = "bulk densities";
+    keptBulkDensity(c);
+    calcZValues(c);
+    c.step = "advective flows";
+    keptAdvectiveFlows(c);
+    solveLevelIIIParts(c, all);
+    c.step = "display concentrations";
+    calcDisplayConcentrationsL3(c);
 }
 
 template <void (*Step)(Calc&)>
@@ -918,6 +955,12 @@ ComputeOutcome runCommitted(Model& model) {
 
 ComputeOutcome SetStandardEnvironment(Model& model) { return runCommitted<setStandardEnvironment>(model); }
 ComputeOutcome ComputeModel(Model& model) { return runCommitted<computeModel>(model); }
+
+ComputeOutcome ComputeLevelIII(Model& model, LevelIIIScope scope) {
+    Calc c(model);
+    computeLevelIII(c, scope == LevelIIIScope::All);
+    return c.outcome();
+}
 
 ComputeOutcome CalcVolumes(Model& model) { return runStep<calcVolumes>(model, "volumes"); }
 ComputeOutcome CalcBulkDensity(Model& model) { return runStep<calcBulkDensity>(model, "bulk densities"); }

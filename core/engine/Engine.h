@@ -26,7 +26,7 @@ struct ComputationFault {
     int index1 = -1;                 // first index of the field, -1 for a scalar
     int index2 = -1;                 // second index of a matrix field, else -1
     FaultKind kind = FaultKind::Invalid;
-    int chemType = 0;                // the chemical's type when the fault happened
+    int chemType = 0;  // the chemical's type when the fault happened
 };
 
 // The result of a calculation: ok, or the first fault met.
@@ -53,6 +53,27 @@ ComputeOutcome SetStandardEnvironment(Model& model);
 // Recomputes partitioning, rate constants, Z values and all three levels from
 // the inputs. On a fault no record is changed.
 ComputeOutcome ComputeModel(Model& model);
+
+// How much of the Level III result ComputeLevelIII computes.
+enum class LevelIIIScope {
+    All,     // every field of LevelIIIResult, as ComputeModel
+    Summary  // the D values, capacities, fugacities, amounts and concentrations
+             // (bulk, per phase in mol/m³, on the solids of soil and sediment),
+             // loss totals in mol/h, residence times and display
+             // concentrations; the rest (equivalent flows, transfer
+             // half-times and rates, percentages, kilogram loss rates, the
+             // gram and kilogram forms of the phase concentrations) keep
+             // what they held
+};
+
+// Recomputes from the inputs only what the Level III results and their
+// display concentrations need (partitioning, rate constants, Z values, the
+// Level III solution), by the same steps as ComputeModel, so they come out
+// equal to its results bit for bit. Levels I and II are left as they were.
+// Works in place and copies nothing, for a caller that computes one chemical
+// many times: on a fault the model is left part-way and the caller should
+// not use its results. A fault of a skipped field (Summary) goes unnoticed.
+ComputeOutcome ComputeLevelIII(Model& model, LevelIIIScope scope = LevelIIIScope::All);
 
 // The individual steps, in the order ComputeModel runs them. Each works on the
 // model in place; on a fault the fields written before it keep their values.

@@ -147,6 +147,24 @@ CheckVerdict CheckStandard(const std::string& text, Text magnitudePrompt, const 
   return Pass();
 }
 
+// The box's own tests after the standard ones, on its single-precision value.
+enum class OwnTest { Passed, Negative, Zero, Range };
+
+OwnTest FirstOwnFailure(float value, const NumericRule& rule) {
+  if (rule.negative.prompt != nullptr && value < 0.0f) {
+    return OwnTest::Negative;
+  }
+  if (rule.zero.prompt != nullptr && value == 0.0f) {
+    return OwnTest::Zero;
+  }
+  const bool belowLow =
+      rule.range.lowExcluded ? value <= rule.range.low : value < rule.range.low;
+  if (rule.range.prompt != nullptr && (belowLow || value > rule.range.high)) {
+    return OwnTest::Range;
+  }
+  return OwnTest::Passed;
+}
+
 CheckVerdict CheckNumeric(const std::string& text, const NumericRule& rule, const char* field,
                           const Validation& v) {
   float value = 0.0f;
@@ -154,16 +172,15 @@ CheckVerdict CheckNumeric(const std::string& text, const NumericRule& rule, cons
   if (verdict.failed) {
     return verdict;
   }
-  if (rule.negative.prompt != nullptr && value < 0.0f) {
-    return Fail(field, v.*rule.negative.prompt, v.*rule.negative.title, rule.negative.clear);
-  }
-  if (rule.zero.prompt != nullptr && value == 0.0f) {
-    return Fail(field, v.*rule.zero.prompt, v.*rule.zero.title, rule.zero.clear);
-  }
-  const bool belowLow =
-      rule.range.lowExcluded ? value <= rule.range.low : value < rule.range.low;
-  if (rule.range.prompt != nullptr && (belowLow || value > rule.range.high)) {
-    return Fail(field, v.*rule.range.prompt, v.TitleOutsideBounds, rule.range.clear);
+  switch (FirstOwnFailure(value, rule)) {
+    case OwnTest::Negative:
+      return Fail(field, v.*rule.negative.prompt, v.*rule.negative.title, rule.negative.clear);
+    case OwnTest::Zero:
+      return Fail(field, v.*rule.zero.prompt, v.*rule.zero.title, rule.zero.clear);
+    case OwnTest::Range:
+      return Fail(field, v.*rule.range.prompt, v.TitleOutsideBounds, rule.range.clear);
+    case OwnTest::Passed:
+      break;
   }
   return Pass();
 }
@@ -323,6 +340,40 @@ CheckVerdict CheckerrHalfLife(const ChemicalTexts& texts, const Validation& v) {
 }
 
 }  // namespace newchem
+
+bool ChemPropAcceptsValue(ValueBox box, float value) {
+  if (!std::isfinite(value)) {
+    return false;
+  }
+  if (box == ValueBox::Emission) {
+    // The emission boxes have no magnitude test of their own.
+    return value >= 0.0f;
+  }
+  const float magnitude = std::fabs(value);
+  if (value != 0.0f && (magnitude < kSmallestMagnitude || magnitude > kLargestMagnitude)) {
+    return false;
+  }
+  switch (box) {
+    case ValueBox::WaterSolubility:
+      return FirstOwnFailure(value, kPropWaterSolubility) == OwnTest::Passed;
+    case ValueBox::VapourPressure:
+      return FirstOwnFailure(value, kPropVapourPressure) == OwnTest::Passed;
+    case ValueBox::LogKow:
+      return FirstOwnFailure(value, kLogKow) == OwnTest::Passed;
+    case ValueBox::Type2AirWater:
+      return FirstOwnFailure(value, kType2Coeff) == OwnTest::Passed;
+    case ValueBox::Type2Coeff:
+      // The second pass of the type 2 check: no zero but for air-water.
+      return FirstOwnFailure(value, kType2Coeff) == OwnTest::Passed && value != 0.0f;
+    case ValueBox::Type3Coeff:
+      return FirstOwnFailure(value, kPropType3Coeff) == OwnTest::Passed;
+    case ValueBox::HalfLife:
+      return FirstOwnFailure(value, kPropHalfLife) == OwnTest::Passed;
+    case ValueBox::Emission:
+      break;
+  }
+  return true;
+}
 
 CheckVerdict CheckChemProp(const ChemicalTexts& texts, int chemType, Validation& validation) {
   CheckVerdict verdict = RunChemicalChecks(

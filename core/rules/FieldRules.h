@@ -97,6 +97,25 @@ CheckVerdict CheckChemProp(const ChemicalTexts& texts, int chemType, Validation&
 // chemical type message and highlights no box. Sets validation.ErrorFound.
 CheckVerdict CheckNewChem(const ChemicalTexts& texts, int chemType, Validation& validation);
 
+// The boxes whose value a sampled input is checked against.
+enum class ValueBox {
+  WaterSolubility,
+  VapourPressure,
+  LogKow,
+  Type2AirWater,  // the air-water coefficient, which may be zero
+  Type2Coeff,     // the other five coefficients relative to water
+  Type3Coeff,
+  HalfLife,
+  Emission,
+};
+
+// Whether the chemical properties screen (for an emission, the emissions
+// screen) would accept this number, already held in single precision, in
+// such a box: the magnitude, negative, zero and range tests of the box. A
+// value that is not finite is refused. The emissions' test of their total
+// is left to the caller.
+bool ChemPropAcceptsValue(ValueBox box, float value);
+
 // The four Level III emission boxes (air, water, soil, sediment), each in
 // turn: empty; not a number (cleared); beyond single precision (cleared);
 // negative (cleared); then the sum of all four boxes, each read as the

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -264,6 +265,166 @@ TEST_F(BatchTool, ScreeningAddsItsColumnsAndRecordAndChangesNothingElse) {
             ++k;
         }
         EXPECT_EQ(k, 8u);
+    }
+}
+
+// The uncertainty's columns come after every other, four per output, and
+// its two JSON records after every other record; the rest stays as it was.
+TEST_F(BatchTool, UncertaintyAddsItsColumnsAndRecords) {
+    const std::string benzene = "Benzene,1,78.11,25,1780,12700,2.13,5.5,,,,,,,,,,,,,170,170,550,1700\n";
+    const fs::path in = Write("in.csv", kHeader + benzene + kType2 + kType3);
+    const std::string outputs[] = {"L3_Amount_Air_kg",
+                                   "L3_Amount_Water_kg",
+                                   "L3_Amount_Soil_kg",
+                                   "L3_Amount_Sediment_kg",
+                                   "L3_TotalAmount_kg",
+                                   "L3_Conc_Air_ng_m3",
+                                   "L3_Conc_Water_ng_L",
+                                   "L3_Conc_Soil_ng_g",
+                                   "L3_Conc_Sediment_ng_g",
+                                   "L3_Fugacity_Air_Pa",
+                                   "L3_Fugacity_Water_Pa",
+                                   "L3_Fugacity_Soil_Pa",
+                                   "L3_Fugacity_Sediment_Pa",
+                                   "L3_ResTimeOverall_h",
+                                   "L3_ResTimeReaction_h",
+                                   "Pov_d",
+                                   "CTD_km"};
+    const RunResult plain = Run("--input '" + in.string() + "' --format csv --screening");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const RunResult csv = Run("--input '" + in.string() + "' --format csv --screening --uncertainty 2000");
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const auto before = Lines(plain.out);
+    const auto after = Lines(csv.out);
+    ASSERT_EQ(after.size(), 4u);
+    std::string header = before[0];
+    for (const std::string& y : outputs) header += "," + y + "_P2.5," + y + "_P50," + y + "_P97.5," + y + "_Cf";
+    EXPECT_EQ(after[0], header);
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(after[i].substr(0, before[i].size() + 1), before[i] + ",");
+        const auto cells = Cells(after[i]);
+        ASSERT_EQ(cells.size(), Cells(before[i]).size() + 17 * 4);
+        for (std::size_t c = cells.size() - 17 * 4; c < cells.size(); c += 4) {
+            const double p2 = std::stod(cells[c]), p50 = std::stod(cells[c + 1]), p97 = std::stod(cells[c + 2]);
+            EXPECT_LE(p2, p50);
+            EXPECT_LE(p50, p97);
+            // Half-lives and properties vary by default, by a factor of 3.
+            if (p2 > 0) {
+                EXPECT_NEAR(std::stod(cells[c + 3]), std::sqrt(p97 / p2), 1E-9 * std::sqrt(p97 / p2));
+            }
+        }
+    }
+
+    const RunResult plainJson = Run("--input '" + in.string() + "' --screening");
+    const RunResult json = Run("--input '" + in.string() + "' --screening --uncertainty 2000");
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto plainLines = Lines(plainJson.out);
+    const auto lines = Lines(json.out);
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t at = lines[i].find(",\"Uncertainty\":{");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(lines[i].substr(0, at) + "}", plainLines[i]);
+        const auto j = nlohmann::ordered_json::parse(lines[i]);
+        const auto& u = j["Uncertainty"];
+        EXPECT_EQ(u["Samples"], 2000);
+        EXPECT_EQ(u["Used"].get<long>() + u["Faulted"].get<long>(), 2000);
+        ASSERT_EQ(u["Outputs"].size(), 17u);
+        std::size_t k = 0;
+        for (const auto& [name, stats] : u["Outputs"].items()) {
+            EXPECT_EQ(name, outputs[k++]);
+            for (const char* stat : {"Value", "Mean", "P2.5", "P5", "P50", "P95", "P97.5", "Cf", "CfAnalytic"}) {
+                EXPECT_TRUE(stats.contains(stat)) << name << " " << stat;
+            }
+        }
+        // The CSV's P50 of the total amount is the record's.
+        const auto cells = Cells(Lines(csv.out)[i + 1]);
+        EXPECT_EQ(std::stod(cells[cells.size() - 17 * 4 + 4 * 4 + 1]),
+                  u["Outputs"]["L3_TotalAmount_kg"]["P50"].get<double>());
+        const auto& sens = j["Sensitivity"];
+        EXPECT_EQ(sens["Redrawn"], u["Redrawn"]);
+        EXPECT_EQ(sens["Faulted"], u["Faulted"]);
+        const auto& amount = sens["Outputs"]["L3_TotalAmount_kg"];
+        ASSERT_EQ(amount["S"].size(), u["Inputs"].size());
+        double shares = 0;
+        for (const auto& [input, share] : amount["Share"].items()) shares += share.get<double>();
+        EXPECT_NEAR(shares, 1, 1E-12);
+        // Emissions stay fixed by default: no share of the variance.
+        EXPECT_EQ(amount["Share"]["Emission Air"].get<double>(), 0);
+    }
+}
+
+// Each chemical's random numbers come from the seed and its row number
+// alone: the same bytes again, whatever the rows before it; another seed or
+// another row, other numbers.
+TEST_F(BatchTool, UncertaintyIsReproducibleRowByRow) {
+    const std::string benzene = "Benzene,1,78.11,25,1780,12700,2.13,5.5,,,,,,,,,,,,,170,170,550,1700\n";
+    const fs::path one = Write("one.csv", kHeader + kType2 + benzene);
+    const fs::path other = Write("other.csv", kHeader + kType3 + benzene);
+    const fs::path alone = Write("alone.csv", kHeader + benzene);
+    auto benzeneLine = [&](const fs::path& in, const std::string& more) {
+        const RunResult r = Run("--input '" + in.string() + "' --format csv --uncertainty 3000 " + more);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto lines = Lines(r.out);
+        return lines.empty() ? std::string() : lines.back();
+    };
+    const std::string first = benzeneLine(one, "--seed 7");
+    EXPECT_EQ(first.rfind("Benzene,", 0), 0u);
+    EXPECT_EQ(benzeneLine(one, "--seed 7"), first);
+    EXPECT_EQ(benzeneLine(other, "--seed 7"), first);
+    EXPECT_NE(benzeneLine(one, "--seed 8"), first);
+    EXPECT_NE(benzeneLine(alone, "--seed 7"), first);  // row 1, not row 2
+}
+
+// Every factor 1: nothing varies, and every percentile is the value itself.
+// Names are read in any letter case.
+TEST_F(BatchTool, UncertaintyFactorsReachTheInputs) {
+    const std::string benzene = "Benzene,1,78.11,25,1780,12700,2.13,5.5,,,,,,,,,,,,,170,170,550,1700\n";
+    const fs::path in = Write("in.csv", kHeader + benzene);
+    const RunResult r = Run("--input '" + in.string() +
+                            "' --format csv --uncertainty 50 --cf watsol_g=1 --cf VAPPRESS=1 --cf LogKow=1 "
+                            "--cf 'HL_h Air=1' --cf 'HL_h Water=1' --cf 'HL_h Soil=1' --cf 'hl_h sed=1'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto header = Cells(lines[0]);
+    const auto cells = Cells(lines[1]);
+    const auto column = [&](const std::string& name) {
+        const auto it = std::find(header.begin(), header.end(), name);
+        EXPECT_NE(it, header.end()) << name;
+        return it == header.end() ? std::string() : cells[static_cast<std::size_t>(it - header.begin())];
+    };
+    // The amount is a float, its percentiles the same float as doubles.
+    const float value = std::stof(column("L3_Amount_Water_kg"));
+    EXPECT_EQ(static_cast<float>(std::stod(column("L3_Amount_Water_kg_P2.5"))), value);
+    EXPECT_EQ(static_cast<float>(std::stod(column("L3_Amount_Water_kg_P97.5"))), value);
+    EXPECT_EQ(std::stod(column("L3_Amount_Water_kg_Cf")), 1);
+}
+
+TEST_F(BatchTool, UncertaintyUsageErrors) {
+    const fs::path good = Write("in.csv", kHeader + kType2);
+    const std::string input = "--input '" + good.string() + "' ";
+    struct Case {
+        std::string args;
+        std::string mentions;
+    } cases[] = {
+        {"--uncertainty 0", "--uncertainty"},
+        {"--uncertainty 10000001", "--uncertainty"},
+        {"--uncertainty many", "--uncertainty"},
+        {"--uncertainty 10 --cf Foo=2", "no input is named \"Foo\""},
+        {"--uncertainty 10 --cf WatSol_g=0.5", "1 or more"},
+        {"--uncertainty 10 --cf 'HL_h Air=x'", "1 or more"},
+        {"--uncertainty 10 --cf WatSol_g", "NAME=F"},
+        {"--uncertainty 10 --seed -1", "--seed"},
+        {"--uncertainty 10 --seed 18446744073709551616", "--seed"},
+        {"--seed 3", "--seed"},
+        {"--cf WatSol_g=2", "--cf"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Run(input + c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
     }
 }
 

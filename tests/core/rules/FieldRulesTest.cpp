@@ -1,4 +1,6 @@
 #include <array>
+#include <cstdio>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -389,6 +391,62 @@ TEST(RenameCheck, BuildsItsOwnPrompts) {
   EXPECT_EQ(verdict.prompt, "The New Chemical Name has not\r\nbeen completed.  Please enter.");
   EXPECT_EQ(verdict.title, "Chemical Name Incomplete");
   EXPECT_TRUE(fresh.ErrorFound);
+}
+
+}  // namespace
+}  // namespace quarn
+
+namespace quarn {
+namespace {
+
+// A value judged alone is judged as the whole check of the chemical
+// properties screen (or the emissions screen) judges its text in that box.
+TEST(ValueBoxes, AgreeWithTheScreensChecks) {
+  struct Box {
+    ValueBox box;
+    int chemType;
+    Edit put;  // puts the text into the box
+  };
+  std::string text;
+  auto into = [&text](std::string ChemicalTexts::*box) {
+    return Edit([&text, box](ChemicalTexts& t) { t.*box = text; });
+  };
+  auto intoAt = [&text](std::array<std::string, 6> ChemicalTexts::*boxes, std::size_t i) {
+    return Edit([&text, boxes, i](ChemicalTexts& t) { (t.*boxes)[i] = text; });
+  };
+  const std::vector<Box> boxes = {
+    {ValueBox::WaterSolubility, 1, into(&ChemicalTexts::waterSolubility)},
+    {ValueBox::VapourPressure, 1, into(&ChemicalTexts::vapourPressure)},
+    {ValueBox::LogKow, 1, into(&ChemicalTexts::logKow)},
+    {ValueBox::Type2AirWater, 2, intoAt(&ChemicalTexts::type2Coeff, 0)},
+    {ValueBox::Type2Coeff, 2, intoAt(&ChemicalTexts::type2Coeff, 3)},
+    {ValueBox::Type3Coeff, 3, intoAt(&ChemicalTexts::type3Coeff, 2)},
+    {ValueBox::HalfLife, 1, [&text](ChemicalTexts& t) { t.halfLives[1] = text; }},
+  };
+  const float values[] = {-1.0f, 0.0f,  1E-39f, 2E-38f, 1E-12f, 9.9E-12f, 1E-11f,    -3.0f,
+              -3.1f, 12.0f, 12.01f, 1.0f,   1E+11f, 1E+12f,   1.01E+12f, 3.1E+38f};
+  char buffer[40];
+  for (const Box& b : boxes) {
+    for (float value : values) {
+      std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+      text = buffer;
+      SCOPED_TRACE(std::to_string(static_cast<int>(b.box)) + " " + text);
+      ChemicalTexts texts = ValidChemical();
+      b.put(texts);
+      Validation v;
+      BuildValidationMessages(v);
+      EXPECT_EQ(!CheckChemProp(texts, b.chemType, v).failed, ChemPropAcceptsValue(b.box, value));
+    }
+  }
+  for (float value : values) {
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+    SCOPED_TRACE(buffer);
+    Validation v;
+    BuildValidationMessages(v);
+    EXPECT_EQ(!CheckErrEmis({buffer, "1", "0", "0"}, v).failed, ChemPropAcceptsValue(ValueBox::Emission, value));
+  }
+  EXPECT_FALSE(ChemPropAcceptsValue(ValueBox::HalfLife, std::numeric_limits<float>::infinity()));
+  EXPECT_FALSE(ChemPropAcceptsValue(ValueBox::Emission, std::numeric_limits<float>::quiet_NaN()));
 }
 
 }  // namespace

@@ -1,0 +1,2 @@
+add_executable(uncertainty_bench uncertainty_bench.cpp)
+target_link_libraries(uncertainty_bench PRIVATE quarn_uncertainty quarn_engine benchmark::benchmark)
