@@ -31,6 +31,7 @@ struct FrameOutput {
     std::int16_t* type = nullptr;                           // ChemType
     std::array<float*, batch::kSummaryNumbers> summary{};   // the summary's number columns
     std::array<double*, kScreeningFieldCount> screening{};  // with screening
+    std::vector<double*> uncertainty;                       // with uncertainty samples: UncertaintyFields
 };
 
 struct FrameFailure {
@@ -38,11 +39,12 @@ struct FrameFailure {
     batch::RowProblem problem;
 };
 
-// Computes every row on every core. With stopAtFirst, the run stops soon
+// Computes every row on every core; row i (from 0) is row firstRow + i of a
+// run, which keys its uncertainty sampling. With stopAtFirst, the run stops soon
 // after the first failed row in frame order and only that failure is kept;
 // otherwise every failure is returned, in frame order.
 std::vector<FrameFailure> ComputeFrame(const FrameInput& input, const batch::RowSettings& settings,
-                                       const FrameOutput& output, bool stopAtFirst);
+                                       const FrameOutput& output, bool stopAtFirst, long firstRow = 1);
 
 // One row (the first of `input`) as the batch tool's JSON line, without its
 // line end. False when the row fails; `problem` then says why.

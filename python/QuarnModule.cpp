@@ -6,6 +6,7 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "core/batch/SummaryColumns.h"
 #include "core/screening/Screening.h"
 #include "core/store/ChemicalColumns.h"
+#include "core/uncertainty/Uncertainty.h"
 #include "python/DatabaseTable.h"
 #include "python/FrameCompute.h"
 
@@ -81,12 +83,17 @@ batch::RowSettings Settings(const std::array<std::string, 4>& emissions, bool sc
 }
 
 // (types, summary numbers (rows x 33), screening (rows x 8) or None,
-//  [(position, field, what), ...]). Rows that failed keep type 0 and
-// not-a-number results.
+//  uncertainty (rows x its fields) or None, [(position, field, what), ...]).
+// Rows that failed keep type 0 and not-a-number results. With samples > 0,
+// also the uncertainty, each row keyed by its number firstRow + position.
 py::tuple Compute(const py::sequence& names, const py::list& numbers, const std::array<std::string, 4>& emissions,
-                  bool screening, bool stopAtFirst) {
+                  bool screening, bool stopAtFirst, long samples, std::uint64_t seed,
+                  const std::vector<std::pair<std::string, double>>& cf, long firstRow) {
     BoundInput bound = BindInput(names, numbers);
-    const batch::RowSettings settings = Settings(emissions, screening, bound.input);
+    batch::RowSettings settings = Settings(emissions, screening, bound.input);
+    settings.uncertaintySamples = samples;
+    settings.uncertaintySeed = seed;
+    settings.uncertaintyCf = cf;
     const auto rows = static_cast<py::ssize_t>(bound.input.rows);
     py::array_t<std::int16_t> types(rows);
     py::array_t<float, py::array::f_style> summary({rows, static_cast<py::ssize_t>(batch::kSummaryNumbers)});
@@ -103,14 +110,23 @@ py::tuple Compute(const py::sequence& names, const py::list& numbers, const std:
         std::fill_n(d, rows * kScreeningFieldCount, std::nan(""));
         for (std::size_t c = 0; c < kScreeningFieldCount; ++c) output.screening[c] = d + c * bound.input.rows;
     }
+    std::optional<py::array_t<double, py::array::f_style>> uncertain;
+    if (samples > 0) {
+        const std::size_t fields = UncertaintyFields({}, screening).size();
+        uncertain.emplace(std::vector<py::ssize_t>{rows, static_cast<py::ssize_t>(fields)});
+        double* d = uncertain->mutable_data();
+        std::fill_n(d, rows * static_cast<py::ssize_t>(fields), std::nan(""));
+        for (std::size_t c = 0; c < fields; ++c) output.uncertainty.push_back(d + c * bound.input.rows);
+    }
     std::vector<FrameFailure> failures;
     {
         py::gil_scoped_release release;
-        failures = ComputeFrame(bound.input, settings, output, stopAtFirst);
+        failures = ComputeFrame(bound.input, settings, output, stopAtFirst, firstRow);
     }
     py::list problems;
     for (const FrameFailure& f : failures) problems.append(py::make_tuple(f.row, f.problem.field, f.problem.what));
-    return py::make_tuple(types, summary, screened ? py::object(*screened) : py::none(), problems);
+    return py::make_tuple(types, summary, screened ? py::object(*screened) : py::none(),
+                          uncertain ? py::object(*uncertain) : py::none(), problems);
 }
 
 // (json text or None, field, what) for the first row.
@@ -160,7 +176,15 @@ PYBIND11_MODULE(_quarn, m) {
     for (const ScreeningField& f : ScreeningFields({})) screening.emplace_back(f.name);
     m.attr("SCREENING_COLUMNS") = screening;
     m.def("compute", &python::Compute, py::arg("names"), py::arg("numbers"), py::arg("emissions"), py::arg("screening"),
-          py::arg("stop_at_first"));
+          py::arg("stop_at_first"), py::arg("samples") = 0, py::arg("seed") = 1,
+          py::arg("cf") = std::vector<std::pair<std::string, double>>{}, py::arg("first_row") = 1);
+    m.def("uncertainty_columns", [](bool screening) {
+        std::vector<std::string> names;
+        for (const UncertaintyField& f : UncertaintyFields({}, screening)) names.push_back(f.name);
+        return names;
+    });
+    m.attr("UNCERTAIN_INPUTS") = UncertainInputNames();
+    m.attr("MAX_UNCERTAINTY_SAMPLES") = kMaxUncertaintySamples;
     m.def("record", &python::Record, py::arg("names"), py::arg("numbers"), py::arg("emissions"), py::arg("screening"));
     m.def("read_database", &python::ReadDatabase, py::arg("path"));
     m.def(

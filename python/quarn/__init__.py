@@ -33,6 +33,7 @@ __all__ = [
     "compute_record",
     "read_database",
     "screening",
+    "uncertainty",
 ]
 
 
@@ -65,15 +66,17 @@ def read_database(path=None):
     return frame
 
 
-def _run(chemicals, emissions, errors, screening):
+def _run(chemicals, emissions, errors, screening, **uncertainty):
     _frame.check_errors(errors)
     texts = _frame.emission_texts(emissions)
     names, numbers = _frame.bind(chemicals)
     try:
-        types, summary, screened, failures = _quarn.compute(names, numbers, texts, screening, errors == "raise")
+        types, summary, screened, uncertain, failures = _quarn.compute(
+            names, numbers, texts, screening, errors == "raise", **uncertainty
+        )
     except ValueError as e:  # the emissions, refused by their rules
         raise InputError(f"emissions: {e}") from None
-    return names, types, summary, screened, failures
+    return names, types, summary, screened, uncertain, failures
 
 
 def compute(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise"):
@@ -88,7 +91,7 @@ def compute(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise"):
     the row, the column and the message; with ``errors="coerce"`` its results
     are NaN and the message is in a last column ``error``.
     """
-    names, types, summary, _, failures = _run(chemicals, emissions, errors, False)
+    names, types, summary, _, _, failures = _run(chemicals, emissions, errors, False)
     return _frame.table(chemicals, names, types, summary, SUMMARY_COLUMNS, failures, errors)
 
 
@@ -101,8 +104,42 @@ def screening(chemicals, errors="raise"):
     Pov_Water_d, Pov_Soil_d, Pov_d, CTD_Air_km, CTD_Water_km, CTD_km,
     ExportAir_percent. ``errors`` as for compute.
     """
-    names, types, _, screened, failures = _run(chemicals, DEFAULT_EMISSIONS, errors, True)
+    names, types, _, screened, _, failures = _run(chemicals, DEFAULT_EMISSIONS, errors, True)
     return _frame.table(chemicals, names, types, screened, SCREENING_COLUMNS, failures, errors)
+
+
+def uncertainty(chemicals, n, seed, cf=None, emissions=DEFAULT_EMISSIONS, errors="raise", first_row=1):
+    """Monte Carlo uncertainty of the Level III results of every chemical, as ``quarn-batch --uncertainty``.
+
+    ``n`` samples per chemical (1 to 10,000,000), drawn from ``seed`` and the
+    row's number, ``first_row`` for the first row of the table (so the same
+    table gives the same numbers as quarn-batch on it, and a part of a larger
+    table, numbered from its place there, the numbers of the whole).
+    ``cf`` maps input names ("HL_h Air", "Emission Water", ...; letter case
+    ignored) to their confidence factors (1 or more), replacing the default
+    (3 for the properties and half-lives, 1 for the emissions). The columns
+    are ChemName, ChemType and, for each Level III output, its P2.5, P50,
+    P97.5 and Cf. ``emissions`` and ``errors`` as for compute.
+    """
+    names_by_lower = {name.lower(): name for name in _quarn.UNCERTAIN_INPUTS}
+    factors = []
+    for name, factor in (cf or {}).items():
+        if not isinstance(name, str) or name.strip().lower() not in names_by_lower:
+            raise InputError(f"cf: no input is named {name!r} (the inputs: {', '.join(_quarn.UNCERTAIN_INPUTS)})")
+        if isinstance(factor, bool) or not isinstance(factor, (int, float, _np.number)) or not factor >= 1 \
+                or not _np.isfinite(factor):
+            raise InputError(f"cf: the factor of {name!r} must be a number of 1 or more, not {factor!r}")
+        factors.append((name.strip(), float(factor)))
+    if isinstance(n, bool) or not isinstance(n, (int, _np.integer)) or not 1 <= n <= _quarn.MAX_UNCERTAINTY_SAMPLES:
+        raise InputError(f"n: the number of samples must be a whole number from 1 to "
+                         f"{_quarn.MAX_UNCERTAINTY_SAMPLES:,}, not {n!r}")
+    if isinstance(seed, bool) or not isinstance(seed, (int, _np.integer)) or not 0 <= seed < 2**64:
+        raise InputError(f"seed: a whole number from 0 to {2**64 - 1} expected, not {seed!r}")
+    names, types, _, _, uncertain, failures = _run(
+        chemicals, emissions, errors, False, samples=int(n), seed=int(seed), cf=factors, first_row=int(first_row)
+    )
+    columns = list(_quarn.uncertainty_columns(False))
+    return _frame.table(chemicals, names, types, uncertain, columns, failures, errors)
 
 
 def compute_record(chemical_row, emissions=DEFAULT_EMISSIONS):

@@ -10,8 +10,9 @@ partition is kept.
 from . import _frame
 from . import compute as _compute
 from . import screening as _screening
+from . import uncertainty as _uncertainty
 
-__all__ = ["compute", "screening"]
+__all__ = ["compute", "screening", "uncertainty"]
 
 
 def _meta(ddf, function, **kwargs):
@@ -30,3 +31,25 @@ def compute(ddf, emissions=_frame.DEFAULT_EMISSIONS, errors="raise"):
 def screening(ddf, errors="raise"):
     """quarn.screening on every partition of ``ddf``; see quarn.screening."""
     return ddf.map_partitions(_screening, errors=errors, meta=_meta(ddf, _screening, errors=errors))
+
+
+def _uncertainty_part(partition, offsets, partition_info=None, **kwargs):
+    first_row = offsets[partition_info["number"]] + 1 if partition_info is not None else 1
+    return _uncertainty(partition, first_row=first_row, **kwargs)
+
+
+def uncertainty(ddf, n, seed, cf=None, emissions=_frame.DEFAULT_EMISSIONS, errors="raise"):
+    """quarn.uncertainty on every partition of ``ddf``; see quarn.uncertainty.
+
+    Each chemical's random numbers come from the seed and its row number in
+    the whole table, so the result equals quarn.uncertainty on the whole
+    table, however it is partitioned. Counting the rows of every partition
+    reads the table once before the computation.
+    """
+    kwargs = {"n": n, "seed": seed, "cf": cf, "emissions": tuple(emissions), "errors": errors}
+    meta = _meta(ddf, _uncertainty, **kwargs)
+    lengths = ddf.map_partitions(len).compute()
+    offsets = [0]
+    for length in lengths[:-1]:
+        offsets.append(offsets[-1] + int(length))
+    return ddf.map_partitions(_uncertainty_part, offsets, **kwargs, meta=meta)

@@ -76,6 +76,12 @@ class OnACluster(unittest.TestCase):
         got = quarn.dask.screening(dd.from_pandas(some, npartitions=4), errors="coerce").compute()
         pd.testing.assert_frame_equal(got, want, check_exact=True)
 
+    def test_uncertainty_as_on_the_whole_frame(self):
+        some = self.chemicals.iloc[:40]
+        want = quarn.uncertainty(some, 200, 3, errors="coerce")
+        got = quarn.dask.uncertainty(dd.from_pandas(some, npartitions=4), 200, 3, errors="coerce").compute()
+        pd.testing.assert_frame_equal(got, want, check_exact=True)
+
     def test_refused_row_raises_on_the_client(self):
         with self.assertRaises(quarn.InputError) as raised:
             quarn.dask.compute(self.partitioned).compute()

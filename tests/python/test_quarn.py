@@ -121,6 +121,41 @@ class SameAsBatchTool(unittest.TestCase):
         self.assertEqual(result["error"].notna().tolist(), [True, False, False])
 
 
+class Uncertainty(unittest.TestCase):
+    def test_as_batch_tool(self):
+        rows, err = batch_csv(["--input", EXAMPLE, "--uncertainty", "300", "--seed", "7", "--cf", "HL_h Air=10",
+                               "--cf", "Emission Water=2", "--emissions", "1000,500,0,0"])
+        self.assertEqual(err, [])
+        result = quarn.uncertainty(Fixture.example, 300, 7, cf={"hl_h air": 10, "Emission Water": 2},
+                                   emissions=(1000, 500, 0, 0))
+        columns = [c for c in rows[0] if c.endswith(("_P2.5", "_P50", "_P97.5", "_Cf"))]
+        self.assertEqual(list(result.columns), ["ChemName", "ChemType", *columns])
+        for (_, got), want in zip(result.iterrows(), rows):
+            for column in columns:
+                if want[column] == "":
+                    self.assertTrue(math.isnan(got[column]), column)
+                else:
+                    self.assertEqual(got[column], float(want[column]), column)
+        # A part of the table, numbered from its place in it, gives the numbers of the whole.
+        part = quarn.uncertainty(Fixture.example.iloc[1:], 300, 7, cf={"hl_h air": 10, "Emission Water": 2},
+                                 emissions=(1000, 500, 0, 0), first_row=2)
+        pd.testing.assert_frame_equal(part, result.iloc[1:], check_exact=True)
+
+    def test_bad_arguments(self):
+        cases = {
+            "no samples": dict(n=0, seed=1),
+            "a fraction of samples": dict(n=2.5, seed=1),
+            "negative seed": dict(n=10, seed=-1),
+            "unknown input": dict(n=10, seed=1, cf={"HL_h Moon": 2}),
+            "factor below 1": dict(n=10, seed=1, cf={"HL_h Air": 0.5}),
+            "factor as text": dict(n=10, seed=1, cf={"HL_h Air": "2"}),
+        }
+        for case, arguments in cases.items():
+            with self.subTest(case):
+                with self.assertRaises(quarn.InputError):
+                    quarn.uncertainty(Fixture.example, **arguments)
+
+
 class Frames(unittest.TestCase):
     def test_text_where_a_number_belongs(self):
         cases = {
