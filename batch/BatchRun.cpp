@@ -58,7 +58,7 @@ BatchRun::BatchRun(OutputFormat format, EmissionRates emissions, std::FILE* out,
 
 void BatchRun::Begin() {
     if (format_ != OutputFormat::Csv) return;
-    const std::string line = SummaryCsvHeader(settings_.screening, settings_.uncertaintySamples > 0);
+    const std::string line = SummaryCsvHeader(settings_.screening, settings_.timeCourse, settings_.uncertaintySamples > 0);
     Write(line.data(), line.size());
 }
 
@@ -113,11 +113,12 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
         return;
     }
     const ScreeningResult* screened = settings_.screening ? &result.screening : nullptr;
+    const CharacteristicTimesResult* times = settings_.timeCourse ? &result.timeCourse : nullptr;
     const UncertaintyResult* uncertain = settings_.uncertaintySamples > 0 ? &result.uncertainty : nullptr;
     if (format_ == OutputFormat::Csv) {
-        AppendSummaryCsvLine(out, result.model, screened, uncertain);
+        AppendSummaryCsvLine(out, result.model, screened, times, uncertain);
     } else {
-        AppendJsonLine(out, result.model, screened, uncertain);
+        AppendJsonLine(out, result.model, screened, times, uncertain);
     }
     if (!resultsDir_.empty()) work.resultsText = ResultsFileText(result.model, resultsInfo_);
     work.ok = true;

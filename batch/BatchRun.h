@@ -70,6 +70,11 @@ public:
     // writes them after its other results; a chemical for which they cannot
     // be computed is a failed row.
     void WithScreening() { settings_.screening = true; }
+    // The CSV summary shows the total's times only, so only those are found.
+    void WithTimeCourse() {
+        settings_.timeCourse = true;
+        settings_.timeCourseCompartments = format_ != OutputFormat::Csv;
+    }
 
     // Also the Monte Carlo uncertainty and sensitivity of each chemical, with
     // `samples` samples, its random numbers keyed by the seed and the row's

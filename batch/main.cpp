@@ -5,6 +5,7 @@
 //   and with either: [--results-dir DIR [--sim-id TEXT] [--comments TEXT]], also
 //   the results file of every chemical computed, as Save To File writes it;
 //   [--screening], also the persistence and travel distance of each chemical;
+//   [--time-course], also how fast each chemical builds up and clears
 //   [--uncertainty N [--seed S] [--cf NAME=F ...]], also the Monte Carlo
 //   uncertainty and sensitivity of each chemical
 //
@@ -250,6 +251,7 @@ int main(int argc, char** argv) {
         "  gzip -dc inventory.csv.gz | quarn-batch --input - > results.jsonl\n"
         "  quarn-batch --db --chemical Benzene\n"
         "  quarn-batch --db --format csv --screening > screening.csv\n"
+        "  quarn-batch --input chemicals.csv --format csv --time-course > times.csv\n"
         "\n"
         "Exit status: 0 when every chemical was computed, 1 when a row failed its checks, its\n"
         "computation or the name of its results file (told on standard error as row N (\"NAME\"): ...),\n"
@@ -287,6 +289,13 @@ int main(int argc, char** argv) {
                  "also the overall persistence (Pov, days) and travel distance (CTD, km) for emission\n"
                  "into air, water and soil alone, and the share of an air emission exported by wind:\n"
                  "eight CSV columns or a JSON record \"Screening\" (--screening)");
+    bool timeCourse = false;
+    app.add_flag("--time-course", timeCourse,
+                 "also the characteristic times (h) of the time course: from empty under the constant\n"
+                 "Level III emissions to 50 % and 95 % of the steady state, and from the steady state\n"
+                 "after they stop to 50 % and 5 %: the columns Rise50_h, Rise95_h, Clear50_h, Clear95_h\n"
+                 "of the total, or a JSON record \"TimeCourse\" with the same for the total and for each\n"
+                 "compartment (--time-course)");
     long samples = 0;
     auto* uncertaintyOpt =
         app.add_option("--uncertainty", samples,
@@ -388,6 +397,7 @@ int main(int argc, char** argv) {
                  stderr);
     if (resultsOpt->count() > 0) run.WriteResultsFiles(resultsDir, resultsInfo);
     if (screening) run.WithScreening();
+    if (timeCourse) run.WithTimeCourse();
     if (uncertaintyOpt->count() > 0) run.WithUncertainty(samples, seed, factors);
     int status = 0;
     if (inputOpt->count() > 0) {

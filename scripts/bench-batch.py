@@ -5,7 +5,7 @@
 
 Generates ROWS chemicals (default 1,000,000) of all three types with
 make-batch-input.py, then runs quarn-batch on them with --format csv,
---format csv --screening and --format jsonl from the file, and with
+--format csv --screening, --format csv --time-course and --format jsonl from the file, and with
 --format csv from a database holding the same chemicals, each time with the results written to a file. Prints the
 time, the chemicals per second and the peak resident memory of each run.
 Nothing here is a test: no figure is checked."""
@@ -84,6 +84,8 @@ def main():
     measure("--input FILE --format csv", [batch, "--input", csv_path, "--format", "csv"], out, rows)
     measure("--input FILE --format csv --screening", [batch, "--input", csv_path, "--format", "csv", "--screening"],
             out, rows)
+    measure("--input FILE --format csv --time-course",
+            [batch, "--input", csv_path, "--format", "csv", "--time-course"], out, rows)
     measure("--input FILE --format jsonl", [batch, "--input", csv_path, "--format", "jsonl"], out, rows)
     measure("--db FILE --format csv", [batch, "--db", db_path, "--format", "csv"], out, rows)
 

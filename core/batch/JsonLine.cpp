@@ -433,7 +433,7 @@ void AppendUncertainty(std::string& out, const UncertaintyResult& u) {
 }  // namespace
 
 void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* screening,
-                    const UncertaintyResult* uncertainty) {
+                    const CharacteristicTimesResult* timeCourse, const UncertaintyResult* uncertainty) {
     struct Cache {
         std::string line;  // where the line is put together
         bool haveEnvironment = false;
@@ -472,6 +472,28 @@ void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* scr
         for (const ScreeningField& field : ScreeningFields(*screening)) {
             inner.Key(field.name);
             inner.Value(field.value);
+        }
+        w.p = inner.p;
+        *w.p++ = '}';
+    }
+    if (timeCourse != nullptr) {
+        w.Key("TimeCourse");
+        *w.p++ = '{';
+        Writer inner{w.p};
+        auto times = [](Writer& to, const CharacteristicTimes& t) {
+            for (const CharacteristicTimeField& field : CharacteristicTimeFields(t)) {
+                to.Key(field.name);
+                to.Value(field.value);
+            }
+        };
+        times(inner, timeCourse->parts[kTimeCourseTotal]);
+        for (int c = 0; c < 4; ++c) {
+            inner.Key(TimeCoursePartName(c));
+            *inner.p++ = '{';
+            Writer part{inner.p};
+            times(part, timeCourse->parts[c]);
+            inner.p = part.p;
+            *inner.p++ = '}';
         }
         w.p = inner.p;
         *w.p++ = '}';

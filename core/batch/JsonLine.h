@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/dynamics/TimeCourse.h"
 #include "core/engine/Model.h"
 #include "core/screening/Screening.h"
 #include "core/uncertainty/Uncertainty.h"
@@ -17,11 +18,17 @@ namespace quarn::batch {
 // null. Texts are escaped as JSON needs, and a byte that is not part of valid
 // UTF-8 is written as U+FFFD. With `screening`, a last record "Screening"
 // holds its results, as the shortest text that reads back as the same double.
+// With `timeCourse`, a record "TimeCourse" holds the characteristic
+// times (h) of the total (Rise50_h, Rise95_h, Clear50_h, Clear95_h) and an
+// object of the same four for each compartment ("Air", "Water", "Soil",
+// "Sediment"); a time that is not applicable (a compartment that receives
+// no chemical) is null.
 // With `uncertainty`, two last records: "Uncertainty" holds the run's
 // counts, the inputs with their values and factors, and every statistic of
 // each output; "Sensitivity" holds for each output the coefficient and the
 // share of variance of each input, with the redraw and fault counts.
 void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* screening = nullptr,
+                    const CharacteristicTimesResult* timeCourse = nullptr,
                     const UncertaintyResult* uncertainty = nullptr);
 
 // The parts, for the tests.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/dynamics/TimeCourse.h"
 #include "core/engine/Model.h"
 #include "core/rules/Validation.h"
 #include "core/screening/Screening.h"
@@ -34,8 +35,10 @@ std::optional<std::string> CheckEmissionTexts(const std::array<std::string, 4>& 
 // What every row of a run shares.
 struct RowSettings {
     EmissionRates emissions{};
-    bool screening = false;         // also the persistence and travel distance
-    std::array<bool, 24> absent{};  // columns the input lacks, indexed like kChemicalColumns
+    bool screening = false;              // also the persistence and travel distance
+    bool timeCourse = false;             // also the characteristic times of the time course
+    bool timeCourseCompartments = true;  // and those of each compartment, not only the total's
+    std::array<bool, 24> absent{};       // columns the input lacks, indexed like kChemicalColumns
     // With uncertaintySamples > 0, also the Monte Carlo uncertainty and
     // sensitivity of each row, its random numbers keyed by the seed and the
     // row's number; the factors named here replace the defaults.
@@ -60,6 +63,7 @@ struct RowResult {
     Model model;
     ScreeningResult screening;      // with RowSettings::screening
     UncertaintyResult uncertainty;  // with RowSettings::uncertaintySamples
+    CharacteristicTimesResult timeCourse;  // with RowSettings::timeCourse
 };
 
 // Checks and computes one row. False when the row is refused or its

@@ -64,7 +64,7 @@ std::array<float, kSummaryNumbers> SummaryNumbers(const Model& m) {
     return v;
 }
 
-std::string SummaryCsvHeader(bool screening, bool uncertainty) {
+std::string SummaryCsvHeader(bool screening, bool timeCourse, bool uncertainty) {
     std::string line = "ChemName,ChemType";
     for (std::string_view column : kSummaryNumberColumns) {
         line += ',';
@@ -72,6 +72,9 @@ std::string SummaryCsvHeader(bool screening, bool uncertainty) {
     }
     if (screening) {
         for (const ScreeningField& field : ScreeningFields({})) line += std::string(",") + field.name;
+    }
+    if (timeCourse) {
+        for (const CharacteristicTimeField& field : CharacteristicTimeFields({})) line += std::string(",") + field.name;
     }
     if (uncertainty) {
         for (const UncertaintyField& field : UncertaintyFields({}, screening)) line += "," + field.name;
@@ -98,7 +101,7 @@ void AppendCsvText(std::string& out, const std::string& text) {
 }  // namespace
 
 void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResult* screening,
-                          const UncertaintyResult* uncertainty) {
+                          const CharacteristicTimesResult* timeCourse, const UncertaintyResult* uncertainty) {
     AppendCsvText(line, m.Chemical.ChemName);
     line += ',';
     char buf[32];
@@ -111,6 +114,14 @@ void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResu
         for (const ScreeningField& field : ScreeningFields(*screening)) {
             line += ',';
             line.append(buf, std::to_chars(buf, buf + sizeof buf, field.value).ptr);
+        }
+    }
+    if (timeCourse != nullptr) {
+        // The total always has its times; a time that is not applicable
+        // would be an empty cell.
+        for (const CharacteristicTimeField& field : CharacteristicTimeFields(timeCourse->parts[kTimeCourseTotal])) {
+            line += ',';
+            if (std::isfinite(field.value)) line.append(buf, std::to_chars(buf, buf + sizeof buf, field.value).ptr);
         }
     }
     if (uncertainty != nullptr) {

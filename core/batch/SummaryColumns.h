@@ -21,15 +21,19 @@ extern const std::array<std::string_view, kSummaryNumbers> kSummaryNumberColumns
 std::array<float, kSummaryNumbers> SummaryNumbers(const Model& m);
 
 // The CSV header line (with its line end): ChemName, ChemType, the number
-// columns, with `screening` the screening fields, and with `uncertainty` the
-// uncertainty fields (of the screening's outputs too with `screening`).
-std::string SummaryCsvHeader(bool screening, bool uncertainty = false);
+// columns, with `screening` the screening fields, with `timeCourse` the
+// characteristic times of the total (Rise50_h, Rise95_h, Clear50_h,
+// Clear95_h), and with `uncertainty` the uncertainty fields (of the
+// screening's outputs too with `screening`).
+std::string SummaryCsvHeader(bool screening, bool timeCourse = false, bool uncertainty = false);
 
 // Appends a computed row as a CSV line: numbers in the shortest form that
 // reads back as the same value; with `screening`, its fields after the
-// others, and with `uncertainty` its fields last (a statistic that has no
-// value, such as the Cf of an output whose P2.5 is 0, is an empty cell).
+// others, with `timeCourse` the total's characteristic times after those,
+// and with `uncertainty` its fields last (a statistic that has no value, such
+// as the Cf of an output whose P2.5 is 0, is an empty cell).
 void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResult* screening,
+                          const CharacteristicTimesResult* timeCourse = nullptr,
                           const UncertaintyResult* uncertainty = nullptr);
 
 }  // namespace quarn::batch

@@ -24,6 +24,7 @@ constexpr HelpTopic kTopics[] = {
     {"DIAG", K::Small, "Help  -  Diagram", "/HelpFiles/Diag.html", false},
     {"CHARTS", K::Small, "Help  -  Charts", "/HelpFiles/Charts.html", true},
     {"SCREENING", K::Large, "Help  -  Persistence and Transport", "/HelpFiles/Screening.html", true},
+    {"UNCERTAINTY", K::Large, "Help  -  Uncertainty", "/HelpFiles/Uncertainty.html", true},
     {"DBMessS", K::Database, "Help  -  Database Message (Save)", "/HelpFiles/DBMessS.html", true},
     {"DBMessD", K::Database, "Help  -  Database Message (Delete)", "/HelpFiles/DBMessD.html", true},
     {"DB_OP", K::Database, "Help  -  Database Addition/Change/Deletion", "/HelpFiles/DBOps.html", true},

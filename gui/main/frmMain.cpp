@@ -23,6 +23,7 @@
 #include "gui/views/frmEnvParam.h"
 #include "gui/views/frmEnvProp.h"
 #include "gui/analysis/frmScreening.h"
+#include "gui/analysis/frmUncertainty.h"
 #include "gui/graphics/frmCharts.h"
 #include "gui/graphics/frmDiagram.h"
 #include "gui/views/frmResults.h"
@@ -238,6 +239,16 @@ void frmMain::BuildControls() {
                   QFontMetrics(FrameAnalysis_->font()).horizontalAdvance(FrameAnalysis_->title()) + 8});
     cmdScreening_->setGeometry(Twips(kToolLeft), Twips(kToolTop), analysisWidth, Twips(kToolHeight));
     FrameAnalysis_->resize(analysisWidth + 2 * Twips(kToolLeft), Twips(kToolTop + kToolHeight + 180));
+    {
+        // Uncertainty, one row below the frame's last button; the frame
+        // grows to hold it and enables it with its own state.
+        const int row = int(FrameAnalysis_->findChildren<QPushButton*>().size());
+        cmdUncertainty_ = MakeButton(FrameAnalysis_, "cmdUncertainty", QStringLiteral("&Uncertainty"), false);
+        cmdUncertainty_->setGeometry(Twips(kToolLeft), Twips(kToolTop + row * kToolStep), analysisWidth,
+                                     Twips(kToolHeight));
+        FrameAnalysis_->resize(FrameAnalysis_->width(), Twips(kToolTop + row * kToolStep + kToolHeight + 180));
+        connect(cmdUncertainty_, &QPushButton::clicked, this, &frmMain::cmdUncertainty_Click);
+    }
 
     connect(cmdSimID_, &QPushButton::clicked, this, &frmMain::cmdSimID_Click);
     connect(cmdChemProp_, &QPushButton::clicked, this, &frmMain::cmdChemProp_Click);
@@ -304,6 +315,7 @@ void frmMain::UnloadStepScreens() {
     envProp_.reset();
     emis_.reset();
     print_.reset();
+    uncertainty_.reset();
 }
 
 // ---- input steps -------------------------------------------------------------
@@ -390,6 +402,7 @@ void frmMain::cmdRunsm_Click() {
         cmdRunsm_->setFocus();
         return;
     }
+    if (uncertainty_) uncertainty_->ModelComputed();
     cmdChemParam_->setFocus();
 }
 
@@ -453,6 +466,15 @@ void frmMain::cmdScreening_Click() {
     }
     screening->exec();
     cmdScreening_->setFocus();
+}
+
+void frmMain::cmdUncertainty_Click() {
+    if (!uncertainty_) {
+        BusyCursor busy;
+        uncertainty_ = std::make_unique<frmUncertainty>(state_, this);
+    }
+    uncertainty_->exec();
+    cmdUncertainty_->setFocus();
 }
 
 // ---- tools ---------------------------------------------------------------------

@@ -27,6 +27,7 @@ class frmChemProp;
 class frmEnvProp;
 class frmEmis;
 class frmPrint;
+class frmUncertainty;
 
 // Where the main window's frames and the Compute button sit (twips, left and
 // top) on a desktop of the given resolution ("1024x768"). Resolutions the
@@ -73,6 +74,7 @@ private slots:
     void cmdDiag_Click();
     void cmdCharts_Click();
     void cmdScreening_Click();
+    void cmdUncertainty_Click();
     // Tools.
     void cmdCalcs_Click();
     void cmdNewSm_Click();
@@ -108,6 +110,7 @@ private:
     QPushButton* cmdDiag_ = nullptr;
     QPushButton* cmdCharts_ = nullptr;
     QPushButton* cmdScreening_ = nullptr;
+    QPushButton* cmdUncertainty_ = nullptr;
     QPushButton* cmdCalcs_ = nullptr;
     QPushButton* cmdNewSm_ = nullptr;
     QPushButton* cmdPrint_ = nullptr;
@@ -130,6 +133,9 @@ private:
     std::unique_ptr<frmEmis> emis_;
     // The print dialog, kept likewise from its first opening until New Simulation.
     std::unique_ptr<frmPrint> print_;
+    // The uncertainty window, kept likewise, so a run's results outlast the
+    // window's closing; a new Compute marks them out of date.
+    std::unique_ptr<frmUncertainty> uncertainty_;
 };
 
 }  // namespace quarn

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -425,6 +426,68 @@ TEST_F(BatchTool, UncertaintyUsageErrors) {
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << "\n" << r.err;
         EXPECT_EQ(r.out, "") << c.args;
+    }
+}
+
+// The characteristic times: four columns of the total after the screening
+// ones, a JSON record with the total's and each compartment's, and nothing
+// else changed. A compartment that receives no chemical has no times (null):
+// here the air, when an involatile metal is emitted into water alone.
+TEST_F(BatchTool, TimeCourseAddsTheCharacteristicTimes) {
+    const char* names[] = {"Rise50_h", "Rise95_h", "Clear50_h", "Clear95_h"};
+    const fs::path in = Write("in.csv", kHeader + kType1 + kType2 + kType3);
+    const RunResult plain = Run("--input '" + in.string() + "' --format csv --screening");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const RunResult csv = Run("--input '" + in.string() + "' --format csv --screening --time-course");
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const auto before = Lines(plain.out);
+    const auto after = Lines(csv.out);
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[0], before[0] + ",Rise50_h,Rise95_h,Clear50_h,Clear95_h");
+    std::vector<std::array<double, 4>> total;
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(after[i].substr(0, before[i].size() + 1), before[i] + ",");
+        const auto cells = Cells(after[i].substr(before[i].size() + 1));
+        ASSERT_EQ(cells.size(), 4u) << after[i];
+        std::array<double, 4> t{};
+        for (std::size_t k = 0; k < 4; ++k) t[k] = std::strtod(cells[k].c_str(), nullptr);
+        // Rise to 50 % and 95 % from empty, then further; the clearance
+        // from steady state mirrors the rise.
+        EXPECT_GT(t[0], 0);
+        EXPECT_GT(t[1], t[0]);
+        EXPECT_EQ(t[2], t[0]);
+        EXPECT_EQ(t[3], t[1]);
+        total.push_back(t);
+    }
+
+    const RunResult plainJson = Run("--input '" + in.string() + "'");
+    const RunResult json = Run("--input '" + in.string() + "' --time-course");
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto plainLines = Lines(plainJson.out);
+    const auto lines = Lines(json.out);
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t at = lines[i].find(",\"TimeCourse\":{");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(lines[i].substr(0, at) + "}", plainLines[i]);
+        const auto j = nlohmann::ordered_json::parse(lines[i])["TimeCourse"];
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : j.items()) keys.push_back(key);
+        EXPECT_EQ(keys, (std::vector<std::string>{"Rise50_h", "Rise95_h", "Clear50_h", "Clear95_h", "Air", "Water",
+                                                  "Soil", "Sediment"}));
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(j[names[k]].get<double>(), total[i][k]) << names[k];
+        for (const char* c : {"Air", "Water", "Soil", "Sediment"}) {
+            for (const char* name : names) EXPECT_GT(j[c][name].get<double>(), 0) << c << " " << name;
+        }
+    }
+
+    const RunResult water = Run("--input '" + in.string() + "' --emissions 0,1000,0,0 --time-course");
+    ASSERT_EQ(water.status, 0) << water.err;
+    const auto metal = nlohmann::json::parse(Lines(water.out)[1])["TimeCourse"];
+    for (const char* name : names) {
+        EXPECT_TRUE(metal["Air"][name].is_null()) << name;
+        EXPECT_GT(metal["Water"][name].get<double>(), 0) << name;
+        EXPECT_GT(metal[name].get<double>(), 0) << name;
     }
 }
 
@@ -996,8 +1059,8 @@ TEST_F(BatchTool, HelpShowsEveryOptionWithAnExampleAndVersionTheVersion) {
 
     const RunResult help = Run("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option :
-         {"--input", "--db", "--chemical", "--emissions", "--format", "--results-dir", "--sim-id", "--comments"}) {
+    for (const char* option : {"--input", "--db", "--chemical", "--emissions", "--format", "--screening",
+                               "--time-course", "--uncertainty", "--seed", "--cf", "--results-dir", "--sim-id", "--comments"}) {
         EXPECT_NE(help.out.find(std::string("(") + option), std::string::npos) << option << "\n" << help.out;
     }
     EXPECT_NE(help.out.find("--version"), std::string::npos);

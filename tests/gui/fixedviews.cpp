@@ -96,6 +96,7 @@ void FixedViewsTest::closeIsTheViewsOk_data() {
         {"charts", "cmdCharts", "frmCharts", "cmd_OK", false},
         {"print", "cmdPrint", "frmPrint", "cmd_Cancel", false},
         {"persistence and transport", "cmdScreening", "frmScreening", "cmdOK", false},
+        {"uncertainty", "cmdUncertainty", "frmUncertainty", "cmdOK", false},
     };
     for (const Row& r : rows)
         QTest::newRow(r.tag) << QString::fromLatin1(r.mainButton) << QString::fromLatin1(r.view)
