@@ -28,10 +28,11 @@ struct FrameInput {
 // Where the results go; arrays of `rows` elements, filled for every row
 // computed and left as they are for the others.
 struct FrameOutput {
-    std::int16_t* type = nullptr;                           // ChemType
-    std::array<float*, batch::kSummaryNumbers> summary{};   // the summary's number columns
-    std::array<double*, kScreeningFieldCount> screening{};  // with screening
-    std::vector<double*> uncertainty;                       // with uncertainty samples: UncertaintyFields
+    std::int16_t* type = nullptr;                                     // ChemType
+    std::array<float*, batch::kSummaryNumbers> summary{};             // the summary's number columns
+    std::array<double*, kScreeningFieldCount> screening{};            // with screening
+    std::vector<double*> uncertainty;                                 // with uncertainty samples: UncertaintyFields
+    std::array<double*, kCharacteristicTimeFieldCount> timeCourse{};  // with the time course: the total's times
 };
 
 struct FrameFailure {

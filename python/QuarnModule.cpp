@@ -14,6 +14,7 @@
 
 #include "core/batch/RowCompute.h"
 #include "core/batch/SummaryColumns.h"
+#include "core/dynamics/TimeCourse.h"
 #include "core/screening/Screening.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/uncertainty/Uncertainty.h"
@@ -83,17 +84,21 @@ batch::RowSettings Settings(const std::array<std::string, 4>& emissions, bool sc
 }
 
 // (types, summary numbers (rows x 33), screening (rows x 8) or None,
-//  uncertainty (rows x its fields) or None, [(position, field, what), ...]).
+//  uncertainty (rows x its fields) or None, the total's characteristic times
+//  (rows x 4) or None, [(position, field, what), ...]).
 // Rows that failed keep type 0 and not-a-number results. With samples > 0,
 // also the uncertainty, each row keyed by its number firstRow + position.
 py::tuple Compute(const py::sequence& names, const py::list& numbers, const std::array<std::string, 4>& emissions,
                   bool screening, bool stopAtFirst, long samples, std::uint64_t seed,
-                  const std::vector<std::pair<std::string, double>>& cf, long firstRow) {
+                  const std::vector<std::pair<std::string, double>>& cf, long firstRow, bool timeCourse) {
     BoundInput bound = BindInput(names, numbers);
     batch::RowSettings settings = Settings(emissions, screening, bound.input);
     settings.uncertaintySamples = samples;
     settings.uncertaintySeed = seed;
     settings.uncertaintyCf = cf;
+    // The total's characteristic times only, as the batch tool's CSV summary.
+    settings.timeCourse = timeCourse;
+    settings.timeCourseCompartments = false;
     const auto rows = static_cast<py::ssize_t>(bound.input.rows);
     py::array_t<std::int16_t> types(rows);
     py::array_t<float, py::array::f_style> summary({rows, static_cast<py::ssize_t>(batch::kSummaryNumbers)});
@@ -118,6 +123,13 @@ py::tuple Compute(const py::sequence& names, const py::list& numbers, const std:
         std::fill_n(d, rows * static_cast<py::ssize_t>(fields), std::nan(""));
         for (std::size_t c = 0; c < fields; ++c) output.uncertainty.push_back(d + c * bound.input.rows);
     }
+    std::optional<py::array_t<double, py::array::f_style>> times;
+    if (timeCourse) {
+        times.emplace(std::vector<py::ssize_t>{rows, static_cast<py::ssize_t>(kCharacteristicTimeFieldCount)});
+        double* d = times->mutable_data();
+        std::fill_n(d, rows * kCharacteristicTimeFieldCount, std::nan(""));
+        for (std::size_t c = 0; c < kCharacteristicTimeFieldCount; ++c) output.timeCourse[c] = d + c * bound.input.rows;
+    }
     std::vector<FrameFailure> failures;
     {
         py::gil_scoped_release release;
@@ -126,7 +138,8 @@ py::tuple Compute(const py::sequence& names, const py::list& numbers, const std:
     py::list problems;
     for (const FrameFailure& f : failures) problems.append(py::make_tuple(f.row, f.problem.field, f.problem.what));
     return py::make_tuple(types, summary, screened ? py::object(*screened) : py::none(),
-                          uncertain ? py::object(*uncertain) : py::none(), problems);
+                          uncertain ? py::object(*uncertain) : py::none(), times ? py::object(*times) : py::none(),
+                          problems);
 }
 
 // (json text or None, field, what) for the first row.
@@ -177,12 +190,16 @@ PYBIND11_MODULE(_quarn, m) {
     m.attr("SCREENING_COLUMNS") = screening;
     m.def("compute", &python::Compute, py::arg("names"), py::arg("numbers"), py::arg("emissions"), py::arg("screening"),
           py::arg("stop_at_first"), py::arg("samples") = 0, py::arg("seed") = 1,
-          py::arg("cf") = std::vector<std::pair<std::string, double>>{}, py::arg("first_row") = 1);
+          py::arg("cf") = std::vector<std::pair<std::string, double>>{}, py::arg("first_row") = 1,
+          py::arg("time_course") = false);
     m.def("uncertainty_columns", [](bool screening) {
         std::vector<std::string> names;
         for (const UncertaintyField& f : UncertaintyFields({}, screening)) names.push_back(f.name);
         return names;
     });
+    std::vector<std::string> times;
+    for (const CharacteristicTimeField& f : CharacteristicTimeFields({})) times.emplace_back(f.name);
+    m.attr("TIME_COURSE_COLUMNS") = times;
     m.attr("UNCERTAIN_INPUTS") = UncertainInputNames();
     m.attr("MAX_UNCERTAINTY_SAMPLES") = kMaxUncertaintySamples;
     m.def("record", &python::Record, py::arg("names"), py::arg("numbers"), py::arg("emissions"), py::arg("screening"));

@@ -33,6 +33,7 @@ __all__ = [
     "compute_record",
     "read_database",
     "screening",
+    "time_course",
     "uncertainty",
 ]
 
@@ -71,12 +72,12 @@ def _run(chemicals, emissions, errors, screening, **uncertainty):
     texts = _frame.emission_texts(emissions)
     names, numbers = _frame.bind(chemicals)
     try:
-        types, summary, screened, uncertain, failures = _quarn.compute(
+        types, summary, screened, uncertain, times, failures = _quarn.compute(
             names, numbers, texts, screening, errors == "raise", **uncertainty
         )
     except ValueError as e:  # the emissions, refused by their rules
         raise InputError(f"emissions: {e}") from None
-    return names, types, summary, screened, uncertain, failures
+    return names, types, summary, screened, uncertain, times, failures
 
 
 def compute(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise"):
@@ -91,7 +92,7 @@ def compute(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise"):
     the row, the column and the message; with ``errors="coerce"`` its results
     are NaN and the message is in a last column ``error``.
     """
-    names, types, summary, _, _, failures = _run(chemicals, emissions, errors, False)
+    names, types, summary, _, _, _, failures = _run(chemicals, emissions, errors, False)
     return _frame.table(chemicals, names, types, summary, SUMMARY_COLUMNS, failures, errors)
 
 
@@ -104,8 +105,21 @@ def screening(chemicals, errors="raise"):
     Pov_Water_d, Pov_Soil_d, Pov_d, CTD_Air_km, CTD_Water_km, CTD_km,
     ExportAir_percent. ``errors`` as for compute.
     """
-    names, types, _, screened, _, failures = _run(chemicals, DEFAULT_EMISSIONS, errors, True)
+    names, types, _, screened, _, _, failures = _run(chemicals, DEFAULT_EMISSIONS, errors, True)
     return _frame.table(chemicals, names, types, screened, SCREENING_COLUMNS, failures, errors)
+
+
+def time_course(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise"):
+    """How fast every chemical builds up and clears, as ``quarn-batch --time-course``.
+
+    From the Level III system with ``emissions`` switched on at time 0 (kg/h):
+    the hours the total amount takes to reach 50 % and 95 % of its steady
+    state (Rise50_h, Rise95_h) and, the emission stopped there, to fall to
+    50 % and 5 % of it (Clear50_h, Clear95_h). The columns are ChemName,
+    ChemType and these four. ``errors`` as for compute.
+    """
+    names, types, _, _, _, times, failures = _run(chemicals, emissions, errors, False, time_course=True)
+    return _frame.table(chemicals, names, types, times, list(_quarn.TIME_COURSE_COLUMNS), failures, errors)
 
 
 def uncertainty(chemicals, n, seed, cf=None, emissions=DEFAULT_EMISSIONS, errors="raise", first_row=1):
@@ -135,7 +149,7 @@ def uncertainty(chemicals, n, seed, cf=None, emissions=DEFAULT_EMISSIONS, errors
                          f"{_quarn.MAX_UNCERTAINTY_SAMPLES:,}, not {n!r}")
     if isinstance(seed, bool) or not isinstance(seed, (int, _np.integer)) or not 0 <= seed < 2**64:
         raise InputError(f"seed: a whole number from 0 to {2**64 - 1} expected, not {seed!r}")
-    names, types, _, _, uncertain, failures = _run(
+    names, types, _, _, uncertain, _, failures = _run(
         chemicals, emissions, errors, False, samples=int(n), seed=int(seed), cf=factors, first_row=int(first_row)
     )
     columns = list(_quarn.uncertainty_columns(False))

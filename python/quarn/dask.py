@@ -10,9 +10,10 @@ partition is kept.
 from . import _frame
 from . import compute as _compute
 from . import screening as _screening
+from . import time_course as _time_course
 from . import uncertainty as _uncertainty
 
-__all__ = ["compute", "screening", "uncertainty"]
+__all__ = ["compute", "screening", "time_course", "uncertainty"]
 
 
 def _meta(ddf, function, **kwargs):
@@ -31,6 +32,12 @@ def compute(ddf, emissions=_frame.DEFAULT_EMISSIONS, errors="raise"):
 def screening(ddf, errors="raise"):
     """quarn.screening on every partition of ``ddf``; see quarn.screening."""
     return ddf.map_partitions(_screening, errors=errors, meta=_meta(ddf, _screening, errors=errors))
+
+
+def time_course(ddf, emissions=_frame.DEFAULT_EMISSIONS, errors="raise"):
+    """quarn.time_course on every partition of ``ddf``; see quarn.time_course."""
+    kwargs = {"emissions": tuple(emissions), "errors": errors}
+    return ddf.map_partitions(_time_course, **kwargs, meta=_meta(ddf, _time_course, **kwargs))
 
 
 def _uncertainty_part(partition, offsets, partition_info=None, **kwargs):

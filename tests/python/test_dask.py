@@ -82,6 +82,12 @@ class OnACluster(unittest.TestCase):
         got = quarn.dask.uncertainty(dd.from_pandas(some, npartitions=4), 200, 3, errors="coerce").compute()
         pd.testing.assert_frame_equal(got, want, check_exact=True)
 
+    def test_time_course(self):
+        some = self.chemicals.iloc[:2_000]
+        want = quarn.time_course(some, errors="coerce")
+        got = quarn.dask.time_course(dd.from_pandas(some, npartitions=4), errors="coerce").compute()
+        pd.testing.assert_frame_equal(got, want, check_exact=True)
+
     def test_refused_row_raises_on_the_client(self):
         with self.assertRaises(quarn.InputError) as raised:
             quarn.dask.compute(self.partitioned).compute()

@@ -156,6 +156,18 @@ class Uncertainty(unittest.TestCase):
                     quarn.uncertainty(Fixture.example, **arguments)
 
 
+class TimeCourse(unittest.TestCase):
+    def test_as_batch_tool(self):
+        rows, err = batch_csv(["--input", EXAMPLE, "--time-course", "--emissions", "0,100,10,0"])
+        self.assertEqual(err, [])
+        result = quarn.time_course(Fixture.example, emissions=(0, 100, 10, 0))
+        columns = ["Rise50_h", "Rise95_h", "Clear50_h", "Clear95_h"]
+        self.assertEqual(list(result.columns), ["ChemName", "ChemType", *columns])
+        for (_, got), want in zip(result.iterrows(), rows):
+            for column in columns:
+                self.assertEqual(got[column], float(want[column]), column)
+
+
 class Frames(unittest.TestCase):
     def test_text_where_a_number_belongs(self):
         cases = {
