@@ -395,8 +395,14 @@ bool Draw(const Run& run, SampleRandom& random, Model& m, long& redrawn) {
 
 void Work(Run& run) {
     Model m = *run.base;
-    std::vector<float> out(static_cast<std::size_t>(run.outputs));
+    const auto outputs = static_cast<std::size_t>(run.outputs);
     const auto n = static_cast<std::size_t>(run.samples);
+    constexpr auto kBlock = static_cast<std::size_t>(kUncertaintyBlock);
+    // A block's outputs gathered output by output here and then copied into
+    // place whole: written straight into the run's buffer, each sample would
+    // touch as many distant pages as there are outputs.
+    std::vector<float> local(outputs * kBlock);
+    std::vector<float> out(outputs);
     for (;;) {
         if (Cancelled(run)) {
             run.stopped = true;
@@ -404,26 +410,31 @@ void Work(Run& run) {
         }
         const long block = run.nextBlock.fetch_add(1);
         if (block >= run.blocks) return;
-        const long first = block * kUncertaintyBlock;
-        const long last = std::min(run.samples, first + kUncertaintyBlock);
-        double* sums = &run.blockSums[static_cast<std::size_t>(block) * static_cast<std::size_t>(run.outputs)];
+        const auto first = static_cast<std::size_t>(block) * kBlock;
+        const std::size_t count = std::min(n - first, kBlock);
         long redrawn = 0;
-        for (long s = first; s < last; ++s) {
-            SampleRandom random(run.key, static_cast<std::uint64_t>(s));
-            const auto si = static_cast<std::size_t>(s);
+        for (std::size_t k = 0; k < count; ++k) {
+            SampleRandom random(run.key, first + k);
             if (!Draw(run, random, m, redrawn) || !Evaluate(m, run.screening, out.data())) {
-                run.faulted[si] = 1;
+                run.faulted[first + k] = 1;
                 m = *run.base;  // a fault leaves the model part-way
                 continue;
             }
-            for (int o = 0; o < run.outputs; ++o) {
-                const auto oi = static_cast<std::size_t>(o);
-                run.values[oi * n + si] = out[oi];
-                sums[o] += static_cast<double>(out[oi]);
+            for (std::size_t o = 0; o < outputs; ++o) local[o * kBlock + k] = out[o];
+        }
+        double* sums = &run.blockSums[static_cast<std::size_t>(block) * outputs];
+        const unsigned char* faulted = &run.faulted[first];
+        for (std::size_t o = 0; o < outputs; ++o) {
+            const float* values = &local[o * kBlock];
+            double sum = 0;
+            for (std::size_t k = 0; k < count; ++k) {
+                if (!faulted[k]) sum += static_cast<double>(values[k]);
             }
+            sums[o] = sum;
+            std::copy(values, values + count, &run.values[o * n + first]);
         }
         run.blockRedrawn[static_cast<std::size_t>(block)] = redrawn;
-        if (run.samplesDone) run.samplesDone->fetch_add(last - first, std::memory_order_relaxed);
+        if (run.samplesDone) run.samplesDone->fetch_add(static_cast<long>(count), std::memory_order_relaxed);
     }
 }
 

@@ -45,10 +45,15 @@ deb=$work/out/quarn_${version}_amd64.deb
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6 libqt6printsupport6 \
-         libqt6sql6 libqt6sql6-sqlite fonts-liberation; do
+         libqt6sql6 libqt6sql6-sqlite fonts-liberation python3 python3-numpy python3-pandas; do
   grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p"
 done
 if grep -q -- '-dev' <<<"$depends"; then fail "Depends names a development package"; fi
+# Dask is for tables larger than one machine: recommended, not required.
+for p in python3-dask python3-distributed; do
+  grep -Eq "(^|, )$p( |,|$)" <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "Recommends lacks $p"
+  if grep -Eq "(^|, )$p( |,|$)" <<<"$depends"; then fail "Depends names $p"; fi
+done
 
 # 3. The file list, exactly.
 root=$work/root
@@ -65,6 +70,11 @@ dpkg-deb -x "$deb" "$root"
     ./usr/share/doc/quarn/changelog.gz \
     ./usr/share/doc/quarn/SOURCES.md \
     ./usr/share/quarn/DataFile/dbQUARN.mdb
+  # The Python module, for the system interpreter.
+  suffix=$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
+  for file in __init__.py _frame.py dask.py "_quarn$suffix"; do
+    echo "./usr/lib/python3/dist-packages/quarn/$file"
+  done
   for folder in HelpFiles Images; do
     (cd "$source" && find "$folder" -type f) | sed "s|^|./usr/share/quarn/|"
   done
@@ -116,8 +126,9 @@ grep -qF -- " -- $maintainer  " <<<"$changelog" || fail "the changelog is not si
 # start, fortified libc calls. (readelf's output is read whole: grep -q
 # stopping early would break the pipe.)
 fortified=
-for p in quarn quarn-batch quarn-dbinit; do
-  exe=$root/usr/bin/$p
+for exe in "$root"/usr/bin/quarn "$root"/usr/bin/quarn-batch "$root"/usr/bin/quarn-dbinit \
+           "$root"/usr/lib/python3/dist-packages/quarn/_quarn*.so; do
+  p=$(basename "$exe")
   sections=$(readelf -S -W "$exe")
   if grep -q '\.symtab' <<<"$sections"; then fail "$p is not stripped"; fi
   [ "$hardened" = yes ] || continue
@@ -172,5 +183,25 @@ if not shipped or computed != shipped:
     print("shipped: ", shipped, "\ncomputed:", computed)
     sys.exit(1)
 print(len(computed), "chemicals computed")
+PY
+# The Python module of the unpacked package, imported by the system
+# interpreter, finds the same user's copy of the database and computes every
+# chemical as quarn-batch did.
+env -u XDG_CONFIG_HOME HOME="$work/home" XDG_DATA_HOME="$work/data" \
+  PYTHONPATH="$root/usr/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1 \
+  /usr/bin/python3 - "$root" "$work/results.csv" <<'PY' || fail "the installed Python module does not compute as quarn-batch"
+import csv, sys
+import numpy as np
+import quarn
+if not quarn.__file__.startswith(sys.argv[1]):
+    sys.exit(f"quarn imported from {quarn.__file__}, not from the package")
+results = quarn.compute(quarn.read_database())
+rows = list(csv.DictReader(open(sys.argv[2], newline="", encoding="utf-8")))
+if list(results["ChemName"]) != [r["ChemName"] for r in rows]:
+    sys.exit("other chemicals than quarn-batch's")
+for column in quarn.SUMMARY_COLUMNS:
+    if not np.array_equal(results[column].to_numpy(), np.array([r[column] for r in rows], dtype="float32")):
+        sys.exit(f"{column} differs from quarn-batch's")
+print(len(results), "chemicals computed by the Python module")
 PY
 echo "package $(basename "$deb") checked"
