@@ -52,32 +52,17 @@ constexpr int kUsageError = 2;
 // ignored), F a number of at least 1.
 std::optional<std::string> ParseFactors(const std::vector<std::string>& texts,
                                         std::vector<std::pair<std::string, double>>& factors) {
-    const std::vector<std::string> names = quarn::UncertainInputNames();
     for (const std::string& text : texts) {
         const std::size_t eq = text.rfind('=');
         if (eq == std::string::npos) return "\"" + text + "\" is not NAME=F";
         const std::string name = quarn::TrimBlanks(text.substr(0, eq));
         const std::string number = text.substr(eq + 1);
-        bool known = false;
-        for (const std::string& n : names) {
-            known =
-                known ||
-                (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
-                     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                 }));
-        }
-        if (!known) {
-            std::string list;
-            for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
-            return "no input is named \"" + name + "\" (the inputs: " + list + ")";
-        }
         char* end = nullptr;
         errno = 0;
-        const double factor = std::strtod(number.c_str(), &end);
-        if (number.empty() || end != number.c_str() + number.size() || errno == ERANGE || !std::isfinite(factor) ||
-            !(factor >= 1)) {
-            return "the factor of \"" + name + "\" must be a number of 1 or more, not \"" + number + "\"";
-        }
+        double factor = std::strtod(number.c_str(), &end);
+        if (number.empty() || end != number.c_str() + number.size() || errno == ERANGE) factor = std::nan("");
+        const std::string problem = quarn::NamedFactorProblem(name, factor, number);
+        if (!problem.empty()) return problem;
         factors.emplace_back(name, factor);
     }
     return std::nullopt;

@@ -201,6 +201,7 @@ PYBIND11_MODULE(_quarn, m) {
     for (const CharacteristicTimeField& f : CharacteristicTimeFields({})) times.emplace_back(f.name);
     m.attr("TIME_COURSE_COLUMNS") = times;
     m.attr("UNCERTAIN_INPUTS") = UncertainInputNames();
+    m.def("named_factor_problem", &NamedFactorProblem, py::arg("name"), py::arg("factor"), py::arg("factor_text"));
     m.attr("MAX_UNCERTAINTY_SAMPLES") = kMaxUncertaintySamples;
     m.def("record", &python::Record, py::arg("names"), py::arg("numbers"), py::arg("emissions"), py::arg("screening"));
     m.def("read_database", &python::ReadDatabase, py::arg("path"));

@@ -516,6 +516,23 @@ std::vector<double> ConfidenceFactors(const std::vector<UncertainInput>& inputs,
     return cf;
 }
 
+std::string NamedFactorProblem(const std::string& name, double factor, const std::string& factorText) {
+    const std::size_t first = name.find_first_not_of(" \t");
+    const std::string bare =
+        first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(" \t") - first + 1);
+    const std::vector<std::string> names = UncertainInputNames();
+    const bool known = std::any_of(names.begin(), names.end(), [&bare](const std::string& n) { return SameLetters(n, bare); });
+    if (!known) {
+        std::string list;
+        for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+        return "no input is named \"" + bare + "\" (the inputs: " + list + ")";
+    }
+    if (!std::isfinite(factor) || !(factor >= 1)) {
+        return "the factor of \"" + bare + "\" must be a number of 1 or more, not \"" + factorText + "\"";
+    }
+    return {};
+}
+
 int FindUncertainInput(const std::vector<UncertainInput>& inputs, const std::string& name) {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (SameLetters(inputs[i].name, name)) return static_cast<int>(i);

@@ -100,6 +100,12 @@ std::vector<std::string> UncertainInputNames();
 std::vector<double> ConfidenceFactors(const std::vector<UncertainInput>& inputs,
                                       const std::vector<std::pair<std::string, double>>& named);
 
+// Why a confidence factor given by name for a run of many chemicals cannot
+// be used: no input of any type has that name (letter case and surrounding
+// blanks ignored), or the factor is not a finite number of 1 or more. Empty
+// when it can be used. `factorText` is the factor as the user wrote it.
+std::string NamedFactorProblem(const std::string& name, double factor, const std::string& factorText);
+
 // The input of that name (letter case ignored) among inputs, or -1.
 int FindUncertainInput(const std::vector<UncertainInput>& inputs, const std::string& name);
 

@@ -135,15 +135,14 @@ def uncertainty(chemicals, n, seed, cf=None, emissions=DEFAULT_EMISSIONS, errors
     are ChemName, ChemType and, for each Level III output, its P2.5, P50,
     P97.5 and Cf. ``emissions`` and ``errors`` as for compute.
     """
-    names_by_lower = {name.lower(): name for name in _quarn.UNCERTAIN_INPUTS}
     factors = []
     for name, factor in (cf or {}).items():
-        if not isinstance(name, str) or name.strip().lower() not in names_by_lower:
-            raise InputError(f"cf: no input is named {name!r} (the inputs: {', '.join(_quarn.UNCERTAIN_INPUTS)})")
-        if isinstance(factor, bool) or not isinstance(factor, (int, float, _np.number)) or not factor >= 1 \
-                or not _np.isfinite(factor):
-            raise InputError(f"cf: the factor of {name!r} must be a number of 1 or more, not {factor!r}")
-        factors.append((name.strip(), float(factor)))
+        number = float(factor) if isinstance(factor, (int, float, _np.number)) and not isinstance(factor, bool) \
+            else float("nan")
+        problem = _quarn.named_factor_problem(str(name), number, str(factor))
+        if problem:
+            raise InputError("cf: " + problem)
+        factors.append((str(name).strip(), number))
     if isinstance(n, bool) or not isinstance(n, (int, _np.integer)) or not 1 <= n <= _quarn.MAX_UNCERTAINTY_SAMPLES:
         raise InputError(f"n: the number of samples must be a whole number from 1 to "
                          f"{_quarn.MAX_UNCERTAINTY_SAMPLES:,}, not {n!r}")
