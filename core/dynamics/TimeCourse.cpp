@@ -96,6 +96,8 @@ TimeCourseOutcome ComputeTimeCourseAt(const Model& model, const TimeCourseScenar
         clearance.emplace(system, steady);
         const Eigen::Vector4d mss = steady.amountMol;
         amounts = [&clearance, &scenario, mss](double t) -> Eigen::Vector4d {
+            // The system starts empty: exactly nothing, not a rounding remainder.
+            if (t <= 0) return Eigen::Vector4d::Zero();
             const Eigen::Vector4d z = clearance->Fractions(t);
             if (t <= scenario.tStopH) return mss.cwiseProduct(Eigen::Vector4d::Ones() - z);
             return mss.cwiseProduct(clearance->Fractions(t - scenario.tStopH) - z);

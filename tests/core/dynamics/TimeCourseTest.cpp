@@ -77,6 +77,16 @@ TEST(TimeCourse, LongTimeAmountsAreTheLevelIIIAmounts) {
     }
 }
 
+// The system starts empty: at time zero nothing at all, not the rounding
+// remainder of the steady state less itself.
+TEST(TimeCourse, StartsEmpty) {
+    for (const ChemicalCase& c : ChemicalTable()) {
+        SCOPED_TRACE(c.label);
+        const TimeCourseSeries s = At(Computed(c), {100, 200}, {0});
+        for (int p = 0; p < kTimeCourseParts; ++p) EXPECT_EQ(s.amountKg[p][0], 0.0) << TimeCoursePartName(p);
+    }
+}
+
 // Each compartment effectively alone (its transfers none at all, or a
 // billionth of its loss): M = (E/k)(1 - e^{-kt}), k = DT / VZ, rising to
 // 50 % at ln 2 / k and to 95 % at ln 20 / k, and clearing to 50 % and 5 % at
