@@ -521,7 +521,8 @@ std::string NamedFactorProblem(const std::string& name, double factor, const std
     const std::string bare =
         first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(" \t") - first + 1);
     const std::vector<std::string> names = UncertainInputNames();
-    const bool known = std::any_of(names.begin(), names.end(), [&bare](const std::string& n) { return SameLetters(n, bare); });
+    const bool known =
+        std::any_of(names.begin(), names.end(), [&bare](const std::string& n) { return SameLetters(n, bare); });
     if (!known) {
         std::string list;
         for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
