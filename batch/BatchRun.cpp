@@ -58,7 +58,8 @@ BatchRun::BatchRun(OutputFormat format, EmissionRates emissions, std::FILE* out,
 
 void BatchRun::Begin() {
     if (format_ != OutputFormat::Csv) return;
-    const std::string line = SummaryCsvHeader(settings_.screening, settings_.timeCourse, settings_.uncertaintySamples > 0);
+    const std::string line =
+        SummaryCsvHeader(settings_.screening, settings_.timeCourse, settings_.uncertaintySamples > 0);
     Write(line.data(), line.size());
 }
 

@@ -61,8 +61,8 @@ struct RowProblem {
 // The computed row.
 struct RowResult {
     Model model;
-    ScreeningResult screening;      // with RowSettings::screening
-    UncertaintyResult uncertainty;  // with RowSettings::uncertaintySamples
+    ScreeningResult screening;             // with RowSettings::screening
+    UncertaintyResult uncertainty;         // with RowSettings::uncertaintySamples
     CharacteristicTimesResult timeCourse;  // with RowSettings::timeCourse
 };
 
