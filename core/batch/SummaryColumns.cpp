@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/text/CsvText.h"
+
 namespace quarn::batch {
 
 const std::array<std::string_view, kSummaryNumbers> kSummaryNumberColumns = {
@@ -83,26 +85,9 @@ std::string SummaryCsvHeader(bool screening, bool timeCourse, bool uncertainty) 
     return line;
 }
 
-namespace {
-
-void AppendCsvText(std::string& out, const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char ch : text) {
-        if (ch == '"') out += '"';
-        out += ch;
-    }
-    out += '"';
-}
-
-}  // namespace
-
 void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResult* screening,
                           const CharacteristicTimesResult* timeCourse, const UncertaintyResult* uncertainty) {
-    AppendCsvText(line, m.Chemical.ChemName);
+    AppendCsvCell(line, m.Chemical.ChemName);
     line += ',';
     char buf[32];
     line.append(buf, std::to_chars(buf, buf + sizeof buf, m.Chemical.ChemType).ptr);
