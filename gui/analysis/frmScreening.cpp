@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/analysis/AnalysisFrame.h"
 #include "gui/graphics/PictureMenu.h"
 #include "gui/help/HelpViewer.h"
 #include "gui/views/GridCopy.h"
@@ -91,29 +92,9 @@ frmScreening::frmScreening(AppState& state, QWidget* parent) : QDialog(parent), 
     }
     references_ = ComputeReferences(state_.Session.DatabasePath);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 8);
-    outer->setSpacing(6);
-    band_ = new TitleBand(kTitle, this);
-    band_->setObjectName(QStringLiteral("lblTitle"));
-    band_->setAccessibleName(kTitle);
-    outer->addWidget(band_);
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 0, 10, 0);
-    body->setSpacing(6);
-    outer->addLayout(body, 1);
-
-    auto* nameRow = new QHBoxLayout;
-    QLabel* caption = NewCaption(this, QStringLiteral("lblChemCaption"), QStringLiteral("Chemical:"));
-    auto* name = new ElidedLabel(QString::fromStdString(state_.model.Chemical.ChemName), this);
-    name->setObjectName(QStringLiteral("lblChemName"));
-    QFont bold = name->font();
-    bold.setBold(true);
-    name->setFont(bold);
-    nameRow->addWidget(caption);
-    nameRow->addWidget(name, 1);
-    body->addLayout(nameRow);
+    const AnalysisFrame frame = MakeAnalysisFrame(this, kTitle, QString::fromStdString(state_.model.Chemical.ChemName));
+    band_ = frame.band;
+    QVBoxLayout* body = frame.body;
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(12);
@@ -204,9 +185,6 @@ frmScreening::frmScreening(AppState& state, QWidget* parent) : QDialog(parent), 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, &frmScreening::cmdHelp_Click);
 
-    // The name line is as wide as the window leaves it: a long name is cut
-    // short there, never widening the window.
-    name->setMinimumWidth(0);
     FixDialogSize(this, 13800, 7600);
     MakeFixedView(this, ok);
     CentreOnScreen(this);

@@ -25,6 +25,7 @@
 #include "core/rules/FieldRules.h"
 #include "core/store/Locations.h"
 #include "core/text/FormatNumber.h"
+#include "gui/analysis/AnalysisFrame.h"
 #include "gui/graphics/PictureMenu.h"
 #include "gui/help/HelpViewer.h"
 #include "gui/views/GridCopy.h"
@@ -114,29 +115,9 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
         problem_ = QString::fromStdString(own.fault.message);
     }
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 8);
-    outer->setSpacing(6);
-    band_ = new TitleBand(kTitle, this);
-    band_->setObjectName(QStringLiteral("lblTitle"));
-    band_->setAccessibleName(kTitle);
-    outer->addWidget(band_);
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 0, 10, 0);
-    body->setSpacing(6);
-    outer->addLayout(body, 1);
-
-    auto* nameRow = new QHBoxLayout;
-    QLabel* caption = NewCaption(this, QStringLiteral("lblChemCaption"), QStringLiteral("Chemical:"));
-    auto* name = new ElidedLabel(QString::fromStdString(state_.model.Chemical.ChemName), this);
-    name->setObjectName(QStringLiteral("lblChemName"));
-    QFont bold = name->font();
-    bold.setBold(true);
-    name->setFont(bold);
-    nameRow->addWidget(caption);
-    nameRow->addWidget(name, 1);
-    body->addLayout(nameRow);
+    const AnalysisFrame frame = MakeAnalysisFrame(this, kTitle, QString::fromStdString(state_.model.Chemical.ChemName));
+    band_ = frame.band;
+    QVBoxLayout* body = frame.body;
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(12);
@@ -284,7 +265,6 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
         for (QWidget* w : {static_cast<QWidget*>(draw), static_cast<QWidget*>(save)}) w->setEnabled(false);
     }
 
-    name->setMinimumWidth(0);
     FixDialogSize(this, 14400, 9000);
     MakeFixedView(this, ok);
     CentreOnScreen(this);

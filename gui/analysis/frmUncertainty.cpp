@@ -25,6 +25,7 @@
 #include "core/store/Locations.h"
 #include "core/text/FormatNumber.h"
 #include "core/uncertainty/UncertaintyCsv.h"
+#include "gui/analysis/AnalysisFrame.h"
 #include "gui/analysis/UncertaintyRun.h"
 #include "gui/graphics/PictureMenu.h"
 #include "gui/help/HelpViewer.h"
@@ -139,30 +140,10 @@ frmUncertainty::frmUncertainty(AppState& state, QWidget* parent) : QDialog(paren
         setPalette(p);
     }
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 8);
-    outer->setSpacing(6);
-    band_ = new TitleBand(kTitle, this);
-    band_->setObjectName(QStringLiteral("lblTitle"));
-    band_->setAccessibleName(kTitle);
-    outer->addWidget(band_);
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 0, 10, 0);
-    body->setSpacing(6);
-    outer->addLayout(body, 1);
-
-    auto* nameRow = new QHBoxLayout;
-    QLabel* caption = NewCaption(this, QStringLiteral("lblChemCaption"), QStringLiteral("Chemical:"));
-    name_ = new ElidedLabel(QString(), this);
-    name_->setObjectName(QStringLiteral("lblChemName"));
-    QFont bold = name_->font();
-    bold.setBold(true);
-    name_->setFont(bold);
-    name_->setMinimumWidth(0);
-    nameRow->addWidget(caption);
-    nameRow->addWidget(name_, 1);
-    body->addLayout(nameRow);
+    const AnalysisFrame frame = MakeAnalysisFrame(this, kTitle, QString());
+    band_ = frame.band;
+    name_ = frame.name;
+    QVBoxLayout* body = frame.body;
 
     // Top: the varied inputs, the run's settings, the histogram.
     auto* top = new QHBoxLayout;
