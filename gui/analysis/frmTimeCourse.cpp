@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,7 +22,6 @@
 
 #include "core/results/ResultsFile.h"
 #include "core/rules/FieldRules.h"
-#include "core/store/Locations.h"
 #include "core/text/FormatNumber.h"
 #include "gui/analysis/AnalysisFrame.h"
 #include "gui/graphics/PictureMenu.h"
@@ -32,6 +30,7 @@
 #include "gui/views/ViewGrid.h"
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/CsvSaveDialog.h"
 #include "gui/widgets/ElidedLabel.h"
 #include "gui/widgets/FailureAction.h"
 #include "gui/widgets/FixedView.h"
@@ -414,17 +413,10 @@ bool frmTimeCourse::SaveData(const QString& path) {
 }
 
 void frmTimeCourse::cmdSaveData_Click() {
-    QFileDialog dialog(this, kSaveTitle, DefaultOutputFolder(state_.ProgramDir));
-    dialog.setObjectName(QStringLiteral("CommonDialog"));
-    // Qt's own dialog, the same on every desktop and in the tests.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(kTitle);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    SaveData(dialog.selectedFiles().first());
+    const QString path =
+        AskCsvFileName(this, kSaveTitle, state_.ProgramDir,
+                       QString::fromStdString(state_.model.Chemical.ChemName) + QStringLiteral(" - ") + kTitle);
+    if (!path.isEmpty()) SaveData(path);
 }
 
 void frmTimeCourse::cmdCopy_Click() {

@@ -5,7 +5,6 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,7 +21,6 @@
 #include <cmath>
 
 #include "core/results/ResultsFile.h"
-#include "core/store/Locations.h"
 #include "core/text/FormatNumber.h"
 #include "core/uncertainty/UncertaintyCsv.h"
 #include "gui/analysis/AnalysisFrame.h"
@@ -33,8 +31,8 @@
 #include "gui/views/ViewGrid.h"
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/CsvSaveDialog.h"
 #include "gui/widgets/ElidedLabel.h"
-#include "gui/widgets/FileNames.h"
 #include "gui/widgets/FixedView.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScreenParts.h"
@@ -550,19 +548,11 @@ void frmUncertainty::cmdCopy_Click() {
 
 void frmUncertainty::cmdSave_Click() {
     if (!result_.ok) return;
-    QFileDialog dialog(this, QStringLiteral("Save Uncertainty Results"), DefaultOutputFolder(state_.ProgramDir));
-    dialog.setObjectName(QStringLiteral("CommonDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(CutFileBaseName(QString::fromStdString(resultChemical_) + QStringLiteral(" - Uncertainty")) +
-                      QStringLiteral(".csv"));
     band_->setGrey();
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const QString path = AskCsvFileName(this, QStringLiteral("Save Uncertainty Results"), state_.ProgramDir,
+                                        QString::fromStdString(resultChemical_) + QStringLiteral(" - Uncertainty"));
     band_->restore();
-    if (chosen) SaveResults(dialog.selectedFiles().first());
+    if (!path.isEmpty()) SaveResults(path);
 }
 
 bool frmUncertainty::SaveResults(const QString& path) {
