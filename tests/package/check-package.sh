@@ -187,7 +187,13 @@ PY
 # The Python module of the unpacked package, imported by the system
 # interpreter, finds the same user's copy of the database and computes every
 # chemical as quarn-batch did.
-env -u XDG_CONFIG_HOME HOME="$work/home" XDG_DATA_HOME="$work/data" \
+# A module built with the sanitizers (QUARN_PYTHON_PRELOAD set) needs their
+# runtime loaded before the interpreter's own libraries.
+python_env=()
+if [ -n "${QUARN_PYTHON_PRELOAD:-}" ]; then
+  python_env=(LD_PRELOAD="$QUARN_PYTHON_PRELOAD" ASAN_OPTIONS=detect_leaks=0)
+fi
+env -u XDG_CONFIG_HOME "${python_env[@]}" HOME="$work/home" XDG_DATA_HOME="$work/data" \
   PYTHONPATH="$root/usr/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1 \
   /usr/bin/python3 - "$root" "$work/results.csv" <<'PY' || fail "the installed Python module does not compute as quarn-batch"
 import csv, sys
