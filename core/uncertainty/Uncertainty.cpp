@@ -90,19 +90,19 @@ float& Slot(Model& m, const InputPlace& p) {
     return m.Chemical.*(p.member);
 }
 
-struct InputSpec {
+struct VariedProperty {
     int column;  // in kChemicalColumns, or -1 for an emission
     const char* label;
     float Chemical::*member;
     ValueBox box;
 };
 
-constexpr InputSpec kType1[] = {
+constexpr VariedProperty kType1[] = {
     {4, "Water solubility (g/m³)", &Chemical::WatSol_g, ValueBox::WaterSolubility},
     {5, "Vapour pressure (Pa)", &Chemical::VapPress, ValueBox::VapourPressure},
     {6, "log Kow", &Chemical::LogKow, ValueBox::LogKow},
 };
-constexpr InputSpec kType2[] = {
+constexpr VariedProperty kType2[] = {
     {8, "Air-water partition coefficient", &Chemical::K_Air_Water, ValueBox::Type2AirWater},
     {9, "Soil-water partition coefficient (L/kg)", &Chemical::K_Soil_Water_Lkg, ValueBox::Type2Coeff},
     {10, "Sediment-water partition coefficient (L/kg)", &Chemical::K_Sed_Water_Lkg, ValueBox::Type2Coeff},
@@ -110,7 +110,7 @@ constexpr InputSpec kType2[] = {
     {12, "Fish-water partition coefficient (L/kg)", &Chemical::K_Fish_Water_Lkg, ValueBox::Type2Coeff},
     {13, "Aerosol-water partition coefficient", &Chemical::K_Aerosol_Water, ValueBox::Type2Coeff},
 };
-constexpr InputSpec kType3[] = {
+constexpr VariedProperty kType3[] = {
     {14, "Water-air partition coefficient", &Chemical::K_Water_Air, ValueBox::Type3Coeff},
     {15, "Soil-air partition coefficient", &Chemical::K_Soil_Air, ValueBox::Type3Coeff},
     {16, "Sediment-air partition coefficient", &Chemical::K_Sed_Air, ValueBox::Type3Coeff},
@@ -133,19 +133,19 @@ struct Candidate {
 
 std::vector<Candidate> Candidates(const Model& model) {
     std::vector<Candidate> list;
-    const InputSpec* specs = nullptr;
+    const VariedProperty* properties = nullptr;
     std::size_t count = 0;
     switch (model.Chemical.ChemType) {
         case 1:
-            specs = kType1;
+            properties = kType1;
             count = std::size(kType1);
             break;
         case 2:
-            specs = kType2;
+            properties = kType2;
             count = std::size(kType2);
             break;
         case 3:
-            specs = kType3;
+            properties = kType3;
             count = std::size(kType3);
             break;
         default:
@@ -153,12 +153,12 @@ std::vector<Candidate> Candidates(const Model& model) {
     }
     for (std::size_t i = 0; i < count; ++i) {
         Candidate c;
-        c.place = {InputPlace::Property, specs[i].member, 0, specs[i].box};
-        c.input.name = std::string(kChemicalColumns[static_cast<std::size_t>(specs[i].column)]);
-        c.input.label = specs[i].label;
-        c.input.value = static_cast<double>(model.Chemical.*(specs[i].member));
+        c.place = {InputPlace::Property, properties[i].member, 0, properties[i].box};
+        c.input.name = std::string(kChemicalColumns[static_cast<std::size_t>(properties[i].column)]);
+        c.input.label = properties[i].label;
+        c.input.value = static_cast<double>(model.Chemical.*(properties[i].member));
         c.input.defaultCf = kPropertyCf;
-        c.input.logarithmic = specs[i].box == ValueBox::LogKow;
+        c.input.logarithmic = properties[i].box == ValueBox::LogKow;
         list.push_back(std::move(c));
     }
     for (int k = 0; k < 4; ++k) {
@@ -184,13 +184,13 @@ std::vector<Candidate> Candidates(const Model& model) {
 
 // ------------------------------------------------------------------ outputs
 
-struct OutputSpec {
+struct SummarisedOutput {
     const char* name;
     const char* label;
     const char* unit;
 };
 
-constexpr OutputSpec kOutputs[] = {
+constexpr SummarisedOutput kOutputs[] = {
     {"L3_Amount_Air_kg", "Amount in air", "kg"},
     {"L3_Amount_Water_kg", "Amount in water", "kg"},
     {"L3_Amount_Soil_kg", "Amount in soil", "kg"},
@@ -492,8 +492,9 @@ std::vector<UncertainInput> UncertainInputs(const Model& model) {
 
 std::vector<std::string> UncertainInputNames() {
     std::vector<std::string> names;
-    auto add = [&names](const auto& specs) {
-        for (const InputSpec& spec : specs) names.emplace_back(kChemicalColumns[static_cast<std::size_t>(spec.column)]);
+    auto add = [&names](const auto& properties) {
+        for (const VariedProperty& property : properties)
+            names.emplace_back(kChemicalColumns[static_cast<std::size_t>(property.column)]);
     };
     add(kType1);
     add(kType2);
