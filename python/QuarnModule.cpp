@@ -5,10 +5,16 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -45,6 +51,49 @@ std::vector<std::string> NamesOf(const py::sequence& names) {
         }
     }
     return out;
+}
+
+// Runs work(cancel) on a thread of its own, without the interpreter's lock,
+// while this thread wakes every 50 ms, takes the lock briefly and lets the
+// interpreter run its signal handlers (only the main thread can). When a
+// handler raises (Ctrl-C's KeyboardInterrupt, a Jupyter interrupt), the work
+// is told to stop, is waited for, and the handler's exception is raised here.
+template <class Work>
+void RunInterruptible(Work&& work) {
+    std::atomic<bool> cancel{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::exception_ptr failure;
+    std::optional<py::error_already_set> interrupted;
+    {
+        py::gil_scoped_release release;
+        std::thread worker([&] {
+            try {
+                work(cancel);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            const std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+            finished.notify_one();
+        });
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
+            if (interrupted) continue;
+            lock.unlock();
+            {
+                py::gil_scoped_acquire gil;
+                if (PyErr_CheckSignals() != 0) interrupted.emplace();  // takes the pending exception
+            }
+            if (interrupted) cancel.store(true);
+            lock.lock();
+        }
+        lock.unlock();
+        worker.join();
+    }
+    if (interrupted) throw std::move(*interrupted);
+    if (failure) std::rethrow_exception(failure);
 }
 
 // The input of a frame: its names and its number columns (None for a column
@@ -90,7 +139,8 @@ batch::RowSettings Settings(const std::array<std::string, 4>& emissions, bool sc
 // also the uncertainty, each row keyed by its number firstRow + position.
 py::tuple Compute(const py::sequence& names, const py::list& numbers, const std::array<std::string, 4>& emissions,
                   bool screening, bool stopAtFirst, long samples, std::uint64_t seed,
-                  const std::vector<std::pair<std::string, double>>& cf, long firstRow, bool timeCourse) {
+                  const std::vector<std::pair<std::string, double>>& cf, long firstRow, bool timeCourse,
+                  bool sensitivity) {
     BoundInput bound = BindInput(names, numbers);
     batch::RowSettings settings = Settings(emissions, screening, bound.input);
     settings.uncertaintySamples = samples;
@@ -117,7 +167,8 @@ py::tuple Compute(const py::sequence& names, const py::list& numbers, const std:
     }
     std::optional<py::array_t<double, py::array::f_style>> uncertain;
     if (samples > 0) {
-        const std::size_t fields = UncertaintyFields({}, screening).size();
+        const std::size_t fields =
+            UncertainOutputNames(screening).size() * kUncertaintyStatistics + kUncertaintyCountNames.size();
         uncertain.emplace(std::vector<py::ssize_t>{rows, static_cast<py::ssize_t>(fields)});
         double* d = uncertain->mutable_data();
         std::fill_n(d, rows * static_cast<py::ssize_t>(fields), std::nan(""));
@@ -130,23 +181,43 @@ py::tuple Compute(const py::sequence& names, const py::list& numbers, const std:
         std::fill_n(d, rows * kCharacteristicTimeFieldCount, std::nan(""));
         for (std::size_t c = 0; c < kCharacteristicTimeFieldCount; ++c) output.timeCourse[c] = d + c * bound.input.rows;
     }
+    std::vector<FrameSensitivity> coefficients;
+    if (sensitivity) output.sensitivity = &coefficients;
     std::vector<FrameFailure> failures;
-    {
-        py::gil_scoped_release release;
-        failures = ComputeFrame(bound.input, settings, output, stopAtFirst, firstRow);
-    }
+    RunInterruptible([&](const std::atomic<bool>& cancel) {
+        failures = ComputeFrame(bound.input, settings, output, stopAtFirst, firstRow, &cancel);
+    });
     py::list problems;
     for (const FrameFailure& f : failures) problems.append(py::make_tuple(f.row, f.problem.field, f.problem.what));
+    py::object sensitivities = py::none();
+    if (sensitivity) {
+        // (positions, output indexes, input names, S, shares, factors)
+        const auto n = static_cast<py::ssize_t>(coefficients.size());
+        py::array_t<std::int64_t> rowsOf(n), outputsOf(n);
+        py::array_t<double> sOf(n), shareOf(n), cfOf(n);
+        py::list inputsOf(n);
+        for (py::ssize_t k = 0; k < n; ++k) {
+            const FrameSensitivity& c = coefficients[static_cast<std::size_t>(k)];
+            rowsOf.mutable_data()[k] = static_cast<std::int64_t>(c.row);
+            outputsOf.mutable_data()[k] = static_cast<std::int64_t>(c.output);
+            sOf.mutable_data()[k] = c.s;
+            shareOf.mutable_data()[k] = c.share;
+            cfOf.mutable_data()[k] = c.cf;
+            inputsOf[k] = py::str(c.input);
+        }
+        sensitivities = py::make_tuple(rowsOf, outputsOf, inputsOf, sOf, shareOf, cfOf);
+    }
     return py::make_tuple(types, summary, screened ? py::object(*screened) : py::none(),
                           uncertain ? py::object(*uncertain) : py::none(), times ? py::object(*times) : py::none(),
-                          problems);
+                          problems, sensitivities);
 }
 
 // (json text or None, field, what) for the first row.
 py::tuple Record(const py::sequence& names, const py::list& numbers, const std::array<std::string, 4>& emissions,
-                 bool screening) {
+                 bool screening, bool timeCourse) {
     BoundInput bound = BindInput(names, numbers);
-    const batch::RowSettings settings = Settings(emissions, screening, bound.input);
+    batch::RowSettings settings = Settings(emissions, screening, bound.input);
+    settings.timeCourse = timeCourse;
     if (bound.input.rows != 1) throw py::value_error("one row expected");
     std::string json;
     batch::RowProblem problem;
@@ -157,6 +228,36 @@ py::tuple Record(const py::sequence& names, const py::list& numbers, const std::
     }
     if (!ok) return py::make_tuple(py::none(), problem.field, problem.what);
     return py::make_tuple(py::str(json), "", "");
+}
+
+// (times (h), amounts (points x 5: air, water, soil, sediment, total; kg),
+// the index of the stop) of the first row, or (None, field, what).
+py::tuple Series(const py::sequence& names, const py::list& numbers, const std::array<std::string, 4>& emissions,
+                 double tStopH, double tEndH, int points) {
+    BoundInput bound = BindInput(names, numbers);
+    const batch::RowSettings settings = Settings(emissions, false, bound.input);
+    if (bound.input.rows != 1) throw py::value_error("one row expected");
+    const TimeCourseScenario scenario{tStopH, tEndH};
+    if (const std::string problem = CheckTimeCourseScenario(scenario); !problem.empty()) {
+        return py::make_tuple(py::none(), "", problem);
+    }
+    TimeCourseSeries series;
+    batch::RowProblem problem;
+    bool ok;
+    {
+        py::gil_scoped_release release;
+        ok = ComputeSeries(bound.input, settings, scenario, points, series, problem);
+    }
+    if (!ok) return py::make_tuple(py::none(), problem.field, problem.what);
+    const auto n = static_cast<py::ssize_t>(series.timesH.size());
+    py::array_t<double> times(n);
+    std::copy(series.timesH.begin(), series.timesH.end(), times.mutable_data());
+    py::array_t<double, py::array::f_style> amounts({n, static_cast<py::ssize_t>(kTimeCourseParts)});
+    double* a = amounts.mutable_data();
+    for (int p = 0; p < kTimeCourseParts; ++p) {
+        std::copy(series.amountKg[p].begin(), series.amountKg[p].end(), a + p * n);
+    }
+    return py::make_tuple(times, amounts, series.stopIndex);
 }
 
 // (names, numbers (rows x 23)), or (None, the store's reason).
@@ -191,19 +292,26 @@ PYBIND11_MODULE(_quarn, m) {
     m.def("compute", &python::Compute, py::arg("names"), py::arg("numbers"), py::arg("emissions"), py::arg("screening"),
           py::arg("stop_at_first"), py::arg("samples") = 0, py::arg("seed") = 1,
           py::arg("cf") = std::vector<std::pair<std::string, double>>{}, py::arg("first_row") = 1,
-          py::arg("time_course") = false);
-    m.def("uncertainty_columns", [](bool screening) {
-        std::vector<std::string> names;
-        for (const UncertaintyField& f : UncertaintyFields({}, screening)) names.push_back(f.name);
-        return names;
-    });
+          py::arg("time_course") = false, py::arg("sensitivity") = false);
+    m.def("uncertain_outputs", &UncertainOutputNames, py::arg("screening"));
+    m.attr("UNCERTAINTY_STATISTICS") =
+        std::vector<std::string>(python::kUncertaintyStatisticNames.begin(), python::kUncertaintyStatisticNames.end());
+    m.attr("UNCERTAINTY_COUNTS") =
+        std::vector<std::string>(python::kUncertaintyCountNames.begin(), python::kUncertaintyCountNames.end());
     std::vector<std::string> times;
     for (const CharacteristicTimeField& f : CharacteristicTimeFields({})) times.emplace_back(f.name);
     m.attr("TIME_COURSE_COLUMNS") = times;
     m.attr("UNCERTAIN_INPUTS") = UncertainInputNames();
     m.def("named_factor_problem", &NamedFactorProblem, py::arg("name"), py::arg("factor"), py::arg("factor_text"));
     m.attr("MAX_UNCERTAINTY_SAMPLES") = kMaxUncertaintySamples;
-    m.def("record", &python::Record, py::arg("names"), py::arg("numbers"), py::arg("emissions"), py::arg("screening"));
+    m.def("record", &python::Record, py::arg("names"), py::arg("numbers"), py::arg("emissions"), py::arg("screening"),
+          py::arg("time_course") = false);
+    m.def("series", &python::Series, py::arg("names"), py::arg("numbers"), py::arg("emissions"), py::arg("t_stop"),
+          py::arg("t_end"), py::arg("points"));
+    m.attr("MIN_SERIES_POINTS") = kTimeCourseMinPoints;
+    std::vector<std::string> parts;
+    for (int p = 0; p < kTimeCourseParts; ++p) parts.push_back(std::string(TimeCoursePartName(p)) + "_kg");
+    m.attr("SERIES_COLUMNS") = parts;
     m.def("read_database", &python::ReadDatabase, py::arg("path"));
     m.def(
         "default_database",

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ struct RowSettings {
     long uncertaintySamples = 0;
     std::uint64_t uncertaintySeed = 1;
     std::vector<std::pair<std::string, double>> uncertaintyCf;
+    // When set and turned true, a row's uncertainty sampling stops at its
+    // next block and the row fails (the caller is being interrupted).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Why a row has no result: the column (or the quantity of a computation

@@ -529,8 +529,9 @@ std::string NamedFactorProblem(const std::string& name, double factor, const std
         for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
         return "no input is named \"" + bare + "\" (the inputs: " + list + ")";
     }
-    if (!std::isfinite(factor) || !(factor >= 1)) {
-        return "the factor of \"" + bare + "\" must be a number of 1 or more, not \"" + factorText + "\"";
+    if (!(factor >= 1 && factor <= kMaxConfidenceFactor)) {
+        return "the factor of \"" + bare + "\" must be a number of 1 or more and at most 100, not \"" + factorText +
+               "\"";
     }
     return {};
 }

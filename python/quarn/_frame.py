@@ -1,5 +1,7 @@
 """From a data frame to the columns the extension computes on, and back."""
 
+import numbers
+
 import numpy as np
 import pandas as pd
 from pandas.api import types as pdt
@@ -36,22 +38,58 @@ def check_errors(errors):
         raise ValueError(f"errors must be 'raise' or 'coerce', not {errors!r}")
 
 
+def _short(value, limit=40):
+    """A value as the user wrote it, cut short enough for one line."""
+    text = repr(value)
+    return text if len(text) <= limit else text[: limit - 3] + "..."
+
+
+_EMISSION_KEYS = ("air", "water", "soil", "sediment")
+_EMISSIONS_EXPECTED = "four numbers expected (air, water, soil, sediment in kg/h)"
+
+
 def emission_texts(emissions):
-    """The four emissions as the texts the emission rules read."""
-    try:
-        values = list(emissions)
-    except TypeError:
-        raise InputError("emissions: four numbers expected (air, water, soil, sediment in kg/h)") from None
+    """The four emissions as the texts the emission rules read.
+
+    A sequence of four numbers, or a dict with exactly the keys air, water,
+    soil and sediment (any letter case).
+    """
+    if isinstance(emissions, dict):
+        given = {}
+        for key, value in emissions.items():
+            name = key.strip().lower() if isinstance(key, str) else None
+            if name not in _EMISSION_KEYS:
+                raise InputError(f"emissions: no compartment is named {_short(key)} "
+                                 f"(the keys: air, water, soil, sediment)")
+            if name in given:
+                raise InputError(f"emissions: the emission into {name} is given twice")
+            given[name] = value
+        missing = [k for k in _EMISSION_KEYS if k not in given]
+        if missing:
+            raise InputError(f"emissions: the emission into {', '.join(missing)} is missing "
+                             f"(the keys: air, water, soil, sediment)")
+        values = [given[k] for k in _EMISSION_KEYS]
+    elif isinstance(emissions, (str, bytes)):
+        raise InputError(f"emissions: {_EMISSIONS_EXPECTED}, not the text {_short(emissions)}")
+    else:
+        try:
+            values = list(emissions)
+        except TypeError:
+            raise InputError(f"emissions: {_EMISSIONS_EXPECTED}") from None
     if len(values) != 4:
-        raise InputError("emissions: four numbers expected (air, water, soil, sediment in kg/h)")
+        raise InputError(f"emissions: {_EMISSIONS_EXPECTED}")
     texts = []
     for v in values:
         if isinstance(v, str):
             texts.append(v)
-        elif isinstance(v, (bool, np.bool_)) or not isinstance(v, (int, float, np.number)):
-            raise InputError(f"emissions: {v!r} is not a number")
+        elif isinstance(v, (bool, np.bool_)) or not isinstance(v, numbers.Real):
+            raise InputError(f"emissions: {_short(v)} is not a number")
         else:
-            texts.append("" if np.isnan(float(v)) else repr(float(v)))
+            try:
+                number = float(v)
+            except OverflowError:
+                raise InputError(f"emissions: {_short(v)} is beyond the range of a number") from None
+            texts.append("" if np.isnan(number) else repr(number))
     return texts
 
 
@@ -73,30 +111,80 @@ def _columns_of(frame):
     return where
 
 
-def _numbers(series, column):
-    """A column as doubles, not-a-number for an empty cell; text where a number belongs is refused."""
+class BadCells:
+    """Cells that hold no number where a number belongs (or a name that is no text).
+
+    In "raise" mode the first one found raises; in "coerce" mode each is kept
+    as its row's problem: position -> (column, what).
+    """
+
+    def __init__(self, frame, names, errors):
+        self.frame = frame
+        self.names = names
+        self.errors = errors
+        self.found = {}
+
+    def add(self, position, column, what):
+        if self.errors == "raise":
+            raise row_error(self.frame.index[position], self.names[position], column, what)
+        self.found.setdefault(position, (column, what))
+
+
+def _cell_number(v):
+    """(the number of a cell, or None, and why it is none)."""
+    if v is None or v is pd.NA or v is pd.NaT:
+        return np.nan, None
+    if isinstance(v, (bool, np.bool_)) or not isinstance(v, numbers.Real):
+        return None, f"{_short(v)} is not a number"
+    try:
+        return float(v), None
+    except OverflowError:
+        return None, f"{_short(v)} is beyond the range of a number"
+
+
+def _numbers(series, column, bad):
+    """A column as doubles, not-a-number for an empty cell; a cell that holds no number is a bad cell."""
     dtype = series.dtype
-    if pdt.is_bool_dtype(dtype):
-        raise InputError(f'column "{column}" holds true/false values where numbers belong', column=column)
     if isinstance(dtype, np.dtype) and dtype.kind in "iuf":
         # A plain numpy column has no missing marker but NaN: no copy, no scan.
         return np.asarray(series.to_numpy(), dtype="float64")
-    if pdt.is_numeric_dtype(dtype) and not pdt.is_complex_dtype(dtype):
+    if pdt.is_numeric_dtype(dtype) and not pdt.is_complex_dtype(dtype) and not pdt.is_bool_dtype(dtype):
         return series.to_numpy(dtype="float64", na_value=np.nan)
-    if dtype == object:
-        values = series.to_numpy()
-        for position, v in enumerate(values):
-            if v is None or v is pd.NA or v is pd.NaT:
-                continue
-            if isinstance(v, (bool, np.bool_)) or not isinstance(v, (int, float, np.integer, np.floating)):
-                label = series.index[position]
-                raise InputError(
-                    f'column "{column}" holds {v!r} (row {label!r}) where a number belongs',
-                    row=label,
-                    column=column,
-                )
-        return pd.to_numeric(series, errors="coerce").to_numpy(dtype="float64", na_value=np.nan)
-    raise InputError(f'column "{column}" is of type {dtype}, where numbers belong', column=column)
+    # Anything else (objects, text, true/false, dates, categories) cell by
+    # cell: a missing value is an empty cell, a number is taken, the rest is
+    # its row's problem.
+    values = series.to_numpy(dtype=object)
+    out = np.empty(len(values), dtype="float64")
+    for position, v in enumerate(values):
+        number, why = _cell_number(v)
+        if why is not None:
+            bad.add(position, column, why)
+            number = np.nan
+        out[position] = number
+    return out
+
+
+def _names(series, bad):
+    """The names for the extension: a missing value (None, NaN, pd.NA, pd.NaT) as None; a
+    text that cannot be written as UTF-8 (a lone surrogate, as os.fsdecode makes of bad
+    bytes) is a bad cell."""
+    names = series.to_numpy(dtype=object, copy=True)
+    missing = pd.isna(names)
+    if missing.any():
+        names[missing] = None
+    texts = [n for n in names if isinstance(n, str)]
+    try:
+        "".join(texts).encode("utf-8")
+    except UnicodeEncodeError:
+        for position, n in enumerate(names):
+            if isinstance(n, str):
+                try:
+                    n.encode("utf-8")
+                except UnicodeEncodeError as e:
+                    bad.add(position, "ChemName",
+                            f"{_short(n)} holds {e.object[e.start:e.end]!r}, which is not a character")
+                    names[position] = None
+    return names
 
 
 def require_columns(frame):
@@ -109,43 +197,64 @@ def require_columns(frame):
     return where
 
 
-def bind(frame):
-    """(names, the 24 columns for the extension, the name column's label)."""
+def bind(frame, errors="raise"):
+    """(names for the extension, the 24 columns for the extension, the names as the frame
+    holds them, the bad cells: position -> (column, what))."""
     if not isinstance(frame, pd.DataFrame):
         raise TypeError(f"a pandas DataFrame of chemicals expected, not {type(frame).__name__}")
     # An empty table has no row that needs a column.
     where = require_columns(frame) if len(frame) > 0 else _columns_of(frame)
+    if "ChemName" in where:
+        shown = frame[where["ChemName"]].to_numpy(dtype=object)
+    else:
+        shown = np.full(len(frame), None, dtype=object)
+    bad = BadCells(frame, shown, errors)
+    names = _names(frame[where["ChemName"]], bad) if "ChemName" in where else shown.copy()
     numbers = [None] * len(CHEMICAL_COLUMNS)
     for i, column in enumerate(CHEMICAL_COLUMNS[1:], start=1):
         if column in where:
-            numbers[i] = _numbers(frame[where[column]], column)
-    if "ChemName" in where:
-        names = frame[where["ChemName"]].to_numpy(dtype=object)
-    else:
-        names = np.full(len(frame), None, dtype=object)
-    return names, numbers
+            numbers[i] = _numbers(frame[where[column]], column, bad)
+    return names, numbers, shown, bad.found
 
 
 def row_error(label, name, field, what):
-    shown = "" if name is None or (isinstance(name, float) and np.isnan(name)) else str(name)
+    shown = "" if name is None or (not isinstance(name, str) and pd.isna(name)) else str(name)
+    shown = shown.encode("utf-8", "backslashreplace").decode("utf-8")
     text = f"{field}: {what}" if field else what
     return InputError(f'row {label!r} ("{shown}"): {text}', row=label, column=field or None, problem=what)
 
 
-def table(frame, names, types, numbers, columns, failures, errors):
-    """The result table: ChemName, ChemType, the number columns (and `error`)."""
+def table(frame, names, types, numbers, columns, failures, errors, bad=None):
+    """The result table: ChemName, ChemType, the number columns (float64, widened exactly
+    from the model's single precision where the model holds it) and ``error``.
+
+    ``failures`` are the extension's (position, field, what); ``bad`` the
+    cells found before computing (position -> (field, what)), which stand
+    in place of whatever the extension said of their rows.
+    """
+    failures = {position: (field, what) for position, field, what in failures}
+    for position, problem in (bad or {}).items():
+        failures[position] = problem
     if errors == "raise" and failures:
-        position, field, what = failures[0]
+        position = min(failures)
+        field, what = failures[position]
         raise row_error(frame.index[position], names[position], field, what)
+    numbers = np.asarray(numbers, dtype="float64")
+    if bad:
+        positions = np.fromiter(bad.keys(), dtype=np.intp)
+        numbers = numbers.copy()
+        numbers[positions] = np.nan
+        types = types.copy()
+        types[positions] = 0
     out = pd.DataFrame(numbers, index=frame.index, columns=columns, copy=False)
     # A refused row has no type: its type is 0 here, <NA> in the table.
     chem_type = pd.array(types.astype("int64"), dtype="Int64")
     chem_type[types == 0] = pd.NA
     out.insert(0, "ChemType", chem_type)
     out.insert(0, "ChemName", names)
-    if errors == "coerce":
-        error = np.full(len(frame), None, dtype=object)
-        for position, field, what in failures:
-            error[position] = f"{field}: {what}" if field else what
-        out["error"] = error
+    # Present in both modes (empty when raising), so that results of the two concatenate.
+    error = np.full(len(frame), None, dtype=object)
+    for position, (field, what) in failures.items():
+        error[position] = f"{field}: {what}" if field else what
+    out["error"] = error
     return out

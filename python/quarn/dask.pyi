@@ -1,0 +1,17 @@
+# Types of quarn.dask: the same functions over a dask DataFrame, lazily.
+from collections.abc import Mapping
+from typing import Any
+
+from . import Emissions, Errors
+
+def compute(ddf: Any, emissions: Emissions = ..., errors: Errors = ...) -> Any: ...
+def screening(ddf: Any, errors: Errors = ...) -> Any: ...
+def time_course(ddf: Any, emissions: Emissions = ..., errors: Errors = ...) -> Any: ...
+def uncertainty(
+    ddf: Any,
+    n: int,
+    seed: int,
+    cf: Mapping[str, float] | None = ...,
+    emissions: Emissions = ...,
+    errors: Errors = ...,
+) -> Any: ...
