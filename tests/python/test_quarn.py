@@ -51,7 +51,7 @@ class Fixture:
 class SameAsBatchTool(unittest.TestCase):
     def assert_summary_equal(self, result, batch_rows):
         self.assertEqual(len(result), len(batch_rows))
-        self.assertEqual(list(result.columns), list(batch_rows[0].keys()))
+        self.assertEqual(list(result.columns), [*batch_rows[0].keys(), "error"])
         for (_, got), want in zip(result.iterrows(), batch_rows):
             self.assertEqual(got["ChemName"], want["ChemName"])
             self.assertEqual(got["ChemType"], int(want["ChemType"]))
@@ -72,7 +72,7 @@ class SameAsBatchTool(unittest.TestCase):
         result = quarn.compute(Fixture.example, emissions=(0, 250.5, 10, 3))
         self.assert_summary_equal(result, [{k: r[k] for k in list(r)[: 2 + 33]} for r in rows])
         screened = quarn.screening(Fixture.example)
-        self.assertEqual(list(screened.columns), ["ChemName", "ChemType", *quarn.SCREENING_COLUMNS])
+        self.assertEqual(list(screened.columns), ["ChemName", "ChemType", *quarn.SCREENING_COLUMNS, "error"])
         for (_, got), want in zip(screened.iterrows(), rows):
             for column in quarn.SCREENING_COLUMNS:
                 self.assertEqual(got[column], float(want[column]), column)
@@ -129,7 +129,8 @@ class Uncertainty(unittest.TestCase):
         result = quarn.uncertainty(Fixture.example, 300, 7, cf={"hl_h air": 10, "Emission Water": 2},
                                    emissions=(1000, 500, 0, 0))
         columns = [c for c in rows[0] if c.endswith(("_P2.5", "_P50", "_P97.5", "_Cf"))]
-        self.assertEqual(list(result.columns), ["ChemName", "ChemType", *columns])
+        counts = ["Uncertainty_Used", "Uncertainty_Faulted", "Uncertainty_Redrawn"]
+        self.assertEqual(list(result.columns), ["ChemName", "ChemType", *columns, *counts, "error"])
         for (_, got), want in zip(result.iterrows(), rows):
             for column in columns:
                 if want[column] == "":
@@ -162,7 +163,7 @@ class TimeCourse(unittest.TestCase):
         self.assertEqual(err, [])
         result = quarn.time_course(Fixture.example, emissions=(0, 100, 10, 0))
         columns = ["Rise50_h", "Rise95_h", "Clear50_h", "Clear95_h"]
-        self.assertEqual(list(result.columns), ["ChemName", "ChemType", *columns])
+        self.assertEqual(list(result.columns), ["ChemName", "ChemType", *columns, "error"])
         for (_, got), want in zip(result.iterrows(), rows):
             for column in columns:
                 self.assertEqual(got[column], float(want[column]), column)
@@ -170,22 +171,65 @@ class TimeCourse(unittest.TestCase):
 
 class Frames(unittest.TestCase):
     def test_text_where_a_number_belongs(self):
+        # Raised naming the row and column; with errors="coerce" only that
+        # row has no results and says why, as pd.to_numeric(errors="coerce").
+        mass = list(Fixture.example["MolMass"])
         cases = {
-            "text": ["78.11", 112.41, 355.77],
-            "one word": [78.11, "heavy", 355.77],
-            "true/false": [True, False, True],
-            "dates": pd.to_datetime(["2020-01-01"] * 3),
-            "string dtype": pd.array(["1", "2", "3"], dtype="string"),
+            "text": ([str(mass[0]), *mass[1:]], [0]),
+            "one word": ([mass[0], "heavy", mass[2]], [1]),
+            "true/false": ([True, False, True], [0, 1, 2]),
+            "dates": (pd.to_datetime(["2020-01-01"] * 3), [0, 1, 2]),
+            "string dtype": (pd.array([str(m) for m in mass], dtype="string"), [0, 1, 2]),
+            "beyond a double": (pd.Series([mass[0], 10**400, mass[2]], dtype=object), [1]),
         }
-        for case, values in cases.items():
+        want = quarn.compute(Fixture.example)
+        for case, (values, bad) in cases.items():
             with self.subTest(case):
+                what = "is beyond the range of a number" if case == "beyond a double" else "is not a number"
                 chemicals = Fixture.example.copy()
                 chemicals["MolMass"] = values
-                for errors in ("raise", "coerce"):
-                    with self.assertRaises(quarn.InputError) as raised:
-                        quarn.compute(chemicals, errors=errors)
-                    self.assertEqual(raised.exception.column, "MolMass")
-                    self.assertIn('"MolMass"', str(raised.exception))
+                with self.assertRaises(quarn.InputError) as raised:
+                    quarn.compute(chemicals)
+                e = raised.exception
+                self.assertEqual((e.row, e.column), (bad[0], "MolMass"))
+                self.assertIn(what, e.problem)
+                self.assertTrue(str(e).startswith(f'row {bad[0]} ("{chemicals.loc[bad[0], "ChemName"]}"): MolMass: '))
+                result = quarn.compute(chemicals, errors="coerce")
+                self.assertEqual(list(result.index[result["error"].notna()]), bad)
+                self.assertTrue(all(m.startswith("MolMass: ") and what in m for m in result["error"].dropna()))
+                self.assertTrue(result.loc[bad, quarn.SUMMARY_COLUMNS].isna().all().all())
+                self.assertTrue(result.loc[bad, "ChemType"].isna().all())
+                good = [i for i in range(3) if i not in bad]
+                pd.testing.assert_frame_equal(result.loc[good], want.loc[good])
+
+    def test_missing_values_are_empty_cells(self):
+        # pd.NA, pd.NaT, None and NaN are all an empty cell, in the name
+        # column as in number columns: the same refusal as quarn-batch's.
+        for missing in (pd.NA, pd.NaT, None, np.nan):
+            with self.subTest(repr(missing)):
+                chemicals = Fixture.example.astype({"ChemName": "string"} if missing is pd.NA else {})
+                chemicals = chemicals.astype({"MolMass": object})
+                chemicals.loc[0, "ChemName"] = missing
+                chemicals.loc[2, "MolMass"] = missing
+                result = quarn.compute(chemicals, errors="coerce")
+                self.assertEqual(list(result["error"].isna()), [False, True, False])
+                self.assertTrue(result.loc[0, "error"].startswith("ChemName: Incomplete Field"), result.loc[0, "error"])
+                self.assertTrue(result.loc[2, "error"].startswith("MolMass: Incomplete Field"), result.loc[2, "error"])
+                with self.assertRaises(quarn.InputError) as raised:
+                    quarn.compute(chemicals)
+                self.assertEqual((raised.exception.row, raised.exception.column), (0, "ChemName"))
+
+    def test_a_name_that_is_no_text(self):
+        chemicals = Fixture.example.copy()
+        chemicals.loc[1, "ChemName"] = "Cd\udcff"  # os.fsdecode of a stray byte
+        with self.assertRaises(quarn.InputError) as raised:
+            quarn.compute(chemicals)
+        self.assertEqual((raised.exception.row, raised.exception.column), (1, "ChemName"))
+        self.assertIn("not a character", raised.exception.problem)
+        result = quarn.compute(chemicals, errors="coerce")
+        self.assertEqual(list(result["error"].notna()), [False, True, False])
+        self.assertTrue(result.loc[1, "error"].startswith("ChemName: "))
+        self.assertEqual(result.loc[1, "ChemName"], "Cd\udcff")
 
     def test_numbers_in_other_column_types(self):
         chemicals = Fixture.example.copy()
@@ -231,12 +275,12 @@ class Frames(unittest.TestCase):
         self.assertEqual(str(raised.exception), "row 1 (\"Cadmium\"): " + err[0].split(": ", 1)[1])
 
     def test_empty_frames(self):
-        want = ["ChemName", "ChemType", *quarn.SUMMARY_COLUMNS]
+        want = ["ChemName", "ChemType", *quarn.SUMMARY_COLUMNS, "error"]
         for case, frame in {"no columns": pd.DataFrame(), "columns": Fixture.example.iloc[:0]}.items():
             with self.subTest(case):
                 result = quarn.compute(frame)
                 self.assertEqual((len(result), list(result.columns)), (0, want))
-                self.assertEqual(list(quarn.compute(frame, errors="coerce").columns), [*want, "error"])
+                self.assertEqual(list(quarn.compute(frame, errors="coerce").columns), want)
                 self.assertEqual(len(quarn.screening(frame)), 0)
 
     def test_index_kept(self):
@@ -255,6 +299,205 @@ class Frames(unittest.TestCase):
                 with self.subTest(path):
                     with self.assertRaises(OSError):
                         quarn.read_database(path)
+
+
+class Arguments(unittest.TestCase):
+    """Arguments of odd types or values: each refused naming the argument, none passed on."""
+
+    def test_refused(self):
+        example = Fixture.example
+        cases = [
+            ("emissions as text", lambda: quarn.compute(example, emissions="1234"), quarn.InputError, "emissions"),
+            ("emissions, a dict lacking one", lambda: quarn.compute(example, emissions={"air": 1, "water": 1,
+             "soil": 1}), quarn.InputError, "sediment is missing"),
+            ("emissions, an unknown key", lambda: quarn.compute(example, emissions={"air": 1, "water": 1, "soil": 1,
+             "sediment": 0, "moon": 1}), quarn.InputError, "'moon'"),
+            ("emissions, a key twice", lambda: quarn.compute(example, emissions={"air": 1, "Air": 2, "water": 1,
+             "soil": 1, "sediment": 0}), quarn.InputError, "twice"),
+            ("emission beyond a double", lambda: quarn.compute(example, emissions=(10**400, 0, 0, 0)),
+             quarn.InputError, "emissions"),
+            ("cf as text", lambda: quarn.uncertainty(example, 10, 1, cf="HL_h Air=2"), TypeError, "cf"),
+            ("cf as a list", lambda: quarn.uncertainty(example, 10, 1, cf=[("HL_h Air", 2)]), TypeError, "cf"),
+            ("cf beyond a double", lambda: quarn.uncertainty(example, 10, 1, cf={"HL_h Air": 10**400}),
+             quarn.InputError, "HL_h Air"),
+            ("cf above 100", lambda: quarn.uncertainty(example, 10, 1, cf={"HL_h Air": 100.5}), quarn.InputError,
+             "at most 100"),
+            ("cf twice", lambda: quarn.uncertainty(example, 10, 1, cf={"HL_h Air": 2, "hl_h air ": 3}),
+             quarn.InputError, "twice"),
+            ("first_row a fraction", lambda: quarn.uncertainty(example, 10, 1, first_row=1.5), TypeError,
+             "first_row"),
+            ("first_row 0", lambda: quarn.uncertainty(example, 10, 1, first_row=0), ValueError, "first_row"),
+            ("first_row negative", lambda: quarn.uncertainty(example, 10, 1, first_row=-5), ValueError, "first_row"),
+            ("first_row past a long", lambda: quarn.uncertainty(example, 10, 1, first_row=2**63), ValueError,
+             "first_row"),
+            ("last row past a long", lambda: quarn.uncertainty(example, 10, 1, first_row=2**63 - 2), ValueError,
+             "first_row"),
+            ("statistics unknown", lambda: quarn.uncertainty(example, 10, 1, statistics=["P99"]), ValueError,
+             "statistics"),
+            ("statistics as text", lambda: quarn.uncertainty(example, 10, 1, statistics="Mean"), TypeError,
+             "statistics"),
+            ("series before its stop", lambda: quarn.time_course_series(example.iloc[0], t_stop=10, t_end=5),
+             ValueError, "t_stop"),
+            ("series of few points", lambda: quarn.time_course_series(example.iloc[0], points=10), ValueError,
+             "points"),
+        ]
+        for case, call, error, text in cases:
+            with self.subTest(case):
+                with self.assertRaises(error) as raised:
+                    call()
+                self.assertIn(text, str(raised.exception))
+
+    def test_emissions_as_a_dict(self):
+        want = quarn.compute(Fixture.example, emissions=(5, 0, 2.5, 1))
+        got = quarn.compute(Fixture.example, emissions={"sediment": 1, "Soil": 2.5, "air": 5, "water": 0})
+        pd.testing.assert_frame_equal(got, want)
+
+    def test_last_possible_first_row(self):
+        # The last row of the table is numbered 2**63 - 1, the largest a run can number.
+        result = quarn.uncertainty(Fixture.example, 10, 1, first_row=2**63 - 3)
+        self.assertFalse(result["error"].notna().any())
+
+
+class Types(unittest.TestCase):
+    def test_dtypes_are_the_same_everywhere(self):
+        example = Fixture.example
+        results = {
+            "read_database": quarn.read_database(DATABASE),
+            "compute": quarn.compute(example),
+            "screening": quarn.screening(example),
+            "time_course": quarn.time_course(example),
+            "uncertainty": quarn.uncertainty(example, 20, 1, statistics=quarn.UNCERTAINTY_STATISTICS),
+        }
+        for name, result in results.items():
+            with self.subTest(name):
+                self.assertEqual(result["ChemType"].dtype, pd.Int64Dtype())
+                numbers = result.drop(columns=["ChemName", "ChemType", "error", "Uncertainty_Used",
+                                               "Uncertainty_Faulted", "Uncertainty_Redrawn"], errors="ignore")
+                self.assertEqual(set(numbers.dtypes), {np.dtype("float64")})
+        # Widened exactly: each number is a single-precision one.
+        summary = results["compute"][quarn.SUMMARY_COLUMNS].to_numpy()
+        np.testing.assert_array_equal(summary, summary.astype("float32").astype("float64"))
+        # Both modes concatenate column by column.
+        both = pd.concat([results["compute"], quarn.compute(Fixture.with_bad_rows(), errors="coerce")])
+        self.assertEqual(both["ChemType"].dtype, pd.Int64Dtype())
+        self.assertEqual(both["L3_TotalAmount_kg"].dtype, np.dtype("float64"))
+
+
+class Package(unittest.TestCase):
+    def test_version_and_metadata(self):
+        import importlib.metadata
+
+        self.assertRegex(quarn.__version__, r"^\d+\.\d+")
+        self.assertEqual(importlib.metadata.version("quarn"), quarn.__version__)
+        out, _ = batch(["--version"])
+        self.assertIn(quarn.__version__, out)
+
+    def test_stubs_match_the_functions(self):
+        import ast
+        import inspect
+
+        folder = os.path.dirname(quarn.__file__)
+        self.assertTrue(os.path.isfile(os.path.join(folder, "py.typed")))
+        for module, stub in ((quarn, "__init__.pyi"), (quarn.dask if _has_dask() else None, "dask.pyi")):
+            if module is None:
+                continue
+            with open(os.path.join(folder, stub), encoding="utf-8") as f:
+                tree = ast.parse(f.read())
+            stubbed = {node.name: [a.arg for a in node.args.args] for node in tree.body
+                       if isinstance(node, ast.FunctionDef)}
+            functions = {name for name in module.__all__ if inspect.isfunction(getattr(module, name))}
+            self.assertEqual(set(stubbed), functions, stub)
+            for name in functions:
+                self.assertEqual(stubbed[name], list(inspect.signature(getattr(module, name)).parameters), name)
+
+
+def _has_dask():
+    try:
+        import quarn.dask  # noqa: F401
+    except ImportError:
+        return False
+    return True
+
+
+class Analyses(unittest.TestCase):
+    def test_uncertainty_of_the_screening_as_batch_tool(self):
+        rows, err = batch_csv(["--input", EXAMPLE, "--uncertainty", "200", "--seed", "3", "--screening"])
+        self.assertEqual(err, [])
+        result = quarn.uncertainty(Fixture.example, 200, 3, screening=True)
+        for column in ("Pov_d_P2.5", "Pov_d_P50", "Pov_d_P97.5", "CTD_km_Cf"):
+            self.assertIn(column, result.columns)
+            for (_, got), want in zip(result.iterrows(), rows):
+                self.assertEqual(got[column], float(want[column]), column)
+
+    def test_statistics(self):
+        result = quarn.uncertainty(Fixture.example, 500, 9, statistics=["Mean", "P5", "P95", "P50"])
+        default = quarn.uncertainty(Fixture.example, 500, 9)
+        np.testing.assert_array_equal(result["L3_TotalAmount_kg_P50"], default["L3_TotalAmount_kg_P50"])
+        self.assertNotIn("L3_TotalAmount_kg_P2.5", result.columns)
+        p5, mean, p95 = (result[f"L3_TotalAmount_kg_{s}"] for s in ("P5", "Mean", "P95"))
+        self.assertTrue(((p5 < mean) & (mean < p95)).all())
+        self.assertEqual(list(result["Uncertainty_Used"]), [500] * 3)
+        self.assertEqual(result["Uncertainty_Faulted"].dtype, pd.Int64Dtype())
+
+    def test_redrawn_samples_are_counted(self):
+        # A water solubility near the rules' lower limit makes draws the
+        # rules refuse; each is drawn again and counted.
+        chemicals = Fixture.example.copy()
+        chemicals.loc[0, "WatSol_g"] = 1e-11
+        out, _ = batch(["--input", "-", "--uncertainty", "300", "--seed", "5"], frame_csv(chemicals))
+        want = [json.loads(line)["Uncertainty"] for line in out.splitlines()]
+        result = quarn.uncertainty(chemicals, 300, 5)
+        for (_, got), record in zip(result.iterrows(), want):
+            self.assertEqual((got["Uncertainty_Used"], got["Uncertainty_Faulted"], got["Uncertainty_Redrawn"]),
+                             (record["Used"], record["Faulted"], record["Redrawn"]))
+        self.assertGreater(result.loc[0, "Uncertainty_Redrawn"], 0)
+
+    def test_sensitivity_as_batch_tool(self):
+        out, _ = batch(["--input", EXAMPLE, "--uncertainty", "10", "--cf", "HL_h Air=10"])
+        records = [json.loads(line)["Sensitivity"] for line in out.splitlines()]
+        result = quarn.sensitivity(Fixture.example, cf={"HL_h Air": 10})
+        self.assertEqual(list(result.columns), ["ChemName", "Output", "Input", "S", "Share", "Cf", "error"])
+        self.assertEqual(list(result.index.unique()), list(Fixture.example.index))
+        for position, record in enumerate(records):
+            rows = result.loc[position]
+            got = {(o, i): (sv, share) for o, i, sv, share in zip(rows["Output"], rows["Input"], rows["S"],
+                                                                  rows["Share"])}
+            want = {(o, i): (record["Outputs"][o]["S"][i], record["Outputs"][o]["Share"][i])
+                    for o in record["Outputs"] for i in record["Outputs"][o]["S"]}
+            self.assertEqual(got.keys(), want.keys())
+            for key, (sv, share) in want.items():
+                self.assertEqual(got[key][1], share, key)
+                if sv is None:
+                    self.assertTrue(math.isnan(got[key][0]), key)
+                else:
+                    self.assertEqual(got[key][0], sv, key)
+        self.assertEqual(set(result.loc[result["Input"] == "HL_h Air", "Cf"]), {10.0})
+        coerced = quarn.sensitivity(Fixture.with_bad_rows(), errors="coerce")
+        self.assertEqual(list(coerced.loc[coerced["error"].notna()].index), ["b", "d", "e"])
+
+    def test_record_with_screening_and_time_course(self):
+        out, _ = batch(["--input", EXAMPLE, "--screening", "--time-course", "--emissions", "5,0,0,1"])
+        lines = [json.loads(line) for line in out.splitlines()]
+        for (_, row), want in zip(Fixture.example.iterrows(), lines):
+            self.assertEqual(quarn.compute_record(row, emissions=(5, 0, 0, 1), screening=True, time_course=True),
+                             want)
+
+    def test_time_course_series(self):
+        benzene = Fixture.example.iloc[0]
+        series = quarn.time_course_series(benzene, t_stop=100, t_end=300, points=400)
+        self.assertEqual(list(series.columns), ["Time_h", "Air_kg", "Water_kg", "Soil_kg", "Sediment_kg",
+                                                "Total_kg"])
+        self.assertEqual(series["Time_h"].iloc[0], 0)
+        self.assertEqual(series["Time_h"].iloc[-1], 300)
+        self.assertEqual(series["Time_h"].iloc[series.attrs["stop_index"]], 100)
+        parts = series[["Air_kg", "Water_kg", "Soil_kg", "Sediment_kg"]].sum(axis=1)
+        np.testing.assert_allclose(parts, series["Total_kg"], rtol=1e-12)
+        # It rises while emitted, to the characteristic time's half-way mark, and falls after the stop.
+        stop = series.attrs["stop_index"]
+        self.assertTrue((series["Total_kg"].diff().iloc[1:stop + 1] >= 0).all())
+        self.assertTrue((series["Total_kg"].diff().iloc[stop + 1:] <= 0).all())
+        with self.assertRaises(quarn.InputError):
+            quarn.time_course_series(Fixture.with_bad_rows().loc["b"])
 
 
 if __name__ == "__main__":
