@@ -45,24 +45,49 @@ print(screened.sort_values("Pov_d", ascending=False)[["ChemName", "Pov_d", "CTD_
 
 # %% [markdown]
 # ## A picture, when matplotlib is installed (it is optional)
+#
+# Persistence against travel distance, both on log axes: the values of a
+# database span many orders of magnitude (a metal stays for centuries, a
+# volatile solvent for days), and a linear axis would show only the metals.
+# In a notebook or with a display the figure is shown; run as a script
+# without one, it is saved as a PNG file (the path given as the first
+# argument, or screening-notebook.png in the current folder).
 
 # %%
+import os
+import sys
+
 try:
-    import matplotlib.pyplot as plt
+    import matplotlib
 except ImportError:
-    plt = None
+    matplotlib = None
     print("matplotlib is not installed: no plot (apt install python3-matplotlib)")
 
-if plt is not None:
-    top = longest.head(20).iloc[::-1]
+if matplotlib is not None:
+    in_notebook = "ipykernel" in sys.modules
+    has_display = bool(os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"))
+    if not (in_notebook or has_display):
+        matplotlib.use("Agg")  # no window to show: draw into a file
+    import matplotlib.pyplot as plt
+
+    shown = screened.dropna(subset=["Pov_d", "CTD_km"])
+    shown = shown[(shown["Pov_d"] > 0) & (shown["CTD_km"] > 0)]
     fig, ax = plt.subplots(figsize=(8, 6))
-    shares = ["L3_Percent_Air", "L3_Percent_Water", "L3_Percent_Soil", "L3_Percent_Sediment"]
-    left = 0
-    # Each bar is the residence time in days, split by the share of the amount in each compartment.
-    for column, label in zip(shares, ["air", "water", "soil", "sediment"]):
-        ax.barh(top["ChemName"], top[column] * top["L3_ResTimeOverall_h"] / 2400, left=left, label=label)
-        left = left + top[column] * top["L3_ResTimeOverall_h"] / 2400
-    ax.set_xlabel("overall residence time at Level III (days), by where the chemical is")
+    for chem_type in (1, 2, 3):
+        part = shown[shown["ChemType"].eq(chem_type).fillna(False)]
+        ax.scatter(part["Pov_d"], part["CTD_km"], label=f"chemical type {chem_type}", s=24)
+    for _, row in shown.nlargest(8, "Pov_d").iterrows():
+        ax.annotate(row["ChemName"], (row["Pov_d"], row["CTD_km"]), fontsize=7, xytext=(3, 3),
+                    textcoords="offset points")
+    ax.set_xscale("log")
+    ax.set_yscale("log")
+    ax.set_xlabel("overall persistence Pov (days)")
+    ax.set_ylabel("characteristic travel distance CTD (km)")
     ax.legend()
     fig.tight_layout()
-    plt.show()
+    if in_notebook or has_display:
+        plt.show()
+    else:
+        path = sys.argv[1] if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else "screening-notebook.png"
+        fig.savefig(path, dpi=100)
+        print(f"no display: the figure is saved as {path}")

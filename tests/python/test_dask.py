@@ -98,11 +98,14 @@ class OnACluster(unittest.TestCase):
         lacking = dd.from_pandas(self.chemicals.iloc[:100].drop(columns=["HL_h Sed"]), npartitions=2)
         with self.assertRaises(quarn.InputError):
             quarn.dask.compute(lacking)
-        # Text in a column of objects shows only in the partitions.
+        # Text in a column of objects shows only in the partitions: raised
+        # from there, or, coerced, each row's problem.
         text = dd.from_pandas(self.chemicals.iloc[:100].assign(MolMass="heavy"), npartitions=2)
         with self.assertRaises(quarn.InputError) as raised:
-            quarn.dask.compute(text, errors="coerce").compute()
+            quarn.dask.compute(text).compute()
         self.assertEqual(raised.exception.column, "MolMass")
+        coerced = quarn.dask.compute(text, errors="coerce").compute()
+        self.assertTrue(coerced["error"].str.startswith("MolMass: 'heavy' is not a number").all())
 
 
 if __name__ == "__main__":

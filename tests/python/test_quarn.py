@@ -4,8 +4,10 @@ import csv
 import io
 import json
 import math
+import importlib.util
 import os
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -498,6 +500,25 @@ class Analyses(unittest.TestCase):
         self.assertTrue((series["Total_kg"].diff().iloc[stop + 1:] <= 0).all())
         with self.assertRaises(quarn.InputError):
             quarn.time_course_series(Fixture.with_bad_rows().loc["b"])
+
+
+class Example(unittest.TestCase):
+    @unittest.skipUnless(importlib.util.find_spec("matplotlib"), "matplotlib is not installed")
+    def test_notebook_saves_its_figure_without_a_display(self):
+        script = os.path.join(os.path.dirname(EXAMPLE), "screening-notebook.py")
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "MPLBACKEND")}
+        # Run as a script, then asked for the axes it drew.
+        code = ("import runpy, matplotlib.pyplot as plt; runpy.run_path(%r, run_name='__main__'); "
+                "ax = plt.gcf().axes[0]; print(ax.get_xscale(), ax.get_yscale())" % script)
+        with tempfile.TemporaryDirectory() as folder:
+            run = subprocess.run([sys.executable, "-c", code], cwd=folder, env=env, capture_output=True, text=True,
+                                 check=False)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            path = os.path.join(folder, "screening-notebook.png")
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+            self.assertIn("saved as screening-notebook.png", run.stdout)
+            self.assertEqual(run.stdout.splitlines()[-1], "log log")
 
 
 if __name__ == "__main__":
