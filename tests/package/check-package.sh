@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The Debian package as a user meets it: built with CPack from the build tree,
-# unpacked into an empty root, its files and menu entry checked, and its
-# quarn-batch run on every shipped chemical with a home of its own. Also what
-# a Debian maintainer checks: lintian (where installed) with no error and no
-# warning, hardened and stripped programs, the copyright file and changelog.
+# The Debian packages as a user meets them: quarn (the desktop program,
+# quarn-batch, data, manual pages) and python3-quarn (the Python module), both
+# built with CPack from the build tree, unpacked into an empty root, their
+# files, menu entry and AppStream description checked, and quarn-batch and the
+# module run on every shipped chemical with a home of their own. Also what a
+# Debian maintainer checks: lintian (where installed) with no error and no
+# warning, hardened and stripped programs, the copyright files and changelogs,
+# and the module byte-compiled when installed and cleaned when removed.
 #
 # Usage: check-package.sh BUILD_DIR SOURCE_DIR VERSION MAINTAINER HARDENED(yes|no)
 # Exits 77 (skipped) where dpkg-deb is not installed.
@@ -27,35 +30,63 @@ fail() {
   exit 1
 }
 
-# 1. Build the package (into a folder of its own, so a package of the build
-#    tree is left alone).
+# 1. Build the packages (into a folder of their own, so the packages of the
+#    build tree are left alone): both from one run.
 if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log" >&2
-  fail "cpack could not build the package"
+  fail "cpack could not build the packages"
 fi
 deb=$work/out/quarn_${version}_amd64.deb
+pydeb=$work/out/python3-quarn_${version}_amd64.deb
 [ -f "$deb" ] || fail "no $(basename "$deb") in: $(ls "$work/out")"
+[ -f "$pydeb" ] || fail "no $(basename "$pydeb") in: $(ls "$work/out")"
+[ "$(ls "$work/out"/*.deb | wc -l)" -eq 2 ] || fail "other packages than quarn and python3-quarn: $(ls "$work/out")"
 
-# 2. Its control fields: runtime libraries of Qt 6 and the fonts, never a
-#    development package.
-[ "$(dpkg-deb -f "$deb" Package)" = quarn ] || fail "package name"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
-[ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ] || fail "architecture"
-[ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] || fail "Maintainer is not $maintainer"
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "Depends: $depends"
-for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6 libqt6printsupport6 \
-         libqt6sql6 libqt6sql6-sqlite fonts-liberation python3 python3-numpy python3-pandas; do
-  grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p"
+# 2. Their control fields: runtime libraries of Qt 6 and the fonts, never a
+#    development package; the desktop program's package needs no Python.
+has() { grep -Eq "(^|, )$1( |,|$)" <<<"$2"; }
+for d in "$deb" "$pydeb"; do
+  [ "$(dpkg-deb -f "$d" Version)" = "$version" ] || fail "$(basename "$d"): package version"
+  [ "$(dpkg-deb -f "$d" Architecture)" = amd64 ] || fail "$(basename "$d"): architecture"
+  [ "$(dpkg-deb -f "$d" Maintainer)" = "$maintainer" ] || fail "$(basename "$d"): Maintainer is not $maintainer"
+  if grep -q -- '-dev' <<<"$(dpkg-deb -f "$d" Depends)"; then fail "$(basename "$d"): Depends names a development package"; fi
 done
-if grep -q -- '-dev' <<<"$depends"; then fail "Depends names a development package"; fi
+[ "$(dpkg-deb -f "$deb" Package)" = quarn ] || fail "package name"
+[ "$(dpkg-deb -f "$pydeb" Package)" = python3-quarn ] || fail "package name of the Python module"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "quarn Depends: $depends"
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6 libqt6printsupport6 \
+         libqt6sql6 libqt6sql6-sqlite fonts-liberation; do
+  has "$p" "$depends" || fail "Depends of quarn lacks $p"
+done
+for p in python3 python3-numpy python3-pandas python3-dask python3-distributed; do
+  if has "$p" "$depends" || has "$p" "$(dpkg-deb -f "$deb" Recommends)"; then fail "quarn names $p"; fi
+done
+pydepends=$(dpkg-deb -f "$pydeb" Depends)
+echo "python3-quarn Depends: $pydepends"
+has "quarn \\(= $version\\)" "$pydepends" || fail "python3-quarn does not depend on quarn (= $version)"
+for p in python3 python3-numpy python3-pandas; do
+  has "$p" "$pydepends" || fail "Depends of python3-quarn lacks $p"
+done
 # Dask is for tables larger than one machine: recommended, not required.
 for p in python3-dask python3-distributed; do
-  grep -Eq "(^|, )$p( |,|$)" <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "Recommends lacks $p"
-  if grep -Eq "(^|, )$p( |,|$)" <<<"$depends"; then fail "Depends names $p"; fi
+  has "$p" "$(dpkg-deb -f "$pydeb" Recommends)" || fail "Recommends of python3-quarn lacks $p"
+  if has "$p" "$pydepends"; then fail "Depends of python3-quarn names $p"; fi
 done
 
-# 3. The file list, exactly.
+# The module is byte-compiled when installed and its compiled files removed
+# before it goes, by Debian's own tools, so that root importing it leaves
+# nothing behind.
+mkdir "$work/control"
+dpkg-deb -e "$pydeb" "$work/control"
+for script in postinst prerm; do
+  [ -x "$work/control/$script" ] || fail "python3-quarn has no executable $script"
+  sh -n "$work/control/$script" || fail "the $script of python3-quarn is not a valid shell script"
+done
+grep -q 'py3compile -p python3-quarn' "$work/control/postinst" || fail "postinst does not byte-compile the module"
+grep -q 'py3clean -p python3-quarn' "$work/control/prerm" || fail "prerm does not clean the module"
+
+# 3. The file lists, exactly.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 {
@@ -69,18 +100,33 @@ dpkg-deb -x "$deb" "$root"
     ./usr/share/doc/quarn/copyright \
     ./usr/share/doc/quarn/changelog.gz \
     ./usr/share/doc/quarn/SOURCES.md \
+    ./usr/share/metainfo/org.example.quarn.metainfo.xml \
     ./usr/share/quarn/DataFile/dbQUARN.mdb
-  # The Python module, for the system interpreter.
-  suffix=$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
-  for file in __init__.py _frame.py dask.py "_quarn$suffix"; do
-    echo "./usr/lib/python3/dist-packages/quarn/$file"
-  done
   for folder in HelpFiles Images; do
     (cd "$source" && find "$folder" -type f) | sed "s|^|./usr/share/quarn/|"
   done
 } | sort >"$work/expected"
 (cd "$root" && find . -type f -o -type l) | sort >"$work/actual"
-diff -u "$work/expected" "$work/actual" || fail "the package's files differ from the list above"
+diff -u "$work/expected" "$work/actual" || fail "the files of quarn differ from the list above"
+# The Python module, for the system interpreter, with its version's metadata.
+pyroot=$work/pyroot
+dpkg-deb -x "$pydeb" "$pyroot"
+{
+  suffix=$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
+  for file in __init__.py __init__.pyi _frame.py _version.py dask.py dask.pyi _quarn.pyi py.typed "_quarn$suffix"; do
+    echo "./usr/lib/python3/dist-packages/quarn/$file"
+  done
+  echo "./usr/lib/python3/dist-packages/quarn-$version.dist-info/METADATA"
+  echo "./usr/lib/python3/dist-packages/quarn-$version.dist-info/top_level.txt"
+  echo ./usr/share/doc/python3-quarn/copyright
+  echo ./usr/share/doc/python3-quarn/changelog.gz
+} | sort >"$work/expected-python"
+(cd "$pyroot" && find . -type f -o -type l) | sort >"$work/actual-python"
+diff -u "$work/expected-python" "$work/actual-python" || fail "the files of python3-quarn differ from the list above"
+cmp -s "$pyroot/usr/share/doc/python3-quarn/copyright" "$root/usr/share/doc/quarn/copyright" ||
+  fail "the copyright files of the two packages differ"
+# Unpacked together, as installed together.
+dpkg-deb -x "$pydeb" "$root"
 for p in quarn quarn-batch quarn-dbinit; do
   [ -x "$root/usr/bin/$p" ] || fail "/usr/bin/$p is not executable"
 done
@@ -101,6 +147,17 @@ for p in quarn quarn-batch quarn-dbinit; do
     [ -z "$warnings" ] || fail "man warns on $p.1: $warnings"
   fi
 done
+
+# The AppStream description, valid for software centres (where appstreamcli
+# is installed), names the menu entry and this version.
+metainfo=$root/usr/share/metainfo/org.example.quarn.metainfo.xml
+grep -q '<launchable type="desktop-id">quarn.desktop</launchable>' "$metainfo" || fail "the metainfo names no menu entry"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli finds the metainfo invalid"
+else
+  echo "appstreamcli is not installed: the metainfo is not validated"
+fi
 
 # 5. What a Debian maintainer checks. The copyright file is machine-readable
 #    and names the licence and the sources of the chemical data, which ship
@@ -127,7 +184,7 @@ grep -qF -- " -- $maintainer  " <<<"$changelog" || fail "the changelog is not si
 # stopping early would break the pipe.)
 fortified=
 for exe in "$root"/usr/bin/quarn "$root"/usr/bin/quarn-batch "$root"/usr/bin/quarn-dbinit \
-           "$root"/usr/lib/python3/dist-packages/quarn/_quarn*.so; do
+           "$pyroot"/usr/lib/python3/dist-packages/quarn/_quarn*.so; do
   p=$(basename "$exe")
   sections=$(readelf -S -W "$exe")
   if grep -q '\.symtab' <<<"$sections"; then fail "$p is not stripped"; fi
@@ -144,7 +201,7 @@ if [ "$hardened" = yes ] && [ -z "$fortified" ]; then fail "no program calls a f
 # lintian at its default level: no error and no warning.
 if command -v lintian >/dev/null; then
   status=0
-  report=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1) || status=$?
+  report=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" "$pydeb" 2>&1) || status=$?
   [ -z "$report" ] || echo "$report"
   if [ "$status" -eq 2 ] || grep -Eq '^[EW]: ' <<<"$report"; then fail "lintian reports errors or warnings"; fi
   [ "$status" -eq 0 ] || fail "lintian could not check the package (exit status $status)"
@@ -195,12 +252,14 @@ if [ -n "${QUARN_PYTHON_PRELOAD:-}" ]; then
 fi
 env -u XDG_CONFIG_HOME "${python_env[@]}" HOME="$work/home" XDG_DATA_HOME="$work/data" \
   PYTHONPATH="$root/usr/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1 \
-  /usr/bin/python3 - "$root" "$work/results.csv" <<'PY' || fail "the installed Python module does not compute as quarn-batch"
-import csv, sys
+  /usr/bin/python3 - "$root" "$work/results.csv" "$version" <<'PY' || fail "the installed Python module does not compute as quarn-batch"
+import csv, importlib.metadata, sys
 import numpy as np
 import quarn
 if not quarn.__file__.startswith(sys.argv[1]):
     sys.exit(f"quarn imported from {quarn.__file__}, not from the package")
+if importlib.metadata.version("quarn") != quarn.__version__ or quarn.__version__ != sys.argv[3]:
+    sys.exit(f"versions: metadata {importlib.metadata.version('quarn')}, module {quarn.__version__}, not {sys.argv[3]}")
 results = quarn.compute(quarn.read_database())
 rows = list(csv.DictReader(open(sys.argv[2], newline="", encoding="utf-8")))
 if list(results["ChemName"]) != [r["ChemName"] for r in rows]:
