@@ -23,9 +23,15 @@ def _meta(ddf, function, **kwargs):
     return function(ddf._meta, **kwargs)
 
 
+def _emissions(emissions):
+    # Checked here, before anything runs; handed on as given (a dict stays a dict).
+    _frame.emission_texts(emissions)
+    return dict(emissions) if isinstance(emissions, dict) else tuple(emissions)
+
+
 def compute(ddf, emissions=_frame.DEFAULT_EMISSIONS, errors="raise"):
     """quarn.compute on every partition of ``ddf``; see quarn.compute."""
-    kwargs = {"emissions": tuple(emissions), "errors": errors}
+    kwargs = {"emissions": _emissions(emissions), "errors": errors}
     return ddf.map_partitions(_compute, **kwargs, meta=_meta(ddf, _compute, **kwargs))
 
 
@@ -36,7 +42,7 @@ def screening(ddf, errors="raise"):
 
 def time_course(ddf, emissions=_frame.DEFAULT_EMISSIONS, errors="raise"):
     """quarn.time_course on every partition of ``ddf``; see quarn.time_course."""
-    kwargs = {"emissions": tuple(emissions), "errors": errors}
+    kwargs = {"emissions": _emissions(emissions), "errors": errors}
     return ddf.map_partitions(_time_course, **kwargs, meta=_meta(ddf, _time_course, **kwargs))
 
 
@@ -45,7 +51,8 @@ def _uncertainty_part(partition, offsets, partition_info=None, **kwargs):
     return _uncertainty(partition, first_row=first_row, **kwargs)
 
 
-def uncertainty(ddf, n, seed, cf=None, emissions=_frame.DEFAULT_EMISSIONS, errors="raise"):
+def uncertainty(ddf, n, seed, cf=None, emissions=_frame.DEFAULT_EMISSIONS, errors="raise", screening=False,
+                statistics=("P2.5", "P50", "P97.5", "Cf")):
     """quarn.uncertainty on every partition of ``ddf``; see quarn.uncertainty.
 
     Each chemical's random numbers come from the seed and its row number in
@@ -53,7 +60,8 @@ def uncertainty(ddf, n, seed, cf=None, emissions=_frame.DEFAULT_EMISSIONS, error
     table, however it is partitioned. Counting the rows of every partition
     reads the table once before the computation.
     """
-    kwargs = {"n": n, "seed": seed, "cf": cf, "emissions": tuple(emissions), "errors": errors}
+    kwargs = {"n": n, "seed": seed, "cf": cf, "emissions": _emissions(emissions), "errors": errors,
+              "screening": screening, "statistics": tuple(statistics) if not isinstance(statistics, str) else statistics}
     meta = _meta(ddf, _uncertainty, **kwargs)
     lengths = ddf.map_partitions(len).compute()
     offsets = [0]

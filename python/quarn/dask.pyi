@@ -1,5 +1,5 @@
 # Types of quarn.dask: the same functions over a dask DataFrame, lazily.
-from collections.abc import Mapping
+from collections.abc import Mapping, Sequence
 from typing import Any
 
 from . import Emissions, Errors
@@ -14,4 +14,6 @@ def uncertainty(
     cf: Mapping[str, float] | None = ...,
     emissions: Emissions = ...,
     errors: Errors = ...,
+    screening: bool = ...,
+    statistics: Sequence[str] = ...,
 ) -> Any: ...
