@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`; `make package`
-# builds the Debian package.
+# builds the Debian packages.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 GENERATOR  ?= Ninja
@@ -20,7 +20,8 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
-# The Debian package $(BUILD)/quarn_<version>_amd64.deb (CPack).
+# The Debian packages $(BUILD)/quarn_<version>_amd64.deb and
+# $(BUILD)/python3-quarn_<version>_amd64.deb (CPack).
 package: build
 	cmake --build $(BUILD) --target package
 
