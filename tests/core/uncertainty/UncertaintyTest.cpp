@@ -346,5 +346,17 @@ TEST(UncertaintyFields, NameFourColumnsPerOutput) {
     for (const auto& f : UncertaintyFields(UncertaintyResult{}, true)) EXPECT_TRUE(std::isnan(f.value));
 }
 
+TEST(NamedFactorProblem, FactorsFromOneToAHundred) {
+    // As the Uncertainty window allows: 1 holds the input, 100 is the widest.
+    const struct {
+        double factor;
+        bool good;
+    } cases[] = {{1, true}, {100, true}, {0.999, false}, {100.5, false}, {INFINITY, false}, {NAN, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(NamedFactorProblem(" hl_h air ", c.factor, "x").empty(), c.good) << c.factor;
+    }
+    EXPECT_NE(NamedFactorProblem("HL_h Moon", 2, "2").find("HL_h Moon"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quarn
