@@ -37,7 +37,7 @@ SCRIPT = textwrap.dedent("""
 
 class Interrupt(unittest.TestCase):
     def test_ctrl_c_stops_the_computation(self):
-        for call in ("uncertainty", "compute", "time_course"):
+        for call in ("uncertainty", "compute", "screening", "time_course"):
             with self.subTest(call):
                 process = subprocess.Popen([sys.executable, "-c", SCRIPT, EXAMPLE, call], stdout=subprocess.PIPE,
                                            stderr=subprocess.PIPE, text=True)
