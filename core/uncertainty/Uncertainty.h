@@ -103,8 +103,7 @@ std::vector<double> ConfidenceFactors(const std::vector<UncertainInput>& inputs,
 // Why a confidence factor given by name for a run of many chemicals cannot
 // be used: no input of any type has that name (letter case and surrounding
 // blanks ignored), or the factor is not a number from 1 to
-// kMaxConfidenceFactor. Empty
-// when it can be used. `factorText` is the factor as the user wrote it.
+// kMaxConfidenceFactor. Empty when it can be used. `factorText` is the factor as the user wrote it.
 std::string NamedFactorProblem(const std::string& name, double factor, const std::string& factorText);
 
 // The input of that name (letter case ignored) among inputs, or -1.
@@ -121,9 +120,9 @@ struct UncertaintySettings {
 };
 
 inline constexpr long kMaxUncertaintySamples = 10'000'000;
-// The largest confidence factor: beyond it 95 % of the draws would span more
-// than eight orders of magnitude, and the draws mostly fall where the input
-// rules refuse them.
+// The largest confidence factor, as the Uncertainty window allows: beyond it
+// 95 % of the draws would span more than four orders of magnitude, and more
+// and more of them would fall where the input rules refuse them.
 inline constexpr double kMaxConfidenceFactor = 100;
 // Samples per block: the unit of work of a thread and of the mean's sums.
 inline constexpr long kUncertaintyBlock = 4096;
