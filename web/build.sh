@@ -55,7 +55,12 @@ for s in "${sources[@]}"; do
 done
 for p in "${pids[@]}"; do wait "$p"; done
 
-em++ "${flags[@]}" "${objects[@]}" -o "$out/quarn-core.js" -lembind \
+relink=0
+[ -f "$out/quarn-core.js" ] || relink=1
+for o in "${objects[@]}"; do
+  if [ "$o" -nt "$out/quarn-core.js" ]; then relink=1; break; fi
+done
+[ $relink -eq 0 ] || em++ "${flags[@]}" "${objects[@]}" -o "$out/quarn-core.js" -lembind \
   -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuarnCore -sENVIRONMENT=worker,node \
   -sALLOW_MEMORY_GROWTH=1 -sDISABLE_EXCEPTION_CATCHING=0
 
