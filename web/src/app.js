@@ -210,11 +210,11 @@ function screening(result) {
   // The reference plot: persistence against travel distance, both on log axes.
   const pov = s.fields.find((f) => f.name === "Pov_d");
   const ctd = s.fields.find((f) => f.name === "CTD_km");
-  const W = 360, H = 260, L = 50, B = 30;
-  const sx = (v) => L + (Math.log10(Math.max(v, 1e-2)) + 2) / 7 * (W - L - 10);
+  const W = 380, H = 260, L = 50, B = 30;
+  const sx = (v) => L + (Math.log10(Math.max(v, 1e-2)) + 2) / 7 * (W - L - 30);
   const sy = (v) => H - B - (Math.log10(Math.max(v, 1e-2)) + 2) / 7 * (H - B - 10);
   const svg = svgMake("svg", { viewBox: `0 0 ${W} ${H}`, width: W, role: "img", "aria-label": `Persistence against travel distance: Pov ${pov.shown} d, CTD ${ctd.shown} km` });
-  svg.append(svgMake("rect", { x: L, y: 10, width: W - L - 10, height: H - B - 10, fill: "none", stroke: "#333" }));
+  svg.append(svgMake("rect", { x: L, y: 10, width: W - L - 30, height: H - B - 10, fill: "none", stroke: "#333" }));
   for (let e = -2; e <= 5; e++) {
     svg.append(svgMake("text", { x: sx(10 ** e), y: H - 12, "font-size": "10", "text-anchor": "middle" }, `1E${e >= 0 ? "+" : "-"}0${Math.abs(e)}`));
     svg.append(svgMake("text", { x: L - 4, y: sy(10 ** e) + 3, "font-size": "10", "text-anchor": "end" }, `1E${e >= 0 ? "+" : "-"}0${Math.abs(e)}`));
@@ -227,6 +227,8 @@ function screening(result) {
 }
 
 let plot = null;
+const plotWidth = () => Math.min(720, $("timecourse").parentElement.clientWidth - 10);
+window.addEventListener("resize", () => { if (plot) plot.setSize({ width: plotWidth(), height: 260 }); });
 function timeCourse(result) {
   const t = result.timeCourse;
   const box = $("timecourse");
@@ -238,7 +240,7 @@ function timeCourse(result) {
   }
   $("timecourse-desc").textContent = "Amount (kg) in air, water, soil, sediment and in total over two years (h): the emissions hold for the first year and then stop. The values are in the time course CSV.";
   const colours = ["#1f77b4", "#17becf", "#8c564b", "#7f7f7f", "#000000"];
-  const width = Math.min(720, box.parentElement.clientWidth - 10);
+  const width = plotWidth();
   plot = new uPlot({
     width, height: 260,
     scales: { x: { time: false } },
@@ -265,6 +267,7 @@ async function compute(event) {
   const box = $("message");
   box.textContent = "";
   for (const e of document.querySelectorAll("[aria-invalid=true]")) e.removeAttribute("aria-invalid");
+  const started = performance.now();
   try {
     const result = await quarn.compute(cells(), options());
     if (!result.ok) {
@@ -272,6 +275,7 @@ async function compute(event) {
       return;
     }
     show(result);
+    document.body.dataset.computeMs = String(performance.now() - started);
     document.body.dataset.computed = String(Number(document.body.dataset.computed || 0) + 1);
   } catch (e) {
     box.textContent = e.message;
@@ -405,6 +409,7 @@ async function init() {
     drop.classList.remove("over");
     if (e.dataTransfer.files[0]) runBatch(e.dataTransfer.files[0]);
   });
+  document.body.dataset.readyMs = String(performance.now());
   document.body.dataset.ready = "1";
 }
 

@@ -104,6 +104,17 @@ try {
     check(ours.length === theirs.length && ours.some((l) => !notDate(l)), `${name}: the results file has its date line`);
   }
 
+  // Uncertainty in the worker: a short run gives its table; a long one is cancelled.
+  await page.fill("#unc-samples", "2000");
+  await page.click("#unc-run");
+  await page.waitForSelector("#uncertainty table", { timeout: 120000 });
+  check(await page.$$eval("#uncertainty tbody tr", (trs) => trs.length) > 10, "the uncertainty table has its outputs");
+  await page.fill("#unc-samples", "10000000");
+  await page.click("#unc-run");
+  await page.click("#unc-cancel");
+  await page.waitForFunction(() => document.getElementById("unc-message").textContent.includes("cancelled"));
+  check(!(await page.isDisabled("#unc-run")), "Run is offered again after Cancel");
+
   // A refused input: the message of the rule, as quarn-batch gives it.
   await page.fill("#chem-2", "12abc");
   await page.click("#compute");
