@@ -260,7 +260,9 @@ std::to_chars_result Shortest(char* first, char* last, double value, bool isFloa
     if (exponent >= n - 1) {
         // A whole number is written with the value's own digits (the same as
         // the shortest ones while every whole number near it is held exactly).
-        fixed = FixedText(Exact(value), 0);
+        const bool heldExactly = std::fabs(value) < (isFloat ? 16777216.0 : 9007199254740992.0);
+        fixed = heldExactly ? digits + std::string(static_cast<std::size_t>(exponent - n + 1), '0')
+                            : FixedText(Exact(value), 0);
     } else if (exponent >= 0) {
         fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + '.' +
                 digits.substr(static_cast<std::size_t>(exponent + 1));
@@ -303,6 +305,56 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
             while (e != last && IsDigit(*e)) ++e;
             p = e;
         }
+    }
+    // Most numbers typed or stored have few digits and a small exponent: the
+    // digits as a whole number below 2^53 and a power of ten up to 10^22 are
+    // both exact doubles, so one multiplication or division rounds correctly.
+    // Other numbers are read by strtod, which is exact but slow here.
+    std::uint64_t whole = 0;
+    int scale = 0;
+    int significant = 0;
+    bool simple = true;
+    const char* q = first;
+    const bool negative = q != last && *q == '-';
+    if (negative) ++q;
+    bool afterPoint = false;
+    for (; q != p && *q != 'e' && *q != 'E'; ++q) {
+        if (*q == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (whole == 0 && *q == '0') {
+            if (afterPoint) --scale;
+            continue;
+        }
+        if (++significant > 15) {
+            simple = false;
+            break;
+        }
+        whole = whole * 10 + static_cast<std::uint64_t>(*q - '0');
+        if (afterPoint) --scale;
+    }
+    if (simple && q != p) {  // the exponent
+        const char* e = q + 1;
+        const bool minus = *e == '-';
+        if (*e == '+' || *e == '-') ++e;
+        int exponent = 0;
+        for (; e != p; ++e) {
+            if (exponent > 1000) {
+                simple = false;
+                break;
+            }
+            exponent = exponent * 10 + (*e - '0');
+        }
+        scale += minus ? -exponent : exponent;
+    }
+    if (simple && (whole == 0 || (scale >= -22 && scale <= 22))) {
+        static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        double read = static_cast<double>(whole);
+        if (whole != 0) read = scale >= 0 ? read * kPow10[scale] : read / kPow10[-scale];
+        value = negative ? -read : read;
+        return {p, std::errc()};
     }
     const std::string text(first, p);
     const double read = std::strtod(text.c_str(), nullptr);
