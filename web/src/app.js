@@ -3,6 +3,8 @@
 import { Quarn } from "./api.js";
 
 const quarn = new Quarn();
+// The shipped chemicals are fetched while the worker starts.
+const shippedText = fetch("chemicals.csv").then((r) => r.text());
 const $ = (id) => document.getElementById(id);
 const COMPARTMENTS = ["Air", "Water", "Soil", "Sediment"];
 const HEADERS = {
@@ -381,7 +383,7 @@ async function init() {
   COMPARTMENTS.forEach((c, i) => {
     $("emission-grid").append(make("p", {}, make("label", { for: `emis-${i}`, text: `${c} (kg/h)` }), make("input", { id: `emis-${i}`, type: "text", value: emissions[i], inputmode: "decimal" })));
   });
-  const list = await quarn.readChemicals(await (await fetch("chemicals.csv")).text());
+  const list = await quarn.readChemicals(await shippedText);
   shipped = list.rows;
   shipped.forEach((row, i) => $("shipped").append(make("option", { value: String(i), text: row[0] })));
   $("shipped").addEventListener("change", () => {
