@@ -5,7 +5,7 @@ SAN_BUILD  ?= build-sanitize
 GENERATOR  ?= Ninja
 JOBS       ?= 2
 
-.PHONY: run test package sanitize bench build deps clean
+.PHONY: run test package sanitize bench build deps clean web
 
 deps:
 	@bash scripts/install-deps
@@ -19,6 +19,12 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+# The web page in $(BUILD)/web (emscripten); serve it with
+# python3 -m http.server -d $(BUILD)/web
+web: deps
+	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQUARN_WERROR=ON
+	cmake --build $(BUILD) -j$(JOBS) --target web
 
 # The Debian packages $(BUILD)/quarn_<version>_amd64.deb and
 # $(BUILD)/python3-quarn_<version>_amd64.deb (CPack).

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "core/batch/ShortestFloat.h"
+#include "core/text/ShortestFloat.h"
 #include "core/engine/ModelFields.h"
 
 namespace quarn::batch {

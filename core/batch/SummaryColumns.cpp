@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/text/CsvText.h"
+#include "core/text/NumberChars.h"
 
 namespace quarn::batch {
 
@@ -93,12 +94,12 @@ void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResu
     line.append(buf, std::to_chars(buf, buf + sizeof buf, m.Chemical.ChemType).ptr);
     for (float v : SummaryNumbers(m)) {
         line += ',';
-        line.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        line.append(buf, ToChars(buf, buf + sizeof buf, v).ptr);
     }
     if (screening != nullptr) {
         for (const ScreeningField& field : ScreeningFields(*screening)) {
             line += ',';
-            line.append(buf, std::to_chars(buf, buf + sizeof buf, field.value).ptr);
+            line.append(buf, ToChars(buf, buf + sizeof buf, field.value).ptr);
         }
     }
     if (timeCourse != nullptr) {
@@ -106,13 +107,13 @@ void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResu
         // would be an empty cell.
         for (const CharacteristicTimeField& field : CharacteristicTimeFields(timeCourse->parts[kTimeCourseTotal])) {
             line += ',';
-            if (std::isfinite(field.value)) line.append(buf, std::to_chars(buf, buf + sizeof buf, field.value).ptr);
+            if (std::isfinite(field.value)) line.append(buf, ToChars(buf, buf + sizeof buf, field.value).ptr);
         }
     }
     if (uncertainty != nullptr) {
         for (const UncertaintyField& field : UncertaintyFields(*uncertainty, screening != nullptr)) {
             line += ',';
-            if (std::isfinite(field.value)) line.append(buf, std::to_chars(buf, buf + sizeof buf, field.value).ptr);
+            if (std::isfinite(field.value)) line.append(buf, ToChars(buf, buf + sizeof buf, field.value).ptr);
         }
     }
     line += '\n';

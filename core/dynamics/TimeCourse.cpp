@@ -9,6 +9,7 @@
 
 #include "core/dynamics/Clearance.h"
 #include "core/dynamics/DynamicSystem.h"
+#include "core/text/NumberChars.h"
 
 namespace quarn {
 
@@ -170,7 +171,7 @@ std::string TimeCourseCsvText(const TimeCourseSeries& series) {
     text += "\r\n";
     auto num = [&text](double v) {
         char buf[32];
-        text.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        text.append(buf, ToChars(buf, buf + sizeof buf, v).ptr);
     };
     for (std::size_t n = 0; n < series.timesH.size(); ++n) {
         num(series.timesH[n]);

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <system_error>
 
+#include "core/text/NumberChars.h"
+
 namespace quarn {
 
 namespace {
@@ -13,7 +15,7 @@ namespace {
 // Large enough for "-1.79E+308" and for any fixed pattern below 1E+05.
 constexpr std::size_t kBufferSize = 48;
 
-// std::to_chars writes the C locale's form ('.' and a lower-case 'e') whatever
+// ToChars (std::to_chars) writes the C locale's form ('.' and a lower-case 'e') whatever
 // locale the process runs in; the wanted separator and the upper-case E are
 // put in afterwards, so the text never depends on setlocale.
 std::string Finish(char* first, char* last, char decimalPoint) {
@@ -30,14 +32,14 @@ std::string Finish(char* first, char* last, char decimalPoint) {
 std::string Fixed(double value, int decimals, char decimalPoint) {
   char buffer[kBufferSize];
   const auto result =
-      std::to_chars(buffer, buffer + kBufferSize, value, std::chars_format::fixed, decimals);
+      ToChars(buffer, buffer + kBufferSize, value, std::chars_format::fixed, decimals);
   return Finish(buffer, result.ptr, decimalPoint);
 }
 
 std::string Scientific(double value, char decimalPoint) {
   char buffer[kBufferSize];
   const auto result =
-      std::to_chars(buffer, buffer + kBufferSize, value, std::chars_format::scientific, 2);
+      ToChars(buffer, buffer + kBufferSize, value, std::chars_format::scientific, 2);
   return Finish(buffer, result.ptr, decimalPoint);
 }
 
@@ -147,7 +149,7 @@ double ReadNumber(std::string_view number, const NumberSpan& span) {
   const char* first = number.data() + (number[0] == '+' ? 1 : 0);
   const char* last = number.data() + span.length;
   double value = 0.0;
-  const auto result = std::from_chars(first, last, value, std::chars_format::general);
+  const auto result = FromChars(first, last, value);
   if (result.ec == std::errc::result_out_of_range) {
     value = TooLarge(number, span) ? HUGE_VAL : 0.0;
     if (negative) {
@@ -211,7 +213,7 @@ std::string GeneralText(float value, char decimalPoint) {
   // "general" with a precision is the %.7G conversion: plain notation for
   // decimal exponents -4 to 6, exponent form otherwise, trailing zeros dropped.
   const auto result =
-      std::to_chars(buffer, buffer + kBufferSize, value, std::chars_format::general, 7);
+      ToChars(buffer, buffer + kBufferSize, value, std::chars_format::general, 7);
   return Finish(buffer, result.ptr, decimalPoint);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/text/CsvText.h"
+#include "core/text/NumberChars.h"
 
 namespace quarn {
 namespace {
@@ -20,7 +21,7 @@ std::string Cell(const std::string& text) {
 std::string Number(double value) {
     if (!std::isfinite(value)) return {};
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    const auto end = ToChars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/batch/JsonLine.h"
-#include "core/batch/ShortestFloat.h"
+#include "core/text/ShortestFloat.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST(JsonLine, ShortestDigitsAreThoseOfTheStandardLibrary) {
         const std::size_t e = text.find('e');
         std::string digits = text.substr(0, e);
         if (digits.size() > 1) digits.erase(1, 1);  // the point
-        quarn::batch::FloatDecimal d = quarn::batch::ShortestDecimal(v);
+        quarn::FloatDecimal d = quarn::ShortestDecimal(v);
         while (d.digits % 10 == 0) {
             d.digits /= 10;
             ++d.exponent;

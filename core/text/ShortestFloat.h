@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace quarn::batch {
+namespace quarn {
 
 struct FloatDecimal {
     std::uint32_t digits;  // at most nine
@@ -108,4 +108,4 @@ inline FloatDecimal ShortestDecimal(float v) {
     return {digits, k + static_cast<int>(shorter)};
 }
 
-}  // namespace quarn::batch
+}  // namespace quarn

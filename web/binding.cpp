@@ -1,0 +1,440 @@
+// The page's door into core/: a few functions over the same checks,
+// computations and writers as the desktop program and quarn-batch. Numbers
+// leave here already in the program's number format; nothing of the model is
+// worked out in the page's script.
+//
+// The standard environment is used throughout; every entry that computes a
+// chemical takes its settings as one object (`options`), so that an
+// environment and a temperature can be passed in it once the engine takes
+// them.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/batch/RowCompute.h"
+#include "core/batch/SummaryColumns.h"
+#include "core/dynamics/TimeCourse.h"
+#include "core/engine/Engine.h"
+#include "core/engine/ModelFields.h"
+#include "core/results/ResultsFile.h"
+#include "core/rules/Validation.h"
+#include "core/screening/Screening.h"
+#include "core/store/ChemicalColumns.h"
+#include "core/store/CsvReader.h"
+#include "core/text/CsvText.h"
+#include "core/text/FormatNumber.h"
+#include "core/uncertainty/Uncertainty.h"
+
+using emscripten::val;
+
+namespace quarn::web {
+namespace {
+
+constexpr std::size_t kColumns = kChemicalColumns.size();
+
+val Strings(const std::vector<std::string>& texts) {
+    val out = val::array();
+    for (const std::string& t : texts) out.call<void>("push", t);
+    return out;
+}
+
+template <class T>
+std::vector<T> VectorOf(const val& array) {
+    return emscripten::vecFromJSArray<T>(array);
+}
+
+// A text as bytes for the page (a results file is Windows-1252, not UTF-8).
+val Bytes(const std::string& bytes) {
+    val view(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data())));
+    return val::global("Uint8Array").new_(view);
+}
+
+// One row of a record's table: the field's name and its values, each as the
+// program shows it and as the number itself (for charts).
+struct TableRows {
+    val rows = val::array();
+    void Add(const std::string& name, const std::vector<float>& values, const char* kind) {
+        val row = val::object();
+        row.set("name", name);
+        row.set("kind", std::string(kind));
+        val shown = val::array();
+        val raw = val::array();
+        for (float v : values) {
+            shown.call<void>("push", FormatNumber(v));
+            raw.call<void>("push", static_cast<double>(v));
+        }
+        row.set("shown", shown);
+        row.set("values", raw);
+        rows.call<void>("push", row);
+    }
+};
+
+// Which table of a level a field goes to: one value; one per compartment
+// (air, water, soil, sediment); one per phase of Levels I and II (the four
+// compartments, suspended particles, fish); one per process; a matrix from
+// one compartment to another, or of each compartment's sub-compartments.
+bool IsSubCompartmentMatrix(const std::string& name) { return name.rfind("Sub", 0) == 0; }
+
+template <class Record>
+val RecordTable(const Record& record) {
+    TableRows table;
+    VisitFields(record, [&](const char* name, const auto& value) {
+        using V = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<V, float>) {
+            table.Add(name, {value}, "single");
+        } else if constexpr (std::is_same_v<V, std::array<float, std::tuple_size_v<V>>>) {
+            const std::size_t n = value.size();
+            table.Add(name, std::vector<float>(value.begin(), value.end()),
+                      n == 4 ? "compartment" : n == 6 ? "phase" : "process");
+        } else if constexpr (std::is_same_v<V, std::array<std::array<float, 4>, 4>>) {
+            const bool sub = IsSubCompartmentMatrix(name);
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                table.Add(std::string(name) + "[" + std::to_string(i) + "]",
+                          std::vector<float>(value[i].begin(), value[i].end()), sub ? "subcompartment" : "transfer");
+            }
+        }
+    });
+    return table.rows;
+}
+
+// The three levels' tables as one comma-separated text: level, quantity,
+// then the values as shown.
+std::string TablesCsv(const Model& m) {
+    std::string text = "Level,Quantity,Values\r\n";
+    auto add = [&text](const char* level, const auto& record) {
+        VisitFields(record, [&](const char* name, const auto& value) {
+            using V = std::decay_t<decltype(value)>;
+            auto line = [&](const std::string& quantity, const float* v, std::size_t n) {
+                text += level;
+                text += ',';
+                AppendCsvCell(text, quantity);
+                for (std::size_t i = 0; i < n; ++i) {
+                    text += ',';
+                    AppendCsvCell(text, FormatNumber(v[i]));
+                }
+                text += "\r\n";
+            };
+            if constexpr (std::is_same_v<V, float>) {
+                line(name, &value, 1);
+            } else if constexpr (std::is_same_v<V, std::array<float, std::tuple_size_v<V>>>) {
+                line(name, value.data(), value.size());
+            } else if constexpr (std::is_same_v<V, std::array<std::array<float, 4>, 4>>) {
+                for (std::size_t i = 0; i < value.size(); ++i) {
+                    line(std::string(name) + "[" + std::to_string(i) + "]", value[i].data(), 4);
+                }
+            }
+        });
+    };
+    add("I", m.LevelIResult);
+    add("II", m.LevelIIResult);
+    add("III", m.LevelIIIResult);
+    return text;
+}
+
+const Validation& Messages() {
+    static const Validation validation = [] {
+        Validation v;
+        BuildValidationMessages(v);
+        return v;
+    }();
+    return validation;
+}
+
+batch::ChemicalRow RowOf(const val& cells) {
+    batch::ChemicalRow row;
+    const std::vector<std::string> texts = VectorOf<std::string>(cells);
+    for (std::size_t c = 0; c < kColumns && c < texts.size(); ++c) row.cells[c] = texts[c];
+    return row;
+}
+
+val Fail(const std::string& field, const std::string& message) {
+    val out = val::object();
+    out.set("ok", false);
+    out.set("field", field);
+    out.set("message", message);
+    return out;
+}
+
+// options: { emissions: [4 texts], simId, comments }
+bool Settings(const val& options, batch::RowSettings& settings, std::string& problem) {
+    std::array<std::string, 4> texts;
+    const std::vector<std::string> given = VectorOf<std::string>(options["emissions"]);
+    for (std::size_t i = 0; i < 4 && i < given.size(); ++i) texts[i] = given[i];
+    if (auto message = batch::CheckEmissionTexts(texts, settings.emissions)) {
+        problem = *message;
+        return false;
+    }
+    return true;
+}
+
+val FormatAll(const std::vector<double>& values) {
+    val out = val::array();
+    for (double v : values) out.call<void>("push", FormatNumber(v));
+    return out;
+}
+
+}  // namespace
+
+// The column names of a chemical, in the order the cells are passed.
+val ChemicalColumns() {
+    std::vector<std::string> names;
+    for (auto name : kChemicalColumns) names.emplace_back(name);
+    return Strings(names);
+}
+
+// A chemicals CSV (the shipped list, or a file the user gives) as rows of
+// cells in column order: { ok, rows: [[cells]], message }.
+val ReadChemicals(const std::string& text) {
+    CsvReader reader(text);
+    std::vector<std::string> fields;
+    if (!reader.Next(fields)) return Fail("", reader.error().empty() ? "the file is empty" : reader.error());
+    std::array<int, kColumns> where;
+    where.fill(-1);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (const auto c = FindChemicalColumn(fields[i])) where[*c] = static_cast<int>(i);
+    }
+    val rows = val::array();
+    while (reader.Next(fields)) {
+        std::vector<std::string> cells(kColumns);
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            if (where[c] >= 0 && static_cast<std::size_t>(where[c]) < fields.size()) cells[c] = fields[where[c]];
+        }
+        rows.call<void>("push", Strings(cells));
+    }
+    val out = val::object();
+    out.set("ok", reader.error().empty());
+    out.set("rows", rows);
+    out.set("message", reader.error());
+    return out;
+}
+
+// One chemical: its cells checked by the chemical properties rules, the
+// emissions by the emissions rules, then Levels I to III, persistence and
+// travel, the time course and the results file.
+val Compute(const val& cells, const val& options) {
+    batch::RowSettings settings;
+    std::string problem;
+    if (!Settings(options, settings, problem)) return Fail("Emissions", problem);
+    Validation validation = Messages();
+    batch::RowResult result;
+    batch::RowProblem rowProblem;
+    if (!batch::ComputeRow(RowOf(cells), settings, validation, result, rowProblem)) {
+        return Fail(rowProblem.field, rowProblem.Text());
+    }
+    const Model& m = result.model;
+    val out = val::object();
+    out.set("ok", true);
+    out.set("name", m.Chemical.ChemName);
+    out.set("levelI", RecordTable(m.LevelIResult));
+    out.set("levelII", RecordTable(m.LevelIIResult));
+    out.set("levelIII", RecordTable(m.LevelIIIResult));
+    out.set("tablesCsv", TablesCsv(m));
+
+    ResultsFileInfo info;
+    info.SimID = options["simId"].isString() ? options["simId"].as<std::string>() : std::string();
+    info.Comments = options["comments"].isString() ? options["comments"].as<std::string>() : std::string();
+    out.set("resultsFile", Bytes(ResultsFileText(m, info)));
+
+    const ScreeningOutcome screening = ComputeScreening(m);
+    val screened = val::object();
+    if (screening.ok) {
+        TableRows rows;
+        val names = val::array();
+        for (const ScreeningField& f : ScreeningFields(screening.result)) {
+            val row = val::object();
+            row.set("name", std::string(f.name));
+            row.set("shown", FormatNumber(f.value));
+            row.set("value", f.value);
+            names.call<void>("push", row);
+        }
+        screened.set("ok", true);
+        screened.set("fields", names);
+    } else {
+        screened.set("ok", false);
+        screened.set("message", DescribeScreeningFault(screening.fault));
+    }
+    out.set("screening", screened);
+
+    const TimeCourseOutcome course = ComputeTimeCourse(m);
+    val timeCourse = val::object();
+    timeCourse.set("ok", course.ok);
+    if (course.ok) {
+        const TimeCourseSeries& s = course.series;
+        val parts = val::array();
+        for (int p = 0; p < kTimeCourseParts; ++p) {
+            val part = val::object();
+            part.set("name", std::string(TimeCoursePartName(p)));
+            part.set("amountKg", val::array(s.amountKg[static_cast<std::size_t>(p)]));
+            parts.call<void>("push", part);
+        }
+        timeCourse.set("timesH", val::array(s.timesH));
+        timeCourse.set("parts", parts);
+        timeCourse.set("csv", TimeCourseCsvText(s));
+    } else {
+        timeCourse.set("message", course.fault.message);
+    }
+    out.set("timeCourse", timeCourse);
+    return out;
+}
+
+// The Monte Carlo uncertainty of one chemical: { ok, outputs: [{name, label,
+// unit, value, mean, p2_5, p50, p97_5, cf}] with the numbers shown }.
+val Uncertainty(const val& cells, const val& options) {
+    batch::RowSettings settings;
+    std::string problem;
+    if (!Settings(options, settings, problem)) return Fail("Emissions", problem);
+    settings.uncertaintySamples = options["samples"].as<long>();
+    settings.uncertaintySeed = static_cast<std::uint64_t>(options["seed"].as<double>());
+    Validation validation = Messages();
+    batch::RowResult result;
+    batch::RowProblem rowProblem;
+    if (!batch::ComputeRow(RowOf(cells), settings, validation, result, rowProblem)) {
+        return Fail(rowProblem.field, rowProblem.Text());
+    }
+    val outputs = val::array();
+    for (const UncertainOutput& o : result.uncertainty.outputs) {
+        val row = val::object();
+        row.set("name", o.name);
+        row.set("label", o.label);
+        row.set("unit", o.unit);
+        row.set("shown", FormatAll({o.value, o.mean, o.p2_5, o.p50, o.p97_5, o.cf}));
+        outputs.call<void>("push", row);
+    }
+    val out = val::object();
+    out.set("ok", true);
+    out.set("outputs", outputs);
+    return out;
+}
+
+// Many chemicals, a few rows at a time so that the worker can tell its
+// progress and stop between steps. The input is quarn-batch's: a header row
+// naming the columns, then one chemical a row.
+class Batch {
+public:
+    Batch(const std::string& text, const val& options) : text_(text), reader_(text_) {
+        validation_ = Messages();
+        std::string problem;
+        if (!Settings(options, settings_, problem)) {
+            problem_ = "Emissions: " + problem;
+            return;
+        }
+        std::vector<std::string> fields;
+        if (!reader_.Next(fields)) {
+            problem_ = reader_.error().empty() ? "the input is empty; it needs a header row with the column names"
+                                               : reader_.error();
+            return;
+        }
+        where_.fill(-1);
+        headerCells_ = fields.size();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const auto c = FindChemicalColumn(fields[i]);
+            if (!c) continue;
+            if (where_[*c] >= 0) {
+                problem_ = "the header row names the column \"" + std::string(kChemicalColumns[*c]) +
+                           "\" twice (cells " + std::to_string(where_[*c] + 1) + " and " + std::to_string(i + 1) + ")";
+                return;
+            }
+            where_[*c] = static_cast<int>(i);
+        }
+        std::string missing;
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            if (where_[c] >= 0) continue;
+            settings_.absent[c] = true;
+            if (c < 4 || c >= 20) missing += (missing.empty() ? "\"" : ", \"") + std::string(kChemicalColumns[c]) + "\"";
+        }
+        if (!missing.empty()) {
+            problem_ = "the header row lacks the column(s) " + missing;
+            return;
+        }
+        csv_ = batch::SummaryCsvHeader(false);
+        for (char ch : text_) totalLines_ += ch == '\n';
+    }
+
+    std::string problem() const { return problem_; }
+
+    // Computes up to `rows` more rows; { done, rows, bytes, total }.
+    val Step(int rows) {
+        std::vector<std::string> fields;
+        bool done = !problem_.empty();
+        for (int n = 0; n < rows && !done; ++n) {
+            if (!reader_.Next(fields)) {
+                done = true;
+                if (!reader_.error().empty()) problem_ = reader_.error();
+                break;
+            }
+            ++rowNumber_;
+            batch::ChemicalRow row;
+            const std::size_t nameAt = static_cast<std::size_t>(where_[0]);
+            if (fields.size() != headerCells_) {
+                if (nameAt < fields.size()) row.cells[0] = fields[nameAt];
+                Refuse(row.cells[0], "the row has " + std::to_string(fields.size()) +
+                                         (fields.size() == 1 ? " cell" : " cells") + " where the header has " +
+                                         std::to_string(headerCells_));
+                continue;
+            }
+            for (std::size_t c = 0; c < kColumns; ++c) {
+                if (where_[c] >= 0) row.cells[c].swap(fields[static_cast<std::size_t>(where_[c])]);
+            }
+            batch::RowResult result;
+            batch::RowProblem problem;
+            if (!batch::ComputeRow(row, settings_, validation_, result, problem, rowNumber_)) {
+                Refuse(row.cells[0], problem.Text());
+                continue;
+            }
+            batch::AppendSummaryCsvLine(csv_, result.model, nullptr, nullptr, nullptr);
+            ++computed_;
+        }
+        val out = val::object();
+        out.set("done", done);
+        out.set("rows", static_cast<double>(rowNumber_));
+        out.set("computed", static_cast<double>(computed_));
+        out.set("line", static_cast<double>(reader_.line()));
+        out.set("lines", static_cast<double>(totalLines_));
+        return out;
+    }
+
+    // quarn-batch's CSV output and its messages for the rows refused.
+    std::string Csv() const { return csv_; }
+    val Refused() const { return Strings(refused_); }
+
+private:
+    void Refuse(const std::string& name, const std::string& why) {
+        refused_.push_back(batch::RowMessage(rowNumber_, name, why));
+    }
+
+    std::string text_;
+    CsvReader reader_;
+    Validation validation_;
+    batch::RowSettings settings_;
+    std::string problem_;
+    std::array<int, kColumns> where_{};
+    std::size_t headerCells_ = 0;
+    long rowNumber_ = 0;
+    long computed_ = 0;
+    long totalLines_ = 0;
+    std::string csv_;
+    std::vector<std::string> refused_;
+};
+
+}  // namespace quarn::web
+
+EMSCRIPTEN_BINDINGS(quarn) {
+    using namespace quarn::web;
+    emscripten::function("chemicalColumns", &ChemicalColumns);
+    emscripten::function("readChemicals", &ReadChemicals);
+    emscripten::function("compute", &Compute);
+    emscripten::function("uncertainty", &Uncertainty);
+    emscripten::class_<Batch>("Batch")
+        .constructor<std::string, val>()
+        .function("problem", &Batch::problem)
+        .function("step", &Batch::Step)
+        .function("csv", &Batch::Csv)
+        .function("refused", &Batch::Refused);
+}

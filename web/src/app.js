@@ -1,0 +1,418 @@
+// The page: inputs, results and downloads. Every check, number and file
+// comes from QUARN's core through the worker; this script only places them.
+import { Quarn } from "./api.js";
+
+const quarn = new Quarn();
+// The shipped chemicals are fetched while the worker starts.
+const shippedText = fetch("chemicals.csv").then((r) => r.text());
+const $ = (id) => document.getElementById(id);
+const COMPARTMENTS = ["Air", "Water", "Soil", "Sediment"];
+const HEADERS = {
+  single: ["Value"],
+  compartment: COMPARTMENTS,
+  phase: [...COMPARTMENTS, "Suspended Particles", "Fish"],
+  transfer: COMPARTMENTS.map((c) => `to ${c}`),
+  subcompartment: ["Gas", "Liquid", "Solids", "Biota"],
+};
+const KIND_TITLES = {
+  single: "single values",
+  compartment: "per compartment",
+  phase: "per phase",
+  process: "per transfer process",
+  transfer: "from one compartment to another",
+  subcompartment: "per sub-compartment",
+};
+const LEVELS = [
+  ["levelI", "LevelIResult", "Level I"],
+  ["levelII", "LevelIIResult", "Level II"],
+  ["levelIII", "LevelIIIResult", "Level III"],
+];
+
+let columns = [];
+let shipped = [];
+let last = null;
+
+function make(tag, attrs = {}, ...children) {
+  const e = document.createElement(tag);
+  for (const [k, v] of Object.entries(attrs)) {
+    if (k === "text") e.textContent = v;
+    else e.setAttribute(k, v);
+  }
+  for (const c of children) e.append(c);
+  return e;
+}
+
+function svgMake(tag, attrs = {}, text) {
+  const e = document.createElementNS("http://www.w3.org/2000/svg", tag);
+  for (const [k, v] of Object.entries(attrs)) e.setAttribute(k, v);
+  if (text !== undefined) e.textContent = text;
+  return e;
+}
+
+function download(name, data, type) {
+  const url = URL.createObjectURL(new Blob([data], { type }));
+  const a = make("a", { href: url, download: name });
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+function cells() {
+  return columns.map((_, i) => $(`chem-${i}`).value);
+}
+
+function options() {
+  return {
+    environment: $("environment").value,
+    emissions: COMPARTMENTS.map((_, i) => $(`emis-${i}`).value),
+    simId: $("simId").value,
+    comments: $("comments").value,
+  };
+}
+
+function fillChemical(row) {
+  columns.forEach((_, i) => { $(`chem-${i}`).value = row[i] ?? ""; });
+}
+
+function showProblem(box, result) {
+  for (const e of document.querySelectorAll("[aria-invalid=true]")) e.removeAttribute("aria-invalid");
+  box.textContent = result.message;
+  let input = null;
+  const c = columns.findIndex((name) => name.toLowerCase() === String(result.field).toLowerCase());
+  if (c >= 0) input = $(`chem-${c}`);
+  else if (result.field === "Emissions") input = $("emis-0");
+  if (input) {
+    input.setAttribute("aria-invalid", "true");
+    input.setAttribute("aria-describedby", box.id);
+    input.focus();
+  }
+}
+
+function levelTables(result) {
+  const out = $("levels");
+  out.replaceChildren();
+  for (const [key, record, title] of LEVELS) {
+    out.append(make("h4", { text: title }));
+    const groups = new Map();
+    for (const row of result[key]) {
+      if (!groups.has(row.kind)) groups.set(row.kind, []);
+      groups.get(row.kind).push(row);
+    }
+    for (const [kind, rows] of groups) {
+      const width = Math.max(...rows.map((r) => r.shown.length));
+      const headers = HEADERS[kind] ?? Array.from({ length: width }, (_, i) => String(i + 1));
+      const table = make("table", { "data-level": record });
+      table.append(make("caption", { text: `${title}: ${KIND_TITLES[kind]}` }));
+      const head = make("tr", {}, make("th", { scope: "col", text: "Quantity" }));
+      for (const h of headers) head.append(make("th", { scope: "col", text: h }));
+      table.append(make("thead", {}, head));
+      const body = make("tbody");
+      for (const row of rows) {
+        let label = row.name;
+        const m = /^(.*)\[(\d)\]$/.exec(row.name);
+        if (m) label = kind === "transfer" ? `${m[1]}, from ${COMPARTMENTS[m[2]]}` : `${m[1]}, ${COMPARTMENTS[m[2]]}`;
+        const tr = make("tr", {}, make("th", { scope: "row", text: label }));
+        row.shown.forEach((text, j) => tr.append(make("td", { "data-key": `${record}.${row.name}.${j}`, text })));
+        body.append(tr);
+      }
+      table.append(body);
+      out.append(make("div", { class: "tablewrap" }, table));
+    }
+  }
+}
+
+function rowOf(result, key, name) {
+  return result[key].find((r) => r.name === name);
+}
+
+// The Level III flow picture: the four compartments, what each holds, and
+// the flows into, out of and between them.
+function flowPicture(result) {
+  const amount = rowOf(result, "levelIII", "AmountKg");
+  const percent = rowOf(result, "levelIII", "Percent");
+  const react = rowOf(result, "levelIII", "ReactRateKg");
+  const adv = rowOf(result, "levelIII", "AdvRateKg");
+  const trans = [0, 1, 2, 3].map((i) => rowOf(result, "levelIII", `TransRateKg[${i}]`));
+  const emis = options().emissions;
+  const box = { 0: [230, 20], 1: [430, 190], 2: [30, 190], 3: [430, 330] };
+  const svg = svgMake("svg", { viewBox: "0 0 640 440", width: "640", role: "img", "aria-labelledby": "flow-title flow-desc" });
+  const words = COMPARTMENTS.map((c, i) => `${c}: ${amount.shown[i]} kg (${percent.shown[i]} %), reaction ${react.shown[i]} kg/h, advection ${adv.shown[i]} kg/h`);
+  const pairs = [[0, 1], [1, 0], [0, 2], [2, 0], [2, 1], [1, 3], [3, 1]];
+  const transferWords = pairs.map(([f, t]) => `${COMPARTMENTS[f]} to ${COMPARTMENTS[t]} ${trans[f].shown[t]} kg/h`);
+  svg.append(svgMake("title", { id: "flow-title" }, "Level III flows"));
+  svg.append(svgMake("desc", { id: "flow-desc" }, `${words.join("; ")}. Transfers: ${transferWords.join("; ")}.`));
+  const defs = svgMake("defs");
+  const marker = svgMake("marker", { id: "arrow", viewBox: "0 0 10 10", refX: "9", refY: "5", markerWidth: "6", markerHeight: "6", orient: "auto-start-reverse" });
+  marker.append(svgMake("path", { d: "M0,0 L10,5 L0,10 z", fill: "#333" }));
+  defs.append(marker);
+  svg.append(defs);
+  const W = 180, H = 90;
+  const centre = (c) => [box[c][0] + W / 2, box[c][1] + H / 2];
+  COMPARTMENTS.forEach((name, c) => {
+    const [x, y] = box[c];
+    svg.append(svgMake("rect", { x, y, width: W, height: H, fill: ["#dfeefa", "#cfe3f7", "#eadfcf", "#d9cdb8"][c], stroke: "#333" }));
+    svg.append(svgMake("text", { x: x + 8, y: y + 20, "font-weight": "bold", "font-size": "14" }, name));
+    svg.append(svgMake("text", { x: x + 8, y: y + 40, "font-size": "12" }, `${amount.shown[c]} kg`));
+    svg.append(svgMake("text", { x: x + 8, y: y + 56, "font-size": "12" }, `${percent.shown[c]} %`));
+    svg.append(svgMake("text", { x: x + 8, y: y + 72, "font-size": "11" }, `E ${emis[c]} · R ${react.shown[c]} · A ${adv.shown[c]} kg/h`));
+  });
+  const line = (f, t, offset) => {
+    const [x1, y1] = centre(f);
+    const [x2, y2] = centre(t);
+    const dx = x2 - x1, dy = y2 - y1, len = Math.hypot(dx, dy);
+    const nx = -dy / len * offset, ny = dx / len * offset;
+    const sx = x1 + dx * 0.32 + nx, sy = y1 + dy * 0.32 + ny, ex = x1 + dx * 0.68 + nx, ey = y1 + dy * 0.68 + ny;
+    svg.append(svgMake("line", { x1: sx, y1: sy, x2: ex, y2: ey, stroke: "#333", "marker-end": "url(#arrow)" }));
+    svg.append(svgMake("text", { x: (sx + ex) / 2 + nx * 0.8, y: (sy + ey) / 2 + ny * 0.8, "font-size": "11", "text-anchor": "middle" }, trans[f].shown[t]));
+  };
+  for (const [f, t] of pairs) line(f, t, 9);
+  svg.append(svgMake("text", { x: 10, y: 430, "font-size": "11" }, "kg/h; E emission, R reaction, A advection"));
+  $("flow").replaceChildren(svg);
+}
+
+function barChart(title, labels, values, shown) {
+  const width = 300, rowH = 24, left = 140;
+  const svg = svgMake("svg", { viewBox: `0 0 ${width + 60} ${labels.length * rowH + 10}`, width: `${width + 60}`, role: "img" });
+  svg.setAttribute("aria-label", `${title}: ${labels.map((l, i) => `${l} ${shown[i]}`).join(", ")}`);
+  labels.forEach((label, i) => {
+    const y = 5 + i * rowH;
+    const w = Math.max(0, Math.min(100, values[i])) / 100 * (width - left);
+    svg.append(svgMake("text", { x: 0, y: y + 15, "font-size": "12" }, label));
+    svg.append(svgMake("rect", { x: left, y: y + 3, width: w, height: rowH - 8, fill: "#2c7a7a" }));
+    svg.append(svgMake("text", { x: left + w + 4, y: y + 15, "font-size": "12" }, shown[i]));
+  });
+  return make("figure", {}, make("figcaption", { text: title }), svg);
+}
+
+function distribution(result) {
+  const out = $("distribution");
+  out.replaceChildren();
+  for (const [key, , title] of LEVELS) {
+    const p = rowOf(result, key, "Percent");
+    out.append(barChart(`Percent of the amount, ${title}`, COMPARTMENTS, p.values.slice(0, 4), p.shown.slice(0, 4)));
+  }
+}
+
+function screening(result) {
+  const out = $("screening");
+  out.replaceChildren();
+  const s = result.screening;
+  if (!s.ok) {
+    out.append(make("p", { text: s.message }));
+    return;
+  }
+  const table = make("table");
+  table.append(make("caption", { text: "Persistence (d) and characteristic travel distance (km)" }));
+  table.append(make("thead", {}, make("tr", {}, make("th", { scope: "col", text: "Quantity" }), make("th", { scope: "col", text: "Value" }))));
+  const body = make("tbody");
+  for (const f of s.fields) body.append(make("tr", {}, make("th", { scope: "row", text: f.name }), make("td", { "data-key": `Screening.${f.name}`, text: f.shown })));
+  table.append(body);
+  out.append(make("div", { class: "tablewrap" }, table));
+  // The reference plot: persistence against travel distance, both on log axes.
+  const pov = s.fields.find((f) => f.name === "Pov_d");
+  const ctd = s.fields.find((f) => f.name === "CTD_km");
+  const W = 380, H = 260, L = 50, B = 30;
+  const sx = (v) => L + (Math.log10(Math.max(v, 1e-2)) + 2) / 7 * (W - L - 30);
+  const sy = (v) => H - B - (Math.log10(Math.max(v, 1e-2)) + 2) / 7 * (H - B - 10);
+  const svg = svgMake("svg", { viewBox: `0 0 ${W} ${H}`, width: W, role: "img", "aria-label": `Persistence against travel distance: Pov ${pov.shown} d, CTD ${ctd.shown} km` });
+  svg.append(svgMake("rect", { x: L, y: 10, width: W - L - 30, height: H - B - 10, fill: "none", stroke: "#333" }));
+  for (let e = -2; e <= 5; e++) {
+    svg.append(svgMake("text", { x: sx(10 ** e), y: H - 12, "font-size": "10", "text-anchor": "middle" }, `1E${e >= 0 ? "+" : "-"}0${Math.abs(e)}`));
+    svg.append(svgMake("text", { x: L - 4, y: sy(10 ** e) + 3, "font-size": "10", "text-anchor": "end" }, `1E${e >= 0 ? "+" : "-"}0${Math.abs(e)}`));
+  }
+  svg.append(svgMake("text", { x: W / 2, y: H - 1, "font-size": "11", "text-anchor": "middle" }, "CTD (km)"));
+  svg.append(svgMake("text", { x: 12, y: H / 2, "font-size": "11", transform: `rotate(-90 12 ${H / 2})`, "text-anchor": "middle" }, "Pov (d)"));
+  svg.append(svgMake("circle", { cx: sx(ctd.value), cy: sy(pov.value), r: 5, fill: "#b00" }));
+  svg.append(svgMake("text", { x: sx(ctd.value) + 7, y: sy(pov.value) - 6, "font-size": "11" }, result.name));
+  out.append(svg);
+}
+
+let plot = null;
+const plotWidth = () => Math.min(720, $("timecourse").parentElement.clientWidth - 10);
+window.addEventListener("resize", () => { if (plot) plot.setSize({ width: plotWidth(), height: 260 }); });
+function timeCourse(result) {
+  const t = result.timeCourse;
+  const box = $("timecourse");
+  if (plot) { plot.destroy(); plot = null; }
+  box.replaceChildren();
+  if (!t.ok) {
+    $("timecourse-desc").textContent = t.message;
+    return;
+  }
+  $("timecourse-desc").textContent = "Amount (kg) in air, water, soil, sediment and in total over two years (h): the emissions hold for the first year and then stop. The values are in the time course CSV.";
+  const colours = ["#1f77b4", "#17becf", "#8c564b", "#7f7f7f", "#000000"];
+  const width = plotWidth();
+  plot = new uPlot({
+    width, height: 260,
+    scales: { x: { time: false } },
+    axes: [{ label: "Time (h)" }, { label: "Amount (kg)", size: 70 }],
+    series: [{ label: "Time (h)" }, ...t.parts.map((p, i) => ({ label: p.name, stroke: colours[i], width: 1.5 }))],
+  }, [t.timesH, ...t.parts.map((p) => p.amountKg)], box);
+}
+
+function show(result) {
+  last = result;
+  $("result-name").textContent = result.name;
+  $("results").hidden = false;
+  flowPicture(result);
+  distribution(result);
+  screening(result);
+  timeCourse(result);
+  levelTables(result);
+  $("uncertainty").replaceChildren();
+  $("unc-message").textContent = "";
+}
+
+async function compute(event) {
+  event.preventDefault();
+  const box = $("message");
+  box.textContent = "";
+  for (const e of document.querySelectorAll("[aria-invalid=true]")) e.removeAttribute("aria-invalid");
+  const started = performance.now();
+  try {
+    const result = await quarn.compute(cells(), options());
+    if (!result.ok) {
+      showProblem(box, result);
+      return;
+    }
+    show(result);
+    document.body.dataset.computeMs = String(performance.now() - started);
+    document.body.dataset.computed = String(Number(document.body.dataset.computed || 0) + 1);
+  } catch (e) {
+    box.textContent = e.message;
+  }
+}
+
+let uncCall = null;
+async function runUncertainty() {
+  const box = $("unc-message");
+  box.textContent = "";
+  const samples = Number($("unc-samples").value);
+  const seed = Number($("unc-seed").value);
+  if (!Number.isInteger(samples) || samples < 1 || samples > 10000000) {
+    box.textContent = "The number of samples must be a whole number from 1 to 10000000.";
+    return;
+  }
+  if (!Number.isInteger(seed) || seed < 0) {
+    box.textContent = "The seed must be a whole number of 0 or more.";
+    return;
+  }
+  uncCall = quarn.uncertainty(cells(), { ...options(), samples, seed });
+  $("unc-progress").hidden = false;
+  $("unc-cancel").disabled = false;
+  $("unc-run").disabled = true;
+  try {
+    const result = await uncCall.promise;
+    if (!result.ok) { box.textContent = result.message; return; }
+    const table = make("table");
+    table.append(make("caption", { text: `Uncertainty, ${samples} samples` }));
+    const head = make("tr");
+    for (const h of ["Output", "Unit", "Value", "Mean", "P2.5", "P50", "P97.5", "Cf"]) head.append(make("th", { scope: "col", text: h }));
+    table.append(make("thead", {}, head));
+    const body = make("tbody");
+    for (const o of result.outputs) {
+      const tr = make("tr", {}, make("th", { scope: "row", text: o.label }), make("td", { text: o.unit }));
+      for (const s of o.shown) tr.append(make("td", { text: s }));
+      body.append(tr);
+    }
+    table.append(body);
+    $("uncertainty").replaceChildren(make("div", { class: "tablewrap" }, table));
+  } catch (e) {
+    box.textContent = e.message === "cancelled" ? "The uncertainty run was cancelled." : e.message;
+  } finally {
+    uncCall = null;
+    $("unc-progress").hidden = true;
+    $("unc-cancel").disabled = true;
+    $("unc-run").disabled = false;
+  }
+}
+
+let batchCall = null;
+let batchCsv = null;
+async function runBatch(file) {
+  const status = $("batch-status");
+  const progress = $("batch-progress");
+  $("batch-refused").replaceChildren();
+  $("batch-download").disabled = true;
+  batchCsv = null;
+  status.textContent = `Reading ${file.name}…`;
+  const text = await file.text();
+  progress.hidden = false;
+  progress.value = 0;
+  $("batch-cancel").disabled = false;
+  batchCall = quarn.batch(text, options(), (p) => {
+    progress.value = p.lines > 0 ? Math.min(1, p.line / p.lines) : 0;
+    status.textContent = `${p.rows} rows`;
+  });
+  try {
+    const r = await batchCall.promise;
+    if (r.cancelled) {
+      status.textContent = `Cancelled after ${r.rows} rows.`;
+      return;
+    }
+    if (r.problem) {
+      status.textContent = `${file.name}: ${r.problem}`;
+    } else {
+      status.textContent = `${r.rows} rows read, ${r.computed} computed, ${r.refused.length} refused.`;
+    }
+    batchCsv = r.csv;
+    $("batch-download").disabled = r.computed === 0 && !!r.problem;
+    if (r.refused.length > 0) {
+      const list = make("ul", { "aria-label": "Refused rows" });
+      for (const line of r.refused.slice(0, 1000)) list.append(make("li", { text: line.trimEnd() }));
+      $("batch-refused").replaceChildren(make("h3", { text: "Refused rows" }), list);
+    }
+    document.body.dataset.batchDone = String(Number(document.body.dataset.batchDone || 0) + 1);
+  } catch (e) {
+    status.textContent = e.message;
+  } finally {
+    batchCall = null;
+    progress.hidden = true;
+    $("batch-cancel").disabled = true;
+  }
+}
+
+async function init() {
+  columns = await quarn.columns();
+  const grid = $("chemical-grid");
+  columns.forEach((name, i) => {
+    grid.append(make("p", {}, make("label", { for: `chem-${i}`, text: name }), make("input", { id: `chem-${i}`, type: "text", name, autocomplete: "off" })));
+  });
+  const emissions = ["1000", "1000", "1000", "0"];
+  COMPARTMENTS.forEach((c, i) => {
+    $("emission-grid").append(make("p", {}, make("label", { for: `emis-${i}`, text: `${c} (kg/h)` }), make("input", { id: `emis-${i}`, type: "text", value: emissions[i], inputmode: "decimal" })));
+  });
+  const list = await quarn.readChemicals(await shippedText);
+  shipped = list.rows;
+  shipped.forEach((row, i) => $("shipped").append(make("option", { value: String(i), text: row[0] })));
+  $("shipped").addEventListener("change", () => {
+    if ($("shipped").value !== "") fillChemical(shipped[Number($("shipped").value)]);
+  });
+  const benzene = shipped.findIndex((r) => r[0] === "Benzene");
+  if (benzene >= 0) {
+    $("shipped").value = String(benzene);
+    fillChemical(shipped[benzene]);
+  }
+  $("inputs").addEventListener("submit", compute);
+  $("download-results").addEventListener("click", () => download(`${last.name || "results"}.csv`, last.resultsFile, "text/csv;charset=windows-1252"));
+  $("download-tables").addEventListener("click", () => download(`${last.name || "results"} tables.csv`, last.tablesCsv, "text/csv"));
+  $("download-timecourse").addEventListener("click", () => download(`${last.name || "results"} time course.csv`, last.timeCourse.csv ?? "", "text/csv"));
+  $("unc-run").addEventListener("click", runUncertainty);
+  $("unc-cancel").addEventListener("click", () => quarn.restart());
+  $("batch-file").addEventListener("change", () => { if ($("batch-file").files[0]) runBatch($("batch-file").files[0]); });
+  $("batch-cancel").addEventListener("click", () => { if (batchCall) quarn.cancel(batchCall.id); });
+  $("batch-download").addEventListener("click", () => download("results.csv", batchCsv, "text/csv"));
+  const drop = $("drop");
+  drop.addEventListener("dragover", (e) => { e.preventDefault(); drop.classList.add("over"); });
+  drop.addEventListener("dragleave", () => drop.classList.remove("over"));
+  drop.addEventListener("drop", (e) => {
+    e.preventDefault();
+    drop.classList.remove("over");
+    if (e.dataTransfer.files[0]) runBatch(e.dataTransfer.files[0]);
+  });
+  document.body.dataset.readyMs = String(performance.now());
+  document.body.dataset.ready = "1";
+}
+
+init().catch((e) => { $("message").textContent = `The page could not start: ${e.message}`; });

@@ -1,0 +1,182 @@
+// The page in headless chromium against quarn-batch, the same core natively:
+//  - Benzene, a type 2 and a type 3 chemical: every number of the Level
+//    tables is quarn-batch's JSON value in the program's number format, and
+//    the downloaded results file is quarn-batch's file apart from the date line;
+//  - a refused input shows the rule's message;
+//  - a 1,000-row chemicals file gives quarn-batch's CSV, and its refused rows;
+//  - Compute and the results are reached by Tab alone.
+// Exit 77 (skipped) when the page is not built because emscripten is missing.
+import { execFileSync, spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { launch, serve } from "./serve.mjs";
+
+const arg = (name) => process.argv[process.argv.indexOf(`--${name}`) + 1];
+const web = arg("web");
+const batch = arg("batch");
+const expectedTool = arg("expected");
+const chemicals = arg("chemicals");
+
+if (!existsSync(join(web, "quarn-core.js"))) {
+  const emxx = spawnSync("sh", ["-c", "command -v em++"]);
+  if (emxx.status !== 0) {
+    console.log("SKIP: emscripten (em++) is not installed, so the web page is not built");
+    process.exit(77);
+  }
+  console.error(`FAIL: em++ is installed but ${web}/quarn-core.js is not built (cmake --build build --target web)`);
+  process.exit(1);
+}
+
+let failures = 0;
+function check(ok, what) {
+  if (!ok) {
+    failures++;
+    console.error(`FAIL: ${what}`);
+  }
+}
+
+const work = mkdtempSync(join(tmpdir(), "quarn-webtest-"));
+const lines = readFileSync(chemicals, "utf8").split(/\r?\n/).filter((l) => l.length > 0);
+const header = lines[0];
+const rowOf = (name) => lines.find((l) => l.startsWith(`${name},`) || l.startsWith(`"${name}",`));
+
+function runBatch(args, input) {
+  const file = join(work, "input.csv");
+  writeFileSync(file, input);
+  const r = spawnSync(batch, ["--input", file, ...args], { encoding: "latin1", maxBuffer: 1 << 28 });
+  return r;
+}
+
+function expectedTexts(jsonl) {
+  const out = execFileSync(expectedTool, { input: jsonl, encoding: "utf8" });
+  const map = new Map();
+  for (const line of out.split("\n")) {
+    if (!line || line.startsWith("#")) continue;
+    const [key, text] = line.split("\t");
+    map.set(key, text);
+  }
+  return map;
+}
+
+const { server, url } = await serve(web);
+const { context, close } = await launch();
+try {
+  const page = await context.newPage();
+  page.on("pageerror", (e) => check(false, `page error: ${e.message}`));
+  await page.goto(url);
+  await page.waitForSelector("body[data-ready='1']");
+  let computed = 0;
+
+  async function computeShipped(name) {
+    const value = await page.$eval("#shipped", (s, n) => [...s.options].find((o) => o.text === n)?.value, name);
+    await page.selectOption("#shipped", value);
+    await page.click("#compute");
+    computed++;
+    await page.waitForSelector(`body[data-computed='${computed}']`);
+  }
+
+  for (const name of ["Benzene", "Cadmium", "Octamethylcyclotetrasiloxane (D4)"]) {
+    await computeShipped(name);
+    const shown = new Map(await page.$$eval("td[data-key^='Level']", (tds) => tds.map((td) => [td.dataset.key, td.textContent])));
+    const resultsDir = join(work, "results");
+    rmSync(resultsDir, { recursive: true, force: true });
+    const native = runBatch(["--format", "jsonl", "--results-dir", resultsDir], `${header}\n${rowOf(name)}\n`);
+    check(native.status === 0, `${name}: quarn-batch failed: ${native.stderr}`);
+    const expected = expectedTexts(native.stdout);
+    check(expected.size > 300, `${name}: quarn-batch gave ${expected.size} numbers`);
+    check(shown.size === expected.size, `${name}: the page shows ${shown.size} numbers, quarn-batch has ${expected.size}`);
+    let wrong = 0;
+    for (const [key, text] of expected) {
+      if (shown.get(key) !== text) {
+        if (wrong++ < 5) check(false, `${name}: ${key} shows "${shown.get(key)}", expected "${text}"`);
+      }
+    }
+    check(wrong === 0, `${name}: ${wrong} numbers differ`);
+    console.log(`${name}: ${expected.size - wrong} of ${expected.size} numbers as quarn-batch's`);
+    if (name === "Benzene") check(shown.get("LevelIIIResult.TotalAmountKg.0") === "3.62E+05", "Benzene's Level III total");
+
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download-results")]);
+    const ours = readFileSync(await download.path()).toString("latin1").split("\r\n");
+    const theirs = readFileSync(join(resultsDir, readdirSync(resultsDir)[0])).toString("latin1").split("\r\n");
+    const notDate = (l) => !l.startsWith("Date:,");
+    check(ours.filter(notDate).join("\r\n") === theirs.filter(notDate).join("\r\n"), `${name}: the results file differs from quarn-batch's`);
+    check(ours.length === theirs.length && ours.some((l) => !notDate(l)), `${name}: the results file has its date line`);
+  }
+
+  // Uncertainty in the worker: a short run gives its table; a long one is cancelled.
+  await page.fill("#unc-samples", "2000");
+  await page.click("#unc-run");
+  await page.waitForSelector("#uncertainty table", { timeout: 120000 });
+  check(await page.$$eval("#uncertainty tbody tr", (trs) => trs.length) > 10, "the uncertainty table has its outputs");
+  await page.fill("#unc-samples", "10000000");
+  await page.click("#unc-run");
+  await page.click("#unc-cancel");
+  await page.waitForFunction(() => document.getElementById("unc-message").textContent.includes("cancelled"));
+  check(!(await page.isDisabled("#unc-run")), "Run is offered again after Cancel");
+
+  // A refused input: the message of the rule, as quarn-batch gives it.
+  await page.fill("#chem-2", "12abc");
+  await page.click("#compute");
+  await page.waitForFunction(() => document.getElementById("message").textContent !== "");
+  const message = await page.textContent("#message");
+  const benzene = rowOf("Benzene").split(",");
+  benzene[2] = "12abc";
+  const refused = runBatch(["--format", "csv"], `${header}\n${benzene.join(",")}\n`);
+  const batchMessage = refused.stderr.trim().replace(/^row 1 \("Benzene"\): /, "");
+  check(refused.status === 1 && message === batchMessage, `refused input: the page says "${message}", quarn-batch "${batchMessage}"`);
+  check(await page.getAttribute("#chem-2", "aria-invalid") === "true", "the refused field is marked");
+  check(await page.evaluate(() => document.activeElement.id) === "chem-2", "the refused field has the focus");
+
+  // Many chemicals: 1,000 rows, some of them refused.
+  const body = lines.slice(1);
+  const rows = [header];
+  for (let i = 0; i < 1000; i++) {
+    let row = body[i % body.length];
+    if (i % 97 == 5) row = row.replace(/^("[^"]*"|[^,]*),(\d)/, "$1,9");  // no such chemical type
+    rows.push(row);
+  }
+  const many = `${rows.join("\n")}\n`;
+  const csvFile = join(work, "many.csv");
+  writeFileSync(csvFile, many);
+  const nativeMany = runBatch(["--format", "csv"], many);
+  await page.setInputFiles("#batch-file", csvFile);
+  await page.waitForSelector("body[data-batch-done='1']", { timeout: 300000 });
+  const [manyDownload] = await Promise.all([page.waitForEvent("download"), page.click("#batch-download")]);
+  const pageCsv = readFileSync(await manyDownload.path(), "latin1");
+  check(pageCsv === nativeMany.stdout, `1,000 rows: the page's CSV differs from quarn-batch's (${pageCsv.length} and ${nativeMany.stdout.length} bytes)`);
+  const pageRefused = await page.$$eval("#batch-refused li", (lis) => lis.map((li) => li.textContent));
+  const nativeRefused = nativeMany.stderr.split("\n").filter((l) => l.startsWith("row "));
+  console.log(`1,000 rows: ${pageCsv.split("\n").length - 2} computed, ${pageRefused.length} refused`);
+  check(pageRefused.length > 0 && pageRefused.join("\n") === nativeRefused.join("\n"), `1,000 rows: refused rows differ (${pageRefused.length} and ${nativeRefused.length})`);
+
+  // Keyboard only: from the top of a fresh page, Tab to Compute, Enter, then Tab on into the results.
+  const keys = await context.newPage();
+  await keys.goto(url);
+  await keys.waitForSelector("body[data-ready='1']");
+  let reached = false;
+  for (let i = 0; i < 80 && !reached; i++) {
+    await keys.keyboard.press("Tab");
+    reached = await keys.evaluate(() => document.activeElement.id === "compute");
+  }
+  check(reached, "Compute is reached by Tab");
+  await keys.keyboard.press("Enter");
+  await keys.waitForSelector("body[data-computed='1']");
+  let inResults = false;
+  for (let i = 0; i < 20 && !inResults; i++) {
+    await keys.keyboard.press("Tab");
+    inResults = await keys.evaluate(() => !!document.activeElement.closest("#results"));
+  }
+  check(inResults, "the results are reached by Tab after Compute");
+  const focusStyle = await keys.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+  check(focusStyle !== "none", "the focus is visible");
+} finally {
+  await close();
+  server.close();
+  rmSync(work, { recursive: true, force: true });
+}
+if (failures > 0) {
+  console.error(`${failures} check(s) failed`);
+  process.exit(1);
+}
+console.log("web page: all checks passed");
