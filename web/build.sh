@@ -66,7 +66,11 @@ done
 
 cp "$root"/web/src/* "$out/"
 cp "$root/DataFile/chemicals.csv" "$out/chemicals.csv"
-if [ -d "$root/web/node_modules/uplot/dist" ]; then
-  cp "$root/web/node_modules/uplot/dist/uPlot.iife.min.js" "$root/web/node_modules/uplot/dist/uPlot.min.css" "$out/"
+# The chart library comes from web/node_modules, which scripts/install-deps
+# fills from the lockfile; without it the page would have no charts.
+if [ ! -d "$root/web/node_modules/uplot/dist" ]; then
+  echo "web/node_modules/uplot is missing: run scripts/install-deps (npm ci in web/)" >&2
+  exit 1
 fi
+cp "$root/web/node_modules/uplot/dist/uPlot.iife.min.js" "$root/web/node_modules/uplot/dist/uPlot.min.css" "$out/"
 echo "web page built in $out"
