@@ -178,7 +178,8 @@ QChart* NewSharesChart(const UncertaintyResult& result, const UncertainOutput& o
     for (std::size_t k = result.inputs.size(); k-- > 0;) {
         if (k >= result.cf.size() || !(result.cf[k] > 1)) continue;
         const double share = k < output.share.size() ? output.share[k] : NAN;
-        categories.append(Text(result.inputs[k].name));
+        // The words of the inputs table, not the column's code.
+        categories.append(Text(result.inputs[k].label));
         set->append(std::isfinite(share) ? 100 * share : 0);
     }
     for (std::size_t k = 0; k < result.inputs.size(); ++k) {

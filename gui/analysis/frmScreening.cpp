@@ -1,6 +1,7 @@
 #include "gui/analysis/frmScreening.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include <cmath>
 
 #include "gui/analysis/AnalysisFrame.h"
+#include "gui/analysis/PlotLabels.h"
 #include "gui/graphics/PictureMenu.h"
 #include "gui/help/HelpViewer.h"
 #include "gui/views/GridCopy.h"
@@ -36,11 +38,41 @@ const QString kTitle = QStringLiteral("Persistence and Transport");
 const QString kModes[3] = {QStringLiteral("Air"), QStringLiteral("Water"), QStringLiteral("Soil")};
 
 // The longest chemical name the plot writes beside its point; the whole name
-// is in the window's name line and the plot's description.
+// is in the label's tooltip, the window's name line and the plot's
+// description.
 constexpr int kPlotNameChars = 32;
 
 QString PlotName(const QString& name) {
     return name.size() <= kPlotNameChars ? name : name.left(kPlotNameChars - 1) + QChar(0x2026);
+}
+
+// A logarithmic axis whose ticks are the powers of ten from lo to hi,
+// written in the program's number format (0.100, 1.00, 10.0, 100,
+// 1.00E+05): the log axis places the points and draws nothing; the category
+// axis beside it, on the decimal logarithm of the same range, draws the line,
+// the ticks, their texts and the grid.
+void AddPowerAxis(QChart* chart, Qt::Alignment side, const QString& title, double lo, double hi,
+                  QLogValueAxis*& placing) {
+    placing = new QLogValueAxis(chart);
+    placing->setBase(10);
+    placing->setRange(lo, hi);
+    placing->setVisible(false);
+    chart->addAxis(placing, side);
+    auto* shown = new QCategoryAxis(chart);
+    shown->setObjectName(QStringLiteral("PowerAxis"));
+    shown->setTitleText(title);
+    const int first = int(std::lround(std::log10(lo)));
+    const int last = int(std::lround(std::log10(hi)));
+    shown->setRange(first, last);
+    shown->setStartValue(first);
+    shown->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    // Every power when there is room, else every second or third one.
+    const int step = last - first > 12 ? 3 : last - first > 8 ? 2 : 1;
+    for (int k = first; k <= last; ++k) {
+        if ((k - first) % step != 0) continue;
+        shown->append(FN(std::pow(10.0, k)), k);
+    }
+    chart->addAxis(shown, side);
 }
 
 // Powers of ten that hold every value with room for the labels.
@@ -152,24 +184,16 @@ frmScreening::frmScreening(AppState& state, QWidget* parent) : QDialog(parent), 
     }
     copy->setToolTip(QStringLiteral("Copy the table, tab-separated"));
     ok->setDefault(true);
-    auto* firstRow = new QHBoxLayout;
-    firstRow->addWidget(copy);
-    firstRow->addWidget(picture);
-    firstRow->addStretch(1);
-    auto* secondRow = new QHBoxLayout;
-    secondRow->addWidget(ok);
-    secondRow->addWidget(help);
-    secondRow->addStretch(1);
-    left->addLayout(firstRow);
-    left->addLayout(secondRow);
+    frame.buttons->addWidget(copy);
+    frame.buttons->addWidget(picture);
+    frame.buttons->addStretch(1);
+    frame.buttons->addWidget(ok);
+    frame.buttons->addWidget(help);
     middle->addLayout(left, 0);
 
     // Right: the plot.
-    plot_ = new QChartView(this);
-    plot_->setObjectName(QStringLiteral("chtScreening"));
-    plot_->setAccessibleName(QStringLiteral("Plot of persistence against travel distance"));
-    plot_->setRenderHint(QPainter::Antialiasing);
-    plot_->setFixedSize(Twips(8400), Twips(6300));
+    plot_ = NewAnalysisChart(this, QStringLiteral("chtScreening"),
+                             QStringLiteral("Plot of persistence against travel distance"), 8400, 6300);
     FillPlot();
     AddPictureMenu(plot_, QStringLiteral("Persistence"));
     {
@@ -179,22 +203,21 @@ frmScreening::frmScreening(AppState& state, QWidget* parent) : QDialog(parent), 
         FillPictureMenu(menu, plot_, QStringLiteral("Persistence"));
         picture->setMenu(menu);
     }
-    middle->addWidget(plot_, 0, Qt::AlignTop);
+    middle->addWidget(plot_, 1, Qt::AlignTop);
 
     connect(copy, &QPushButton::clicked, this, &frmScreening::cmdCopy_Click);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, &frmScreening::cmdHelp_Click);
 
-    FixDialogSize(this, 13800, 7600);
-    MakeFixedView(this, ok);
-    CentreOnScreen(this);
+    FitAnalysisWindow(this, ok, {middle});
     ok->setFocus();
 }
 
 frmScreening::~frmScreening() = default;
 
 void frmScreening::reject() {
-    // No Cancel button: Esc leaves the window open.
+    // Esc leaves the window as OK does.
+    if (auto* ok = findChild<QPushButton*>(QStringLiteral("cmdOK"))) ok->click();
 }
 
 void frmScreening::FillTable() {
@@ -215,6 +238,7 @@ void frmScreening::FillTable() {
         SetCell(grid_, 1, 3, FN(result_.ExportAirPercent), right);
     }
     FitGrid(grid_);
+    NameGridHeaders(grid_, 1);
 }
 
 void frmScreening::FillPlot() {
@@ -240,20 +264,16 @@ void frmScreening::FillPlot() {
     const auto [xMin, xMax] = LogRange(xs);
     const auto [yMin, yMax] = LogRange(ys);
 
-    auto* xAxis = new QLogValueAxis(chart);
-    xAxis->setTitleText(QStringLiteral("Pov (d)"));
-    xAxis->setBase(10);
-    xAxis->setLabelFormat(QStringLiteral("%g"));
-    xAxis->setRange(xMin, xMax);
-
-    auto* yAxis = new QLogValueAxis(chart);
-    yAxis->setTitleText(QStringLiteral("CTD (km)"));
-    yAxis->setBase(10);
-    yAxis->setLabelFormat(QStringLiteral("%g"));
-    yAxis->setRange(yMin, yMax);
-
-    chart->addAxis(xAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
+    QLogValueAxis* xAxis = nullptr;
+    QLogValueAxis* yAxis = nullptr;
+    AddPowerAxis(chart, Qt::AlignBottom, QStringLiteral("Pov (d)"), xMin, xMax, xAxis);
+    AddPowerAxis(chart, Qt::AlignLeft, QStringLiteral("CTD (km)"), yMin, yMax, yAxis);
+    std::vector<PlotLabel> labels;
+    const auto label = [&labels](QScatterSeries* s, const QString& text, bool bold) {
+        QFont f = s->pointLabelsFont();
+        f.setBold(bold);
+        labels.push_back({s->at(0), s, text, f, s->pointLabelsColor(), s->markerSize()});
+    };
     auto attach = [&](QAbstractSeries* s) {
         s->attachAxis(xAxis);
         s->attachAxis(yAxis);
@@ -266,6 +286,7 @@ void frmScreening::FillPlot() {
 
     // PCB 28 marks the boundaries: what lies above and right of both is POP-like.
     const ReferencePoint* boundary = nullptr;
+    QScatterSeries* quadrant = nullptr;
     for (const ReferencePoint& r : references_.points)
         if (r.label == QLatin1String(ReferenceChemicals().front().label)) boundary = &r;
     if (boundary) {
@@ -287,12 +308,9 @@ void frmScreening::FillPlot() {
         // The quadrant's name near its upper right corner.
         const double x = std::sqrt(std::max(boundary->result.PovD, xMin) * xMax);
         const double y = yMax / std::pow(yMax / std::max(boundary->result.CtdKm, yMin), 0.12);
-        auto* quadrant = Point(chart, x, y, QStringLiteral("POP-like"), QColor(150, 30, 30), 0.1);
+        quadrant = Point(chart, x, y, QStringLiteral("POP-like"), QColor(150, 30, 30), 0.1);
         quadrant->setColor(Qt::transparent);
         quadrant->setBorderColor(Qt::transparent);
-        QFont f = quadrant->pointLabelsFont();
-        f.setBold(true);
-        quadrant->setPointLabelsFont(f);
         attach(quadrant);
         words.append(QStringLiteral("Dashed boundary lines at the values of PCB 28: Pov %1 d and CTD %2 km; above "
                                     "and right of both is the POP-like quadrant.")
@@ -301,10 +319,14 @@ void frmScreening::FillPlot() {
         words.append(QStringLiteral("No boundary lines: PCB 28 is not among the reference chemicals."));
     }
 
+    std::vector<std::pair<QScatterSeries*, QString>> referenceLabels;
     for (const ReferencePoint& r : references_.points) {
         // The chemical itself among the references: its own name says it once.
         const bool itself = computed_ && r.name.compare(chemName, Qt::CaseInsensitive) == 0;
-        attach(Point(chart, r.result.PovD, r.result.CtdKm, itself ? QString() : r.label, QColor(40, 90, 150), 8));
+        QScatterSeries* point =
+            Point(chart, r.result.PovD, r.result.CtdKm, itself ? QString() : r.label, QColor(40, 90, 150), 8);
+        attach(point);
+        if (!itself) referenceLabels.emplace_back(point, r.label);
         words.append(QStringLiteral("%1: Pov %2 d, CTD %3 km.").arg(r.name, FN(r.result.PovD), FN(r.result.CtdKm)));
     }
     if (computed_) {
@@ -314,11 +336,20 @@ void frmScreening::FillPlot() {
         f.setBold(true);
         own->setPointLabelsFont(f);
         attach(own);
+        // The chemical's own name first: it gets the best place.
+        label(own, chemName, true);
         words.insert(1, QStringLiteral("This chemical, %1: Pov %2 d, CTD %3 km.")
                             .arg(chemName, FN(result_.PovD), FN(result_.CtdKm)));
     } else {
         words.insert(1, QStringLiteral("This chemical, %1, could not be computed.").arg(chemName));
     }
+    if (quadrant) label(quadrant, QStringLiteral("POP-like"), true);
+    for (const auto& [point, text] : referenceLabels) label(point, text, false);
+    // The labels are drawn apart from the series, placed clear of each other
+    // and of the points.
+    for (QAbstractSeries* s : chart->series())
+        if (auto* scatter = qobject_cast<QScatterSeries*>(s)) scatter->setPointLabelsVisible(false);
+    PlaceLabels(chart, std::move(labels));
     plot_->setAccessibleDescription(words.join(QLatin1Char(' ')));
 }
 

@@ -36,7 +36,7 @@ public:
     const References& references() const { return references_; }
     const ScreeningResult& result() const { return result_; }
 
-    // The window has no Cancel button: Esc leaves it open.
+    // Esc leaves the window as OK does.
     void reject() override;
 
 private:

@@ -27,6 +27,7 @@
 #include "gui/widgets/ElidedLabel.h"
 #include "gui/widgets/FixedView.h"
 #include "gui/widgets/MessageBox.h"
+#include "gui/widgets/SaveFileDialog.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
 #include "gui/widgets/frmPlacement.h"
@@ -434,17 +435,16 @@ void frmPrint::cmdSavePdf_Click() {
     const QString name = documents.size() == 1 ? base + QStringLiteral(" - ") + DocumentName(documents[0]) : base;
     const QString folder = PdfFolder(state_);
 
-    QFileDialog dialog(this, QStringLiteral("Save as PDF"), QDir(folder).exists() ? folder : QDir::homePath());
-    dialog.setObjectName(QStringLiteral("PdfDialog"));
-    // Qt's own dialog, the same on every desktop and in the tests.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(name + QStringLiteral(".pdf"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString path = dialog.selectedFiles().first();
+    // The program's one save dialog, refusing a folder that does not exist.
+    SaveRequest request;
+    request.title = QStringLiteral("Save as PDF");
+    request.objectName = QStringLiteral("PdfDialog");
+    request.filters = {QStringLiteral("PDF (*.pdf)")};
+    request.suffixes = {QStringLiteral("pdf")};
+    request.baseName = name;
+    request.folder = folder;
+    const QString path = AskSaveFileName(this, request);
+    if (path.isEmpty()) return;
 
     QString failure;
     {
