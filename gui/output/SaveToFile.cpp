@@ -28,6 +28,7 @@ QString AskResultsFileName(QWidget* parent, const QString& /*folder*/, int saveC
     request.filters = {QStringLiteral("CSV (*.csv)")};
     request.suffixes = {QStringLiteral("csv")};
     request.baseName = QStringLiteral("Sim") + QString::number(saveCount);
+    request.proposeSuffix = false;
     return AskSaveFileName(parent, request);
 }
 

@@ -68,7 +68,7 @@ QString AskSaveFileName(QWidget* parent, const SaveRequest& request, int* filter
     // A name typed without an extension takes the one of the type chosen.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog, suffixOf](const QString& chosen) { dialog.setDefaultSuffix(suffixOf(chosen)); });
-    const QString first = request.suffixes.isEmpty() ? QString() : request.suffixes.first();
+    const QString first = request.suffixes.isEmpty() || !request.proposeSuffix ? QString() : request.suffixes.first();
     if (!request.baseName.isEmpty())
         dialog.selectFile(CutFileBaseName(request.baseName) + (first.isEmpty() ? QString() : QLatin1Char('.') + first));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

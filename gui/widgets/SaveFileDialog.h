@@ -14,13 +14,14 @@ class QWidget;
 namespace quarn {
 
 struct SaveRequest {
-    QString title;         // the dialog's title
-    QString objectName;    // the dialog's objectName ("CommonDialog" when empty)
-    QStringList filters;   // "CSV (*.csv)"; the first is chosen at the start
-    QStringList suffixes;  // the extension of each filter, added to a name typed without one
-    QString baseName;      // the name proposed, without its extension (cut to a length every file system takes)
-    QString folder;        // where the dialog starts; when empty or missing, StartFolder(picture)
-    bool picture = false;  // a picture: the pictures folder first
+    QString title;              // the dialog's title
+    QString objectName;         // the dialog's objectName ("CommonDialog" when empty)
+    QStringList filters;        // "CSV (*.csv)"; the first is chosen at the start
+    QStringList suffixes;       // the extension of each filter, added to a name typed without one
+    QString baseName;           // the name proposed, without its extension (cut to a length every file system takes)
+    QString folder;             // where the dialog starts; when empty or missing, StartFolder(picture)
+    bool picture = false;       // a picture: the pictures folder first
+    bool proposeSuffix = true;  // the proposed name shows the first extension
 };
 
 // The folder a save dialog starts in: the user's documents folder (for a
