@@ -2,10 +2,13 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -16,6 +19,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -27,6 +32,7 @@
 #include "gui/widgets/ElidedLabel.h"
 #include "gui/widgets/FixedView.h"
 #include "gui/widgets/MessageBox.h"
+#include "gui/widgets/MessageDetails.h"
 #include "gui/widgets/SaveFileDialog.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
@@ -171,6 +177,13 @@ frmPrint::frmPrint(AppState& state, QWidget* parent) : QDialog(parent, kFixedDia
     outputs->addWidget(cmdPrinter_);
     outputs->addWidget(cmdSavePdf_);
     body->addLayout(outputs);
+    // The printer chosen under Printer..., which Print then uses.
+    lblPrinter_ = new ElidedLabel(QString(), this);
+    lblPrinter_->setObjectName(QStringLiteral("lblPrinter"));
+    lblPrinter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPrinter_->setMinimumWidth(Twips(4095));
+    lblPrinter_->hide();
+    body->addWidget(lblPrinter_);
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
@@ -380,10 +393,19 @@ void frmPrint::cmd_Print_Click() {
     }
 
     if (failures.isEmpty()) {
-        ShowMessage(this,
-                    QStringLiteral("No printer is installed, so the documents were saved as PDF files:\r\n") +
-                        written.join(QStringLiteral("\r\n")),
-                    Title(), StyleInfo);
+        // The file names cut short where they are long; the whole paths in
+        // the details.
+        QStringList names;
+        const QFontMetrics fm(font());
+        for (const QString& path : written)
+            names.append(fm.elidedText(QFileInfo(path).fileName(), Qt::ElideMiddle, Twips(6000)));
+        const QString folder = written.isEmpty() ? QString() : QFileInfo(written.first()).absolutePath();
+        ShowMessageWithDetails(
+            this,
+            QStringLiteral("No printer is installed, so the documents were saved as PDF files in\r\n") +
+                fm.elidedText(QDir::toNativeSeparators(folder), Qt::ElideMiddle, Twips(6000)) +
+                QStringLiteral(":\r\n") + names.join(QStringLiteral("\r\n")),
+            Title(), StyleInfo, written.join(QStringLiteral("\r\n")));
         accept();
         return;
     }
@@ -405,6 +427,14 @@ void frmPrint::cmdPreview_Click() {
     QPrintPreviewDialog preview(printer_ ? printer_.get() : &fallback, this);
     preview.setObjectName(QStringLiteral("PrintPreview"));
     preview.setWindowTitle(Title() + QStringLiteral(" - Preview"));
+    // Large enough for its whole toolbar, Print and Page Setup included:
+    // nine tenths of the screen, in the middle of it.
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = area.size() * 0.9;
+        preview.resize(size);
+        preview.move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    }
     std::string failure;
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [&](QPrinter* printer) { failure = PaintDocuments(*printer, documents); });
@@ -421,10 +451,26 @@ void frmPrint::cmdPrinter_Click() {
     if (first) printer_ = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     QPrintDialog dialog(printer_.get(), this);
     dialog.setObjectName(QStringLiteral("PrinterDialog"));
+    dialog.setWindowTitle(QStringLiteral("Choose the Printer"));
     // Every page of each document is printed: no page range.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
                       QAbstractPrintDialog::PrintCollateCopies);
-    if (dialog.exec() != QDialog::Accepted && first) printer_.reset();
+    // The dialog only chooses: its button says so, not "Print" (the dialog
+    // sets its own text as it shows, so it is relabelled once shown).
+    const auto relabel = [&dialog] {
+        if (auto* box = dialog.findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("&Use This Printer"));
+    };
+    relabel();
+    QTimer::singleShot(0, &dialog, relabel);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!accepted && first) printer_.reset();
+    if (!printer_) return;
+    // Said after the choice: Print uses it.
+    const bool toFile = printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty();
+    const QString where = toFile ? QDir::toNativeSeparators(printer_->outputFileName()) : printer_->printerName();
+    lblPrinter_->setFullText(QStringLiteral("Print uses: ") + where);
+    lblPrinter_->setVisible(!where.isEmpty());
 }
 
 void frmPrint::cmdSavePdf_Click() {
