@@ -5,11 +5,16 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMenu>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTableWidget>
@@ -351,6 +356,92 @@ void frmScreening::FillPlot() {
         if (auto* scatter = qobject_cast<QScatterSeries*>(s)) scatter->setPointLabelsVisible(false);
     PlaceLabels(chart, std::move(labels));
     plot_->setAccessibleDescription(words.join(QLatin1Char(' ')));
+}
+
+void frmScreening::PaintPage(QPainter& painter, QPagedPaintDevice& device, const QStringList& heading) {
+    if (!isVisible()) {
+        // The plot lays out (its axes, its labels) only once shown: shown
+        // where no one sees it.
+        setAttribute(Qt::WA_DontShowOnScreen);
+        show();
+    }
+    if (layout()) layout()->activate();
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+
+    painter.save();
+    const QRectF page(0, 0, device.width(), device.height());
+    QFont body = font();
+    body.setPointSizeF(10);
+    QFont bold = body;
+    bold.setBold(true);
+    QFont title = bold;
+    title.setPointSizeF(14);
+    painter.setPen(Qt::black);
+    qreal y = page.top();
+    const auto line = [&](const QString& text, const QFont& f, int flags = Qt::AlignLeft) {
+        painter.setFont(f);
+        QRectF used;
+        painter.drawText(QRectF(page.left(), y, page.width(), page.height() - y), flags | Qt::TextWordWrap, text,
+                         &used);
+        y += used.height();
+    };
+    line(kTitle, title, Qt::AlignHCenter);
+    y += QFontMetricsF(body, &device).height() * 0.5;
+    for (const QString& h : heading) line(h, body);
+    line(QStringLiteral("Chemical: ") + QString::fromStdString(state_.model.Chemical.ChemName), bold);
+    y += QFontMetricsF(body, &device).height() * 0.5;
+
+    // The table, its columns in proportion to the window's.
+    const QFontMetricsF fm(body, &device);
+    const qreal rowHeight = fm.height() * 1.5;
+    const qreal pad = fm.averageCharWidth();
+    const qreal tableWidth = std::min(page.width(), fm.averageCharWidth() * 80);
+    int gridWidth = 0;
+    for (int c = 0; c < grid_->columnCount(); ++c) gridWidth += grid_->columnWidth(c);
+    qreal x = page.left();
+    std::vector<qreal> lefts;
+    for (int c = 0; c < grid_->columnCount(); ++c) {
+        lefts.push_back(x);
+        x += tableWidth * grid_->columnWidth(c) / std::max(gridWidth, 1);
+    }
+    lefts.push_back(x);
+    const qreal top = y;
+    for (int r = 0; r < grid_->rowCount(); ++r) {
+        for (int c = 0; c < grid_->columnCount(); ++c) {
+            const QTableWidgetItem* item = grid_->item(r, c);
+            if (!item || item->text().trimmed().isEmpty()) continue;
+            painter.setFont(item->font().bold() ? bold : body);
+            const QRectF cell(lefts[std::size_t(c)] + pad, y,
+                              lefts[std::size_t(c) + 1] - lefts[std::size_t(c)] - 2 * pad, rowHeight);
+            painter.drawText(cell, int(item->textAlignment()), item->text().trimmed());
+        }
+        y += rowHeight;
+    }
+    QPen pen(Qt::gray);
+    pen.setWidthF(std::max(1.0, device.logicalDpiX() / 150.0));
+    painter.setPen(pen);
+    for (int r = 0; r <= grid_->rowCount(); ++r)
+        painter.drawLine(QPointF(lefts.front(), top + r * rowHeight), QPointF(lefts.back(), top + r * rowHeight));
+    for (qreal at : lefts) painter.drawLine(QPointF(at, top), QPointF(at, y));
+    painter.setPen(Qt::black);
+    y += fm.height() * 0.5;
+    line(lblOverall_->text(), body);
+    if (!lblMissing_->text().isEmpty()) line(lblMissing_->text(), body);
+    y += fm.height();
+
+    // The plot, as large as the rest of the page allows, drawn as lines
+    // and text.
+    if (QChart* chart = plot_->chart()) {
+        const QRectF source = chart->sceneBoundingRect();
+        const qreal room = page.bottom() - y;
+        if (!source.isEmpty() && room > 0) {
+            const qreal scale = std::min(page.width() / source.width(), room / source.height());
+            const QRectF target(page.left() + (page.width() - source.width() * scale) / 2, y, source.width() * scale,
+                                source.height() * scale);
+            chart->scene()->render(&painter, target, source);
+        }
+    }
+    painter.restore();
 }
 
 void frmScreening::cmdCopy_Click() {

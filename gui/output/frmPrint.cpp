@@ -269,7 +269,14 @@ std::string frmPrint::PaintDocuments(QPagedPaintDevice& device, const std::vecto
             ReportWriter w(painter, device);
             PrintSim(w, state_.model, ReportInfoNow());
         } else {
-            failure = PaintWindowPages(painter, device, windows_(documents[i]));
+            // Each page headed, as the tables are, by the simulation's
+            // identifier and the date of printing.
+            const ReportInfo info = ReportInfoNow();
+            QStringList heading{QStringLiteral("Simulation ID: ") + QString::fromStdString(info.SimID)};
+            if (info.PrintDateTime)
+                heading.append(QStringLiteral("Date: ") + QString::fromStdString(info.DateText) +
+                               QStringLiteral("    Time: ") + QString::fromStdString(info.TimeText));
+            failure = PaintWindowPages(painter, device, windows_(documents[i]), heading);
             // Several documents in one file: say which one failed.
             if (!failure.empty() && documents.size() > 1)
                 failure = "The " + DocumentWords(documents[i]).toStdString() + ": " + failure;

@@ -822,6 +822,9 @@ void PrintTest::persistencePageIsTheScreeningWindow() {
     }
     // Not the window's buttons.
     QVERIFY2(!page.contains(QRegularExpression(QStringLiteral("\\bOK\\b|\\bCopy\\b"))), qPrintable(page));
+    // Headed as the other documents are: the simulation and the date.
+    QVERIFY2(page.contains(QStringLiteral("Simulation ID: Run 1")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("Date: ")), qPrintable(page));
 }
 
 // A chemical that cannot be screened: its page is named as failed with the
