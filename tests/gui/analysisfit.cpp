@@ -95,6 +95,8 @@ private slots:
         std::unique_ptr<QDialog> window = Open(which, state);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // A window manager frames the window as it maps it.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) QTest::qWait(300);
         const QRect area = window->screen()->availableGeometry();
         // The screen has 1024×768 pixels; at 125 % Qt counts them in units
         // of 1.25 pixels.
@@ -131,9 +133,12 @@ private slots:
         const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
         if (!shots.isEmpty()) {
             QTest::qWait(100);
-            window->grab().save(QStringLiteral("%1/fit-%2%3-%4.png")
-                                    .arg(shots, which, longName ? QStringLiteral("-long") : QString())
-                                    .arg(qEnvironmentVariable("QT_FONT_DPI", QStringLiteral("96"))));
+            // The whole screen under a window manager, else the window.
+            const bool real = QGuiApplication::platformName() != QLatin1String("offscreen");
+            (real ? window->screen()->grabWindow(0) : window->grab())
+                .save(QStringLiteral("%1/fit-%2%3-%4.png")
+                          .arg(shots, which, longName ? QStringLiteral("-long") : QString())
+                          .arg(qEnvironmentVariable("QT_FONT_DPI", QStringLiteral("96"))));
         }
     }
 
@@ -152,7 +157,11 @@ int main(int argc, char** argv) {
         if (!file.open(QIODevice::WriteOnly)) return 2;
         file.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1024, "height": 768}]})");
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    // Under a real X server (xvfb-run with a window manager, to look at the
+    // windows with their frames) the platform is left as it is.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     int status = 0;
     {
         QApplication app(argc, argv);
