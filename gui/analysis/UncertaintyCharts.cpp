@@ -198,7 +198,7 @@ QChart* NewSharesChart(const UncertaintyResult& result, const UncertainOutput& o
     yAxis->append(categories);
     auto* xAxis = new QValueAxis(chart);
     xAxis->setRange(0, 100);
-    xAxis->setTitleText(QStringLiteral("Share of variance (%)"));
+    xAxis->setTitleText(QStringLiteral("Share (%)"));
     xAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);

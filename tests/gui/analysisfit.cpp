@@ -8,9 +8,11 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,6 +141,19 @@ private slots:
                 .save(QStringLiteral("%1/fit-%2%3-%4.png")
                           .arg(shots, which, longName ? QStringLiteral("-long") : QString())
                           .arg(qEnvironmentVariable("QT_FONT_DPI", QStringLiteral("96"))));
+            if (auto* uncertainty = qobject_cast<frmUncertainty*>(window.get())) {
+                // And with results, the bottom scrolled into view.
+                uncertainty->findChild<QLineEdit*>(QStringLiteral("txtSamples"))->setText(QStringLiteral("100"));
+                QSignalSpy ended(uncertainty, &frmUncertainty::runEnded);
+                uncertainty->findChild<QAbstractButton*>(QStringLiteral("cmdRun"))->click();
+                QVERIFY(!ended.isEmpty() || ended.wait(60000));
+                content->verticalScrollBar()->setValue(content->verticalScrollBar()->maximum());
+                QTest::qWait(200);
+                (real ? window->screen()->grabWindow(0) : window->grab())
+                    .save(QStringLiteral("%1/fit-uncertainty-run%2-%3.png")
+                              .arg(shots, longName ? QStringLiteral("-long") : QString())
+                              .arg(qEnvironmentVariable("QT_FONT_DPI", QStringLiteral("96"))));
+            }
         }
     }
 
