@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/results/ResultsFile.h"
@@ -70,6 +71,19 @@ QComboBox* NewUnitBox(QWidget* parent, const QString& name, const QString& spoke
 }
 
 TimeUnit UnitOf(const QComboBox* box) { return static_cast<TimeUnit>(box->currentData().toInt()); }
+
+// The unit the table starts in: the one that writes the longest of the
+// chemical's times best. Under three days in hours, under three years in
+// days, else in years (a metal's 8.81E+05 d reads as 2412 years).
+TimeUnit TableUnitFor(const CharacteristicTimesResult& times) {
+    double longest = 0;
+    for (const CharacteristicTimes& part : times.parts)
+        for (const auto& field : CharacteristicTimeFields(part))
+            if (std::isfinite(field.value)) longest = std::max(longest, field.value);
+    if (longest < 3 * kHoursPerDay) return TimeUnit::Hours;
+    if (longest < 3 * kHoursPerYear) return TimeUnit::Days;
+    return TimeUnit::Years;
+}
 
 // Two option buttons, linear and logarithmic, in a frame of their own.
 QGroupBox* NewAxisFrame(QWidget* parent, const QString& name, const QString& title, const QString& linearName,
@@ -193,8 +207,8 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
     body->addWidget(timesCaption);
     // One column per time, in the unit the user picks: hours for a volatile
     // chemical, years for a metal that stays for centuries.
-    cboTimesUnit_ =
-        NewUnitBox(this, QStringLiteral("cboTimesUnit"), QStringLiteral("Characteristic times unit"), TimeUnit::Days);
+    cboTimesUnit_ = NewUnitBox(this, QStringLiteral("cboTimesUnit"), QStringLiteral("Characteristic times unit"),
+                               computed_ ? TableUnitFor(times_) : TimeUnit::Days);
     auto* unitRow = new QHBoxLayout;
     unitRow->addWidget(NewCaption(this, QStringLiteral("lblTimesUnit"), QStringLiteral("Times &in"), cboTimesUnit_));
     unitRow->addWidget(cboTimesUnit_);

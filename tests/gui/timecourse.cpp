@@ -386,6 +386,26 @@ private slots:
                                     FN(total.Clear50H / 24), FN(total.Clear95H / 24)));
     }
 
+    void tableStartsInTheUnitOfTheLongestTime() {
+        // Half-lives of an hour: every time under three days, in hours.
+        // Benzene: up to 88.8 days. PCB 153: its sediment takes decades.
+        struct Case {
+            const char* chemical;
+            const char* unit;
+        };
+        for (const Case& c : {Case{"fast", "hours"}, Case{"benzene", "days"}, Case{"pcb153", "years"}}) {
+            if (QLatin1String(c.chemical) == QLatin1String("fast"))
+                Compute(state, "Fast", 78.11f, 1780, 12700, 2.13f, 5.5f, {1, 1, 1, 1});
+            else if (QLatin1String(c.chemical) == QLatin1String("benzene"))
+                ComputeBenzene(state);
+            else
+                ComputePcb153(state);
+            frmTimeCourse screen(state);
+            QCOMPARE(screen.findChild<QComboBox*>(QStringLiteral("cboTimesUnit"))->currentText(),
+                     QString::fromLatin1(c.unit));
+        }
+    }
+
     void escLeavesAsOkAndTheUnitBoxesAreNamed() {
         frmTimeCourse screen(state);
         QCOMPARE(screen.findChild<QComboBox*>(QStringLiteral("cboTStopUnit"))->accessibleName(),
