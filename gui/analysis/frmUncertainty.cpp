@@ -89,7 +89,7 @@ void FixColumns(QTableWidget* table, std::initializer_list<int> widths, int heig
     // At a larger desktop font the number columns grow to hold a number in
     // scientific notation, and every column its heading.
     const QFontMetrics fm(table->font());
-    const int number = fm.horizontalAdvance(QStringLiteral("-8.88E+888")) + 12;
+    const int number = fm.horizontalAdvance(QStringLiteral("-8.88E+88")) + 10;
     for (int w : widths) {
         const QTableWidgetItem* head = table->horizontalHeaderItem(c);
         int least = c == 0 ? 0 : number;
@@ -233,7 +233,7 @@ frmUncertainty::frmUncertainty(AppState& state, QWidget* parent) : QDialog(paren
     outputs_ = NewTable(this, QStringLiteral("grdOutputs"), QStringLiteral("Outputs"), kOutputHeadings);
     outputs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     outputs_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FixColumns(outputs_, {Twips(3300), Twips(1000), Twips(1000), Twips(1000), Twips(1000), Twips(1000), Twips(1000)},
+    FixColumns(outputs_, {Twips(3300), Twips(900), Twips(900), Twips(900), Twips(900), Twips(900), Twips(900)},
                Twips(4350) - 22);
     QLabel* outputsCaption = NewCaption(this, QStringLiteral("lblOutputs"), QStringLiteral("&Outputs:"), outputs_);
     outputsColumn->addWidget(outputsCaption);
