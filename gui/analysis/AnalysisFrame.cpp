@@ -1,15 +1,68 @@
 #include "gui/analysis/AnalysisFrame.h"
 
+#include <QAbstractButton>
+#include <QChartView>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/FixedView.h"
+#include "gui/widgets/General.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
 
 namespace quarn {
+namespace {
+
+// Room left around the window for the window manager's frame: its borders
+// and its title bar. The title bar grows with the desktop font.
+QMargins FrameAllowance(const QWidget* window) {
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const int line = window->fontMetrics().height();
+    return {6, std::max({title, line + 12, 30}), 6, 6};
+}
+
+// A scroll area that asks for the whole of its content, so the window is as
+// large as the content wants where the screen allows it, and asks for
+// nothing as its minimum, so it never pushes the window off the screen.
+class ContentArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override {
+        const QWidget* content = widget();
+        if (!content) return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(frame, frame);
+    }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
+// A chart that asks for its preferred size and accepts less, down to its
+// minimum.
+class AnalysisChartView : public QChartView {
+public:
+    AnalysisChartView(QWidget* parent, QSize preferred) : QChartView(parent), preferred_(preferred) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        setMinimumSize(preferred.width() * 11 / 20, preferred.height() * 11 / 20);
+        setMaximumSize(preferred);
+    }
+    QSize sizeHint() const override { return preferred_; }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+
+private:
+    QSize preferred_;
+};
+
+}  // namespace
 
 AnalysisFrame MakeAnalysisFrame(QDialog* dialog, const QString& title, const QString& chemName) {
     AnalysisFrame frame;
@@ -21,14 +74,29 @@ AnalysisFrame MakeAnalysisFrame(QDialog* dialog, const QString& title, const QSt
     frame.band->setAccessibleName(title);
     outer->addWidget(frame.band);
 
-    frame.body = new QVBoxLayout;
+    frame.scroll = new ContentArea(dialog);
+    frame.scroll->setObjectName(QStringLiteral("scrContent"));
+    frame.scroll->setFrameShape(QFrame::NoFrame);
+    frame.scroll->setWidgetResizable(true);
+    frame.scroll->setFocusPolicy(Qt::NoFocus);
+    auto* content = new QWidget(frame.scroll);
+    content->setObjectName(QStringLiteral("Content"));
+    content->setAutoFillBackground(false);
+    frame.scroll->viewport()->setAutoFillBackground(false);
+    frame.scroll->setWidget(content);
+    outer->addWidget(frame.scroll, 1);
+
+    frame.body = new QVBoxLayout(content);
     frame.body->setContentsMargins(10, 0, 10, 0);
     frame.body->setSpacing(6);
-    outer->addLayout(frame.body, 1);
+
+    frame.buttons = new QHBoxLayout;
+    frame.buttons->setContentsMargins(10, 0, 10, 0);
+    outer->addLayout(frame.buttons);
 
     auto* nameRow = new QHBoxLayout;
-    QLabel* caption = NewCaption(dialog, QStringLiteral("lblChemCaption"), QStringLiteral("Chemical:"));
-    frame.name = new ElidedLabel(chemName, dialog);
+    QLabel* caption = NewCaption(content, QStringLiteral("lblChemCaption"), QStringLiteral("Chemical:"));
+    frame.name = new ElidedLabel(chemName, content);
     frame.name->setObjectName(QStringLiteral("lblChemName"));
     QFont bold = frame.name->font();
     bold.setBold(true);
@@ -40,6 +108,52 @@ AnalysisFrame MakeAnalysisFrame(QDialog* dialog, const QString& title, const QSt
     nameRow->addWidget(frame.name, 1);
     frame.body->addLayout(nameRow);
     return frame;
+}
+
+QChartView* NewAnalysisChart(QWidget* parent, const QString& name, const QString& spoken, int widthTwips,
+                             int heightTwips) {
+    auto* view = new AnalysisChartView(parent, QSize(Twips(widthTwips), Twips(heightTwips)));
+    view->setObjectName(name);
+    view->setAccessibleName(spoken);
+    view->setRenderHint(QPainter::Antialiasing);
+    return view;
+}
+
+void FitAnalysisWindow(QDialog* dialog, QAbstractButton* closeAs, std::initializer_list<QBoxLayout*> rows) {
+    MakeFixedView(dialog, closeAs);
+    if (dialog->layout()) dialog->layout()->activate();
+    const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    auto* area = dialog->findChild<QScrollArea*>(QStringLiteral("scrContent"));
+    if (screen && area && area->widget()) {
+        // The content at its narrowest, beside a vertical scroll bar.
+        const QRect room = screen->availableGeometry() - FrameAllowance(dialog);
+        const int bar = area->verticalScrollBar()->sizeHint().width();
+        const QMargins outer = dialog->layout()->contentsMargins();
+        const int sides = outer.left() + outer.right() + 2 * area->frameWidth() + bar;
+        if (area->widget()->minimumSizeHint().width() + sides > room.width()) {
+            for (QBoxLayout* row : rows) row->setDirection(QBoxLayout::TopToBottom);
+            area->widget()->layout()->invalidate();
+            area->widget()->layout()->activate();
+            dialog->layout()->invalidate();
+            dialog->layout()->activate();
+        }
+    }
+    QSize size = dialog->sizeHint();
+    if (screen) {
+        const QRect room = screen->availableGeometry() - FrameAllowance(dialog);
+        if (area) {
+            // Content that does not fit one way needs room for the scroll
+            // bar the other way.
+            const int bar = area->verticalScrollBar()->sizeHint().width();
+            if (size.height() > room.height()) size.rwidth() += bar;
+            if (size.width() > room.width()) size.rheight() += bar;
+        }
+        size = size.boundedTo(room.size());
+        dialog->setFixedSize(size);
+        dialog->move(room.x() + (room.width() - size.width()) / 2, room.y() + (room.height() - size.height()) / 2);
+    } else {
+        dialog->setFixedSize(size);
+    }
 }
 
 }  // namespace quarn

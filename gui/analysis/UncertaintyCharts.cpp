@@ -178,7 +178,12 @@ QChart* NewSharesChart(const UncertaintyResult& result, const UncertainOutput& o
     for (std::size_t k = result.inputs.size(); k-- > 0;) {
         if (k >= result.cf.size() || !(result.cf[k] > 1)) continue;
         const double share = k < output.share.size() ? output.share[k] : NAN;
-        categories.append(Text(result.inputs[k].name));
+        // The words of the inputs table, not the column's code; the unit
+        // (which a share does not depend on) left off to keep them short.
+        QString words = Text(result.inputs[k].label);
+        if (words.endsWith(QLatin1Char(')')) && words.contains(QStringLiteral(" (")))
+            words.truncate(words.lastIndexOf(QStringLiteral(" (")));
+        categories.append(words);
         set->append(std::isfinite(share) ? 100 * share : 0);
     }
     for (std::size_t k = 0; k < result.inputs.size(); ++k) {
@@ -195,9 +200,12 @@ QChart* NewSharesChart(const UncertaintyResult& result, const UncertainOutput& o
     chart->addSeries(series);
     auto* yAxis = new QBarCategoryAxis(chart);
     yAxis->append(categories);
+    QFont small = yAxis->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    yAxis->setLabelsFont(small);
     auto* xAxis = new QValueAxis(chart);
     xAxis->setRange(0, 100);
-    xAxis->setTitleText(QStringLiteral("Share of variance (%)"));
+    xAxis->setTitleText(QStringLiteral("Share (%)"));
     xAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);

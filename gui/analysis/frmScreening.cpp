@@ -1,14 +1,20 @@
 #include "gui/analysis/frmScreening.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMenu>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTableWidget>
@@ -17,6 +23,7 @@
 #include <cmath>
 
 #include "gui/analysis/AnalysisFrame.h"
+#include "gui/analysis/PlotLabels.h"
 #include "gui/graphics/PictureMenu.h"
 #include "gui/help/HelpViewer.h"
 #include "gui/views/GridCopy.h"
@@ -36,11 +43,41 @@ const QString kTitle = QStringLiteral("Persistence and Transport");
 const QString kModes[3] = {QStringLiteral("Air"), QStringLiteral("Water"), QStringLiteral("Soil")};
 
 // The longest chemical name the plot writes beside its point; the whole name
-// is in the window's name line and the plot's description.
+// is in the label's tooltip, the window's name line and the plot's
+// description.
 constexpr int kPlotNameChars = 32;
 
 QString PlotName(const QString& name) {
     return name.size() <= kPlotNameChars ? name : name.left(kPlotNameChars - 1) + QChar(0x2026);
+}
+
+// A logarithmic axis whose ticks are the powers of ten from lo to hi,
+// written in the program's number format (0.100, 1.00, 10.0, 100,
+// 1.00E+05): the log axis places the points and draws nothing; the category
+// axis beside it, on the decimal logarithm of the same range, draws the line,
+// the ticks, their texts and the grid.
+void AddPowerAxis(QChart* chart, Qt::Alignment side, const QString& title, double lo, double hi,
+                  QLogValueAxis*& placing) {
+    placing = new QLogValueAxis(chart);
+    placing->setBase(10);
+    placing->setRange(lo, hi);
+    placing->setVisible(false);
+    chart->addAxis(placing, side);
+    auto* shown = new QCategoryAxis(chart);
+    shown->setObjectName(QStringLiteral("PowerAxis"));
+    shown->setTitleText(title);
+    const int first = int(std::lround(std::log10(lo)));
+    const int last = int(std::lround(std::log10(hi)));
+    shown->setRange(first, last);
+    shown->setStartValue(first);
+    shown->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    // Every power when there is room, else every second or third one.
+    const int step = last - first > 12 ? 3 : last - first > 8 ? 2 : 1;
+    for (int k = first; k <= last; ++k) {
+        if ((k - first) % step != 0) continue;
+        shown->append(FN(std::pow(10.0, k)), k);
+    }
+    chart->addAxis(shown, side);
 }
 
 // Powers of ten that hold every value with room for the labels.
@@ -152,24 +189,16 @@ frmScreening::frmScreening(AppState& state, QWidget* parent) : QDialog(parent), 
     }
     copy->setToolTip(QStringLiteral("Copy the table, tab-separated"));
     ok->setDefault(true);
-    auto* firstRow = new QHBoxLayout;
-    firstRow->addWidget(copy);
-    firstRow->addWidget(picture);
-    firstRow->addStretch(1);
-    auto* secondRow = new QHBoxLayout;
-    secondRow->addWidget(ok);
-    secondRow->addWidget(help);
-    secondRow->addStretch(1);
-    left->addLayout(firstRow);
-    left->addLayout(secondRow);
+    frame.buttons->addWidget(copy);
+    frame.buttons->addWidget(picture);
+    frame.buttons->addStretch(1);
+    frame.buttons->addWidget(ok);
+    frame.buttons->addWidget(help);
     middle->addLayout(left, 0);
 
     // Right: the plot.
-    plot_ = new QChartView(this);
-    plot_->setObjectName(QStringLiteral("chtScreening"));
-    plot_->setAccessibleName(QStringLiteral("Plot of persistence against travel distance"));
-    plot_->setRenderHint(QPainter::Antialiasing);
-    plot_->setFixedSize(Twips(8400), Twips(6300));
+    plot_ = NewAnalysisChart(this, QStringLiteral("chtScreening"),
+                             QStringLiteral("Plot of persistence against travel distance"), 8400, 6300);
     FillPlot();
     AddPictureMenu(plot_, QStringLiteral("Persistence"));
     {
@@ -179,22 +208,21 @@ frmScreening::frmScreening(AppState& state, QWidget* parent) : QDialog(parent), 
         FillPictureMenu(menu, plot_, QStringLiteral("Persistence"));
         picture->setMenu(menu);
     }
-    middle->addWidget(plot_, 0, Qt::AlignTop);
+    middle->addWidget(plot_, 1, Qt::AlignTop);
 
     connect(copy, &QPushButton::clicked, this, &frmScreening::cmdCopy_Click);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, &frmScreening::cmdHelp_Click);
 
-    FixDialogSize(this, 13800, 7600);
-    MakeFixedView(this, ok);
-    CentreOnScreen(this);
+    FitAnalysisWindow(this, ok, {middle});
     ok->setFocus();
 }
 
 frmScreening::~frmScreening() = default;
 
 void frmScreening::reject() {
-    // No Cancel button: Esc leaves the window open.
+    // Esc leaves the window as OK does.
+    if (auto* ok = findChild<QPushButton*>(QStringLiteral("cmdOK"))) ok->click();
 }
 
 void frmScreening::FillTable() {
@@ -215,6 +243,7 @@ void frmScreening::FillTable() {
         SetCell(grid_, 1, 3, FN(result_.ExportAirPercent), right);
     }
     FitGrid(grid_);
+    NameGridHeaders(grid_, 1);
 }
 
 void frmScreening::FillPlot() {
@@ -240,20 +269,16 @@ void frmScreening::FillPlot() {
     const auto [xMin, xMax] = LogRange(xs);
     const auto [yMin, yMax] = LogRange(ys);
 
-    auto* xAxis = new QLogValueAxis(chart);
-    xAxis->setTitleText(QStringLiteral("Pov (d)"));
-    xAxis->setBase(10);
-    xAxis->setLabelFormat(QStringLiteral("%g"));
-    xAxis->setRange(xMin, xMax);
-
-    auto* yAxis = new QLogValueAxis(chart);
-    yAxis->setTitleText(QStringLiteral("CTD (km)"));
-    yAxis->setBase(10);
-    yAxis->setLabelFormat(QStringLiteral("%g"));
-    yAxis->setRange(yMin, yMax);
-
-    chart->addAxis(xAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
+    QLogValueAxis* xAxis = nullptr;
+    QLogValueAxis* yAxis = nullptr;
+    AddPowerAxis(chart, Qt::AlignBottom, QStringLiteral("Pov (d)"), xMin, xMax, xAxis);
+    AddPowerAxis(chart, Qt::AlignLeft, QStringLiteral("CTD (km)"), yMin, yMax, yAxis);
+    std::vector<PlotLabel> labels;
+    const auto label = [&labels](QScatterSeries* s, const QString& text, bool bold) {
+        QFont f = s->pointLabelsFont();
+        f.setBold(bold);
+        labels.push_back({s->at(0), s, text, f, s->pointLabelsColor(), s->markerSize()});
+    };
     auto attach = [&](QAbstractSeries* s) {
         s->attachAxis(xAxis);
         s->attachAxis(yAxis);
@@ -266,6 +291,7 @@ void frmScreening::FillPlot() {
 
     // PCB 28 marks the boundaries: what lies above and right of both is POP-like.
     const ReferencePoint* boundary = nullptr;
+    QScatterSeries* quadrant = nullptr;
     for (const ReferencePoint& r : references_.points)
         if (r.label == QLatin1String(ReferenceChemicals().front().label)) boundary = &r;
     if (boundary) {
@@ -287,12 +313,9 @@ void frmScreening::FillPlot() {
         // The quadrant's name near its upper right corner.
         const double x = std::sqrt(std::max(boundary->result.PovD, xMin) * xMax);
         const double y = yMax / std::pow(yMax / std::max(boundary->result.CtdKm, yMin), 0.12);
-        auto* quadrant = Point(chart, x, y, QStringLiteral("POP-like"), QColor(150, 30, 30), 0.1);
+        quadrant = Point(chart, x, y, QStringLiteral("POP-like"), QColor(150, 30, 30), 0.1);
         quadrant->setColor(Qt::transparent);
         quadrant->setBorderColor(Qt::transparent);
-        QFont f = quadrant->pointLabelsFont();
-        f.setBold(true);
-        quadrant->setPointLabelsFont(f);
         attach(quadrant);
         words.append(QStringLiteral("Dashed boundary lines at the values of PCB 28: Pov %1 d and CTD %2 km; above "
                                     "and right of both is the POP-like quadrant.")
@@ -301,10 +324,14 @@ void frmScreening::FillPlot() {
         words.append(QStringLiteral("No boundary lines: PCB 28 is not among the reference chemicals."));
     }
 
+    std::vector<std::pair<QScatterSeries*, QString>> referenceLabels;
     for (const ReferencePoint& r : references_.points) {
         // The chemical itself among the references: its own name says it once.
         const bool itself = computed_ && r.name.compare(chemName, Qt::CaseInsensitive) == 0;
-        attach(Point(chart, r.result.PovD, r.result.CtdKm, itself ? QString() : r.label, QColor(40, 90, 150), 8));
+        QScatterSeries* point =
+            Point(chart, r.result.PovD, r.result.CtdKm, itself ? QString() : r.label, QColor(40, 90, 150), 8);
+        attach(point);
+        if (!itself) referenceLabels.emplace_back(point, r.label);
         words.append(QStringLiteral("%1: Pov %2 d, CTD %3 km.").arg(r.name, FN(r.result.PovD), FN(r.result.CtdKm)));
     }
     if (computed_) {
@@ -314,12 +341,107 @@ void frmScreening::FillPlot() {
         f.setBold(true);
         own->setPointLabelsFont(f);
         attach(own);
+        // The chemical's own name first: it gets the best place.
+        label(own, chemName, true);
         words.insert(1, QStringLiteral("This chemical, %1: Pov %2 d, CTD %3 km.")
                             .arg(chemName, FN(result_.PovD), FN(result_.CtdKm)));
     } else {
         words.insert(1, QStringLiteral("This chemical, %1, could not be computed.").arg(chemName));
     }
+    if (quadrant) label(quadrant, QStringLiteral("POP-like"), true);
+    for (const auto& [point, text] : referenceLabels) label(point, text, false);
+    // The labels are drawn apart from the series, placed clear of each other
+    // and of the points.
+    for (QAbstractSeries* s : chart->series())
+        if (auto* scatter = qobject_cast<QScatterSeries*>(s)) scatter->setPointLabelsVisible(false);
+    PlaceLabels(chart, std::move(labels));
     plot_->setAccessibleDescription(words.join(QLatin1Char(' ')));
+}
+
+void frmScreening::PaintPage(QPainter& painter, QPagedPaintDevice& device, const QStringList& heading) {
+    if (!isVisible()) {
+        // The plot lays out (its axes, its labels) only once shown: shown
+        // where no one sees it.
+        setAttribute(Qt::WA_DontShowOnScreen);
+        show();
+    }
+    if (layout()) layout()->activate();
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+
+    painter.save();
+    const QRectF page(0, 0, device.width(), device.height());
+    QFont body = font();
+    body.setPointSizeF(10);
+    QFont bold = body;
+    bold.setBold(true);
+    QFont title = bold;
+    title.setPointSizeF(14);
+    painter.setPen(Qt::black);
+    qreal y = page.top();
+    const auto line = [&](const QString& text, const QFont& f, int flags = Qt::AlignLeft) {
+        painter.setFont(f);
+        QRectF used;
+        painter.drawText(QRectF(page.left(), y, page.width(), page.height() - y), flags | Qt::TextWordWrap, text,
+                         &used);
+        y += used.height();
+    };
+    line(kTitle, title, Qt::AlignHCenter);
+    y += QFontMetricsF(body, &device).height() * 0.5;
+    for (const QString& h : heading) line(h, body);
+    line(QStringLiteral("Chemical: ") + QString::fromStdString(state_.model.Chemical.ChemName), bold);
+    y += QFontMetricsF(body, &device).height() * 0.5;
+
+    // The table, its columns in proportion to the window's.
+    const QFontMetricsF fm(body, &device);
+    const qreal rowHeight = fm.height() * 1.5;
+    const qreal pad = fm.averageCharWidth();
+    const qreal tableWidth = std::min(page.width(), fm.averageCharWidth() * 80);
+    int gridWidth = 0;
+    for (int c = 0; c < grid_->columnCount(); ++c) gridWidth += grid_->columnWidth(c);
+    qreal x = page.left();
+    std::vector<qreal> lefts;
+    for (int c = 0; c < grid_->columnCount(); ++c) {
+        lefts.push_back(x);
+        x += tableWidth * grid_->columnWidth(c) / std::max(gridWidth, 1);
+    }
+    lefts.push_back(x);
+    const qreal top = y;
+    for (int r = 0; r < grid_->rowCount(); ++r) {
+        for (int c = 0; c < grid_->columnCount(); ++c) {
+            const QTableWidgetItem* item = grid_->item(r, c);
+            if (!item || item->text().trimmed().isEmpty()) continue;
+            painter.setFont(item->font().bold() ? bold : body);
+            const QRectF cell(lefts[std::size_t(c)] + pad, y,
+                              lefts[std::size_t(c) + 1] - lefts[std::size_t(c)] - 2 * pad, rowHeight);
+            painter.drawText(cell, int(item->textAlignment()), item->text().trimmed());
+        }
+        y += rowHeight;
+    }
+    QPen pen(Qt::gray);
+    pen.setWidthF(std::max(1.0, device.logicalDpiX() / 150.0));
+    painter.setPen(pen);
+    for (int r = 0; r <= grid_->rowCount(); ++r)
+        painter.drawLine(QPointF(lefts.front(), top + r * rowHeight), QPointF(lefts.back(), top + r * rowHeight));
+    for (qreal at : lefts) painter.drawLine(QPointF(at, top), QPointF(at, y));
+    painter.setPen(Qt::black);
+    y += fm.height() * 0.5;
+    line(lblOverall_->text(), body);
+    if (!lblMissing_->text().isEmpty()) line(lblMissing_->text(), body);
+    y += fm.height();
+
+    // The plot, as large as the rest of the page allows, drawn as lines
+    // and text.
+    if (QChart* chart = plot_->chart()) {
+        const QRectF source = chart->sceneBoundingRect();
+        const qreal room = page.bottom() - y;
+        if (!source.isEmpty() && room > 0) {
+            const qreal scale = std::min(page.width() / source.width(), room / source.height());
+            const QRectF target(page.left() + (page.width() - source.width() * scale) / 2, y, source.width() * scale,
+                                source.height() * scale);
+            chart->scene()->render(&painter, target, source);
+        }
+    }
+    painter.restore();
 }
 
 void frmScreening::cmdCopy_Click() {

@@ -8,11 +8,14 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include "core/screening/Screening.h"
 #include "gui/analysis/ScreeningReferences.h"
 
 class QChart;
+class QPagedPaintDevice;
+class QPainter;
 class QChartView;
 class QLabel;
 class QTableWidget;
@@ -36,7 +39,12 @@ public:
     const References& references() const { return references_; }
     const ScreeningResult& result() const { return result_; }
 
-    // The window has no Cancel button: Esc leaves it open.
+    // The printed page: the title, heading (the simulation's identifier,
+    // the date), the chemical, the table and its notes as text and lines,
+    // and the plot, on the whole page of device.
+    void PaintPage(QPainter& painter, QPagedPaintDevice& device, const QStringList& heading);
+
+    // Esc leaves the window as OK does.
     void reject() override;
 
 private:

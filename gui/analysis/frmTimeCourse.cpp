@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/results/ResultsFile.h"
@@ -70,6 +71,19 @@ QComboBox* NewUnitBox(QWidget* parent, const QString& name, const QString& spoke
 }
 
 TimeUnit UnitOf(const QComboBox* box) { return static_cast<TimeUnit>(box->currentData().toInt()); }
+
+// The unit the table starts in: the one that writes the longest of the
+// chemical's times best. Under three days in hours, under three years in
+// days, else in years (a metal's 8.81E+05 d reads as 2412 years).
+TimeUnit TableUnitFor(const CharacteristicTimesResult& times) {
+    double longest = 0;
+    for (const CharacteristicTimes& part : times.parts)
+        for (const auto& field : CharacteristicTimeFields(part))
+            if (std::isfinite(field.value)) longest = std::max(longest, field.value);
+    if (longest < 3 * kHoursPerDay) return TimeUnit::Hours;
+    if (longest < 3 * kHoursPerYear) return TimeUnit::Days;
+    return TimeUnit::Years;
+}
 
 // Two option buttons, linear and logarithmic, in a frame of their own.
 QGroupBox* NewAxisFrame(QWidget* parent, const QString& name, const QString& title, const QString& linearName,
@@ -136,10 +150,10 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
     QLabel* endCaption = NewCaption(scenario, QStringLiteral("lblTEnd"), QStringLiteral("Course &ends at"), txtTEnd_);
     txtTStop_->setAccessibleName(QStringLiteral("Emission stops at"));
     txtTEnd_->setAccessibleName(QStringLiteral("Course ends at"));
-    cboTStopUnit_ = NewUnitBox(scenario, QStringLiteral("cboTStopUnit"), QStringLiteral("Unit of the emission stop"),
-                               TimeUnit::Years);
+    cboTStopUnit_ =
+        NewUnitBox(scenario, QStringLiteral("cboTStopUnit"), QStringLiteral("Stop time unit"), TimeUnit::Years);
     cboTEndUnit_ =
-        NewUnitBox(scenario, QStringLiteral("cboTEndUnit"), QStringLiteral("Unit of the course end"), TimeUnit::Years);
+        NewUnitBox(scenario, QStringLiteral("cboTEndUnit"), QStringLiteral("End time unit"), TimeUnit::Years);
     for (QLineEdit* box : {txtTStop_, txtTEnd_}) box->setFixedWidth(Twips(1000));
     boxes->addWidget(stopCaption, 0, 0);
     boxes->addWidget(txtTStop_, 0, 1);
@@ -170,21 +184,17 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
                              .arg(FN(e.RateL3KgH[0]), FN(e.RateL3KgH[1]), FN(e.RateL3KgH[2]), FN(e.RateL3KgH[3])));
     left->addWidget(lblEmission, 0, Qt::AlignLeft);
     left->addStretch(1);
-    const int leftWidth = Twips(4500);
+    const int leftWidth = Twips(4200);
     for (QWidget* w : {static_cast<QWidget*>(scenario), static_cast<QWidget*>(timeFrame),
                        static_cast<QWidget*>(amountFrame), static_cast<QWidget*>(lblEmission)})
         w->setFixedWidth(leftWidth);
     middle->addLayout(left, 0);
 
     // Right: the plot.
-    plot_ = new QChartView(this);
-    plot_->setObjectName(QStringLiteral("chtTimeCourse"));
-    plot_->setAccessibleName(QStringLiteral("Plot of the amounts against time"));
-    plot_->setRenderHint(QPainter::Antialiasing);
-    plot_->setFixedSize(Twips(11400), Twips(5700));
+    plot_ = NewAnalysisChart(this, QStringLiteral("chtTimeCourse"), QStringLiteral("Plot of the amounts against time"),
+                             10500, 5700);
     AddPictureMenu(plot_, kTitle);
-    middle->addStretch(1);
-    middle->addWidget(plot_, 0, Qt::AlignTop);
+    middle->addWidget(plot_, 1, Qt::AlignTop);
 
     // Below: the characteristic times.
     auto* timesCaption =
@@ -195,8 +205,17 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
     timesCaption->setObjectName(QStringLiteral("lblTimes"));
     timesCaption->setWordWrap(true);
     body->addWidget(timesCaption);
-    grid_ = MakeGrid(QStringLiteral("grdTimes"), 1 + kTimeCourseParts, 2 + 2 * kCharacteristicTimeFieldCount,
-                     {1100, 1300, 1200, 1200, 1200, 1200, 1200, 1200, 1200, 1200}, this);
+    // One column per time, in the unit the user picks: hours for a volatile
+    // chemical, years for a metal that stays for centuries.
+    cboTimesUnit_ = NewUnitBox(this, QStringLiteral("cboTimesUnit"), QStringLiteral("Characteristic times unit"),
+                               computed_ ? TableUnitFor(times_) : TimeUnit::Days);
+    auto* unitRow = new QHBoxLayout;
+    unitRow->addWidget(NewCaption(this, QStringLiteral("lblTimesUnit"), QStringLiteral("Times &in"), cboTimesUnit_));
+    unitRow->addWidget(cboTimesUnit_);
+    unitRow->addStretch(1);
+    body->addLayout(unitRow);
+    grid_ = MakeGrid(QStringLiteral("grdTimes"), 1 + kTimeCourseParts, 2 + kCharacteristicTimeFieldCount,
+                     {1100, 1500, 1500, 1500, 1500, 1500}, this);
     grid_->setAccessibleName(QStringLiteral("Characteristic times"));
     PaintGridBackground(grid_, this);
     MakeGridCopyable(grid_);
@@ -222,14 +241,13 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
         FillPictureMenu(menu, plot_, kTitle);
         picture->setMenu(menu);
     }
-    auto* buttons = new QHBoxLayout;
+    QHBoxLayout* buttons = frame.buttons;
     buttons->addWidget(copy);
     buttons->addWidget(picture);
     buttons->addWidget(save);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(help);
-    body->addLayout(buttons);
 
     // Enter in a time box draws the course it gives; OK closes.
     draw->setDefault(true);
@@ -238,6 +256,7 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
     connect(save, &QPushButton::clicked, this, &frmTimeCourse::cmdSaveData_Click);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, &frmTimeCourse::cmdHelp_Click);
+    connect(cboTimesUnit_, &QComboBox::currentIndexChanged, this, [this] { FillTable(); });
     connect(txtTStop_, &QLineEdit::textChanged, this, &frmTimeCourse::TimeTextChanged);
     connect(txtTEnd_, &QLineEdit::textChanged, this, &frmTimeCourse::TimeTextChanged);
     // The time axis takes new times, spaced for it; the amount axis only
@@ -264,16 +283,15 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
         for (QWidget* w : {static_cast<QWidget*>(draw), static_cast<QWidget*>(save)}) w->setEnabled(false);
     }
 
-    FixDialogSize(this, 14400, 9000);
-    MakeFixedView(this, ok);
-    CentreOnScreen(this);
+    FitAnalysisWindow(this, ok, {middle});
     ok->setFocus();
 }
 
 frmTimeCourse::~frmTimeCourse() = default;
 
 void frmTimeCourse::reject() {
-    // No Cancel button: Esc leaves the window open.
+    // Esc leaves the window as OK does.
+    if (auto* ok = findChild<QPushButton*>(QStringLiteral("cmdOK"))) ok->click();
 }
 
 bool frmTimeCourse::ReadScenario(TimeCourseScenario& scenario) {
@@ -329,10 +347,10 @@ void frmTimeCourse::FillTable() {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     SetCell(grid_, 0, 0, QStringLiteral("Amount in"), Qt::AlignLeft | Qt::AlignVCenter, true);
     SetCell(grid_, 0, 1, QStringLiteral("Steady state (kg)"), right, true);
-    for (int k = 0; k < kCharacteristicTimeFieldCount; ++k) {
-        SetCell(grid_, 0, 2 + 2 * k, kTimeNames[k] + QStringLiteral(" (h)"), right, true);
-        SetCell(grid_, 0, 3 + 2 * k, kTimeNames[k] + QStringLiteral(" (d)"), right, true);
-    }
+    const TimeUnit unit = UnitOf(cboTimesUnit_);
+    const double perUnit = HoursPer(unit);
+    for (int k = 0; k < kCharacteristicTimeFieldCount; ++k)
+        SetCell(grid_, 0, 2 + k, kTimeNames[k] + QStringLiteral(" (%1)").arg(UnitName(unit)), right, true);
     for (int row = 0; row < kTimeCourseParts; ++row) {
         const int part = kRowParts[row];
         SetCell(grid_, row + 1, 0, PartName(part), Qt::AlignLeft | Qt::AlignVCenter, true);
@@ -341,12 +359,10 @@ void frmTimeCourse::FillTable() {
         SetCell(grid_, row + 1, 1, Shown(times_.steadyStateKg[p]), right);
         const auto fields = CharacteristicTimeFields(times_.parts[p]);
         for (int k = 0; k < kCharacteristicTimeFieldCount; ++k) {
-            const double hours = fields[static_cast<std::size_t>(k)].value;
-            SetCell(grid_, row + 1, 2 + 2 * k, Shown(hours), right);
-            SetCell(grid_, row + 1, 3 + 2 * k, Shown(hours / kHoursPerDay), right);
+            SetCell(grid_, row + 1, 2 + k, Shown(fields[static_cast<std::size_t>(k)].value / perUnit), right);
         }
     }
-    FitGrid(grid_);
+    WidenGrid(grid_);
     NameGridHeaders(grid_, 1);
 }
 
@@ -413,11 +429,12 @@ bool frmTimeCourse::SaveData(const QString& path) {
 }
 
 void frmTimeCourse::cmdSaveData_Click() {
-    const QString path =
-        AskCsvFileName(this, kSaveTitle, state_.ProgramDir,
-                       QString::fromStdString(state_.model.Chemical.ChemName) + QStringLiteral(" - ") + kTitle);
+    const QString path = AskCsvFileName(
+        this, kSaveTitle, QString::fromStdString(state_.model.Chemical.ChemName) + QStringLiteral(" - ") + kTitle);
     if (!path.isEmpty()) SaveData(path);
 }
+
+TimeUnit frmTimeCourse::TimesUnit() const { return UnitOf(cboTimesUnit_); }
 
 void frmTimeCourse::cmdCopy_Click() {
     // The whole table, whatever cells were selected.

@@ -51,7 +51,10 @@ public:
     // all. A failure is told to the user and gives false.
     bool SaveData(const QString& path);
 
-    // The window has no Cancel button: Esc leaves it open.
+    // The unit of the table's times.
+    TimeUnit TimesUnit() const;
+
+    // Esc leaves the window as OK does.
     void reject() override;
 
 private:
@@ -70,6 +73,7 @@ private:
     QLineEdit* txtTEnd_ = nullptr;
     QComboBox* cboTStopUnit_ = nullptr;
     QComboBox* cboTEndUnit_ = nullptr;
+    QComboBox* cboTimesUnit_ = nullptr;
     QRadioButton* optTimeLog_ = nullptr;
     QRadioButton* optAmountLog_ = nullptr;
     QTableWidget* grid_ = nullptr;

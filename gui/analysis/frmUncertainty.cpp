@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/results/ResultsFile.h"
@@ -70,9 +71,13 @@ QTableWidget* NewTable(QWidget* parent, const QString& name, const QString& spok
     table->setHorizontalHeaderLabels(headings);
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    table->setWordWrap(false);
-    table->setTabKeyNavigation(false);
+    // A long name or unit wraps onto a second line rather than being cut.
+    table->setWordWrap(true);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Copy, Ctrl+C and the context menu of the result grids; Tab leaves.
+    MakeGridCopyable(table);
     return table;
 }
 
@@ -81,7 +86,17 @@ QTableWidget* NewTable(QWidget* parent, const QString& name, const QString& spok
 void FixColumns(QTableWidget* table, std::initializer_list<int> widths, int height) {
     int total = 2 * table->frameWidth();
     int c = 0;
+    // At a larger desktop font the number columns grow to hold a number in
+    // scientific notation, and every column its heading.
+    const QFontMetrics fm(table->font());
+    const int number = fm.horizontalAdvance(QStringLiteral("-8.88E+88")) + 10;
     for (int w : widths) {
+        const QTableWidgetItem* head = table->horizontalHeaderItem(c);
+        int least = c == 0 ? 0 : number;
+        if (head)
+            for (const QString& line : head->text().split(QLatin1Char('\n')))
+                least = std::max(least, fm.horizontalAdvance(line) + 14);
+        w = std::max(w, least);
         table->setColumnWidth(c++, w);
         total += w;
     }
@@ -108,12 +123,7 @@ bool ReadSeed(const QString& text, std::uint64_t* seed) {
 }
 
 QChartView* NewChartView(QWidget* parent, const QString& name, const QString& spoken) {
-    auto* view = new QChartView(parent);
-    view->setObjectName(name);
-    view->setAccessibleName(spoken);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedSize(Twips(5700), Twips(4350));
-    return view;
+    return NewAnalysisChart(parent, name, spoken, 5700, 4350);
 }
 
 // The view takes chart; the chart it showed before is deleted (the view only
@@ -153,7 +163,7 @@ frmUncertainty::frmUncertainty(AppState& state, QWidget* parent) : QDialog(paren
     inputs_->setSelectionMode(QAbstractItemView::SingleSelection);
     inputs_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    FixColumns(inputs_, {Twips(2700), Twips(1150), Twips(800)}, Twips(4350) - 22);
+    FixColumns(inputs_, {Twips(3200), Twips(1150), Twips(800)}, Twips(4350) - 22);
     inputs_->setToolTip(
         QStringLiteral("Cf: 95 % of the draws lie between value/Cf and value\u00D7Cf (1 to 100; 1 "
                        "holds the input at its value)"));
@@ -212,9 +222,8 @@ frmUncertainty::frmUncertainty(AppState& state, QWidget* parent) : QDialog(paren
     settings->setContentsMargins(0, 0, 0, 0);
     top->addWidget(settingsBox);
 
-    top->addStretch(1);
     histogram_ = NewChartView(this, QStringLiteral("chtHistogram"), QStringLiteral("Histogram of the selected output"));
-    top->addWidget(histogram_, 0, Qt::AlignTop);
+    top->addWidget(histogram_, 1, Qt::AlignTop | Qt::AlignRight);
 
     // Below: the outputs, the shares of variance of the selected one.
     auto* bottom = new QHBoxLayout;
@@ -224,17 +233,15 @@ frmUncertainty::frmUncertainty(AppState& state, QWidget* parent) : QDialog(paren
     outputs_ = NewTable(this, QStringLiteral("grdOutputs"), QStringLiteral("Outputs"), kOutputHeadings);
     outputs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     outputs_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    outputs_->setSelectionMode(QAbstractItemView::SingleSelection);
-    FixColumns(outputs_, {Twips(2600), Twips(1000), Twips(1000), Twips(1000), Twips(1000), Twips(1000), Twips(1000)},
+    FixColumns(outputs_, {Twips(3300), Twips(900), Twips(900), Twips(900), Twips(900), Twips(900), Twips(900)},
                Twips(4350) - 22);
     QLabel* outputsCaption = NewCaption(this, QStringLiteral("lblOutputs"), QStringLiteral("&Outputs:"), outputs_);
     outputsColumn->addWidget(outputsCaption);
     outputsColumn->addWidget(outputs_, 0, Qt::AlignLeft);
     bottom->addLayout(outputsColumn);
-    bottom->addStretch(1);
     shares_ =
         NewChartView(this, QStringLiteral("chtShares"), QStringLiteral("Shares of variance of the selected output"));
-    bottom->addWidget(shares_, 0, Qt::AlignBottom);
+    bottom->addWidget(shares_, 1, Qt::AlignBottom | Qt::AlignRight);
 
     copy_ = NewDialogButton(this, QStringLiteral("cmdCopy"), QStringLiteral("&Copy"), Twips(1095));
     picture_ = NewDialogButton(this, QStringLiteral("cmdPicture"), QStringLiteral("&Picture"), Twips(1095));
@@ -249,12 +256,11 @@ frmUncertainty::frmUncertainty(AppState& state, QWidget* parent) : QDialog(paren
     }
     copy_->setToolTip(QStringLiteral("Copy the table of outputs, tab-separated"));
     save_->setToolTip(QStringLiteral("Save every statistic, sensitivity coefficient and share to a CSV file"));
-    auto* buttons = new QHBoxLayout;
+    QHBoxLayout* buttons = frame.buttons;
     for (QPushButton* b : {copy_, picture_, save_}) buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(ok_);
     buttons->addWidget(help);
-    body->addLayout(buttons);
 
     AddPictureMenu(histogram_, QStringLiteral("Uncertainty histogram"));
     AddPictureMenu(shares_, QStringLiteral("Uncertainty shares"));
@@ -290,9 +296,7 @@ frmUncertainty::frmUncertainty(AppState& state, QWidget* parent) : QDialog(paren
     ModelComputed();
     computedSince_ = false;
     ShowOutput(-1);
-    FixDialogSize(this, 15000, 10200);
-    MakeFixedView(this, ok_);
-    CentreOnScreen(this);
+    FitAnalysisWindow(this, ok_, {top, bottom});
     run_->setFocus();
 }
 
@@ -341,6 +345,7 @@ void frmUncertainty::FillInputs() {
         cf->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         inputs_->setItem(int(i), 2, cf);
     }
+    NameRowHeaders(inputs_);
 }
 
 void frmUncertainty::InputChanged(QTableWidgetItem* item) {
@@ -405,6 +410,7 @@ void frmUncertainty::FillOutputs() {
         const double values[6] = {out.value, out.p2_5, out.p50, out.p97_5, out.cf, out.cfAnalytic};
         for (int c = 0; c < 6; ++c) outputs_->setItem(r, c + 1, ReadOnlyItem(Cell(values[c]), right));
     }
+    NameRowHeaders(outputs_);
     const int keep = outputs_->currentRow();
     const int row = keep >= 0 && keep < outputs_->rowCount() ? keep : 0;
     if (outputs_->rowCount() > 0) outputs_->selectRow(row);
@@ -518,8 +524,12 @@ void frmUncertainty::cmdCancel_Click() {
 }
 
 void frmUncertainty::reject() {
-    // Esc stops a run; the window itself is left by OK.
-    if (Running()) cmdCancel_Click();
+    // Esc stops a run; with none running it leaves the window as OK does.
+    if (Running()) {
+        cmdCancel_Click();
+        return;
+    }
+    ok_->click();
 }
 
 void frmUncertainty::cmdOK_Click() {
@@ -549,7 +559,7 @@ void frmUncertainty::cmdCopy_Click() {
 void frmUncertainty::cmdSave_Click() {
     if (!result_.ok) return;
     band_->setGrey();
-    const QString path = AskCsvFileName(this, QStringLiteral("Save Uncertainty Results"), state_.ProgramDir,
+    const QString path = AskCsvFileName(this, QStringLiteral("Save Uncertainty Results"),
                                         QString::fromStdString(resultChemical_) + QStringLiteral(" - Uncertainty"));
     band_->restore();
     if (!path.isEmpty()) SaveResults(path);

@@ -59,7 +59,7 @@ public:
     // failure is told to the user and gives false.
     bool SaveResults(const QString& path);
 
-    // Esc cancels a run; with none running the window stays open (OK leaves it).
+    // Esc cancels a run; with none running it leaves the window as OK does.
     void reject() override;
 
 signals:

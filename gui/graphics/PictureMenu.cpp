@@ -24,6 +24,7 @@
 #include "gui/widgets/ContextMenu.h"
 #include "gui/widgets/FileNames.h"
 #include "gui/widgets/MessageBox.h"
+#include "gui/widgets/SaveFileDialog.h"
 
 namespace quarn {
 namespace {
@@ -155,16 +156,7 @@ QSize PictureSize(QWidget* picture) {
     return picture->size();
 }
 
-QString PictureFolder() {
-    // The folder the program runs from is never offered: a folder that does
-    // not exist would make the dialog start there.
-    for (const QStandardPaths::StandardLocation where :
-         {QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation}) {
-        const QString folder = QStandardPaths::writableLocation(where);
-        if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
-    }
-    return QDir::homePath();
-}
+QString PictureFolder() { return StartFolder(true); }
 
 void CopyPicture(QWidget* picture) {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(PictureImage(picture));
@@ -207,18 +199,17 @@ void FillPictureMenu(QMenu* menu, QWidget* picture, const QString& defaultName) 
     save->setObjectName(QStringLiteral("actSavePicture"));
     QObject::connect(copy, &QAction::triggered, picture, [picture] { CopyPicture(picture); });
     QObject::connect(save, &QAction::triggered, picture, [picture, defaultName] {
-        const QString folder = PictureFolder();
-        const QString png = QStringLiteral("PNG picture (*.png)");
-        const QString svg = QStringLiteral("SVG drawing (*.svg)");
-        QString chosenFilter = png;
-        QString path = QFileDialog::getSaveFileName(
-            picture->window(), kSaveTitle, QDir(folder).filePath(CutFileBaseName(defaultName) + QStringLiteral(".png")),
-            png + QStringLiteral(";;") + svg, &chosenFilter);
-        if (path.isEmpty()) return;
-        // A name typed without an extension takes the one of the chosen type.
-        if (QFileInfo(path).suffix().isEmpty())
-            path += chosenFilter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-        SavePicture(picture, path);
+        // The program's one save dialog, in the pictures folder; a name
+        // typed without an extension takes the one of the chosen type.
+        SaveRequest request;
+        request.title = kSaveTitle;
+        request.filters = {QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG drawing (*.svg)")};
+        request.suffixes = {QStringLiteral("png"), QStringLiteral("svg")};
+        request.baseName = defaultName;
+        request.folder = PictureFolder();
+        request.picture = true;
+        const QString path = AskSaveFileName(picture->window(), request);
+        if (!path.isEmpty()) SavePicture(picture, path);
     });
 }
 

@@ -84,9 +84,18 @@ void RenderWindowPage(QPainter& painter, QPagedPaintDevice& device, QWidget* win
     painter.restore();
 }
 
-std::string PaintWindowPages(QPainter& painter, QPagedPaintDevice& device, const WindowPages& pages) {
+std::string PaintWindowPages(QPainter& painter, QPagedPaintDevice& device, const WindowPages& pages,
+                             const QStringList& heading) {
     if (!pages.failure.empty()) return pages.failure;
-    if (pages.count <= 0 || !pages.load) return "The window that prints these pages is not part of this program.";
+    if (pages.count <= 0 || (!pages.load && !pages.paint))
+        return "The window that prints these pages is not part of this program.";
+    if (pages.paint) {
+        for (int i = 0; i < pages.count; ++i) {
+            if (i > 0) device.newPage();
+            pages.paint(painter, device, i, heading);
+        }
+        return {};
+    }
     for (int i = 0; i < pages.count; ++i) {
         QWidget* window = pages.load(i);
         if (!window) return "The window for page " + std::to_string(i + 1) + " could not be loaded.";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <utility>
@@ -37,6 +38,10 @@ struct WindowPages {
     // rest as text and lines, so its table can be read back and searched;
     // otherwise a window holding a plot is drawn whole as a picture.
     bool textBesidePlots = false;
+    // A document that draws its pages itself, as pages (not as pictures of a
+    // window): given the lines of the page's heading (the simulation's
+    // identifier, the date). Used instead of load when set.
+    std::function<void(QPainter& painter, QPagedPaintDevice& device, int page, const QStringList& heading)> paint;
 };
 
 // Draws window on the current page of the painter's device, scaled to the
@@ -51,7 +56,8 @@ void RenderWindowPage(QPainter& painter, QPagedPaintDevice& device, QWidget* win
 // page, starting on the current page, without ending the document. Returns
 // an empty text on success, or why not, in words (the pages' own failure
 // when they have one).
-std::string PaintWindowPages(QPainter& painter, QPagedPaintDevice& device, const WindowPages& pages);
+std::string PaintWindowPages(QPainter& painter, QPagedPaintDevice& device, const WindowPages& pages,
+                             const QStringList& heading = {});
 
 // The document's name for its file and the printer queue ("Tables",
 // "Diagrams", "Charts", "Persistence") and for a sentence ("tables", ...,

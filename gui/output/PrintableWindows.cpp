@@ -53,17 +53,14 @@ WindowPages PrintableWindowPages(AppState& state, PrintDocument document) {
                 none.failure = window->Problem().toStdString();
                 return none;
             }
-            // The page shows the table and the plot, not the window's buttons;
-            // they keep their room, so nothing else moves.
+            // A page of its own: the heading, the table, the notes and the
+            // plot, drawn for the paper rather than taken from the window.
             window->setModal(false);
-            for (QPushButton* button : window->findChildren<QPushButton*>()) {
-                QSizePolicy policy = button->sizePolicy();
-                policy.setRetainSizeWhenHidden(true);
-                button->setSizePolicy(policy);
-                button->hide();
-            }
-            WindowPages pages{1, [window](int) -> QWidget* { return window.get(); }};
-            pages.textBesidePlots = true;
+            WindowPages pages;
+            pages.count = 1;
+            pages.paint = [window](QPainter& painter, QPagedPaintDevice& device, int, const QStringList& heading) {
+                window->PaintPage(painter, device, heading);
+            };
             return pages;
         }
         case PrintDocument::Tables:

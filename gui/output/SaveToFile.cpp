@@ -11,52 +11,25 @@
 #include "gui/widgets/BusyCursor.h"
 #include "gui/widgets/FileNames.h"
 #include "gui/widgets/MessageBox.h"
+#include "gui/widgets/SaveFileDialog.h"
 
 namespace quarn {
 namespace {
 
 const QString kTitle = QStringLiteral("Save Simulation Data");
 
-// Qt's save dialog takes a name in a folder that does not exist, and the
-// write then fails after the dialog is gone. This one says so while it is
-// still open, and the user picks another place.
-class ResultsFileDialog : public QFileDialog {
-public:
-    using QFileDialog::QFileDialog;
-
-    void accept() override {
-        const QStringList chosen = selectedFiles();
-        if (!chosen.isEmpty()) {
-            const QFileInfo file(chosen.first());
-            // A folder typed as the name is opened by the dialog itself.
-            if (!file.isDir() && !QFileInfo(file.absolutePath()).isDir()) {
-                ShowMessage(this,
-                            QStringLiteral("The folder\r\n") + QDir::toNativeSeparators(file.absolutePath()) +
-                                QStringLiteral("\r\ndoes not exist. Choose a folder that exists."),
-                            kTitle, StyleWarning);
-                return;
-            }
-        }
-        QFileDialog::accept();
-    }
-};
-
 }  // namespace
 
-QString AskResultsFileName(QWidget* parent, const QString& folder, int saveCount) {
-    ResultsFileDialog dialog(parent, kTitle, DefaultOutputFolder(folder));
-    dialog.setObjectName(QStringLiteral("CommonDialog"));
-    // Qt's own dialog, the same on every desktop and in the tests.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.selectFile(CutFileBaseName(QStringLiteral("Sim") + QString::number(saveCount)));
-    if (dialog.exec() != QDialog::Accepted) return {};
-    const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? QString() : chosen.first();
+QString AskResultsFileName(QWidget* parent, const QString& /*folder*/, int saveCount) {
+    // The program's one save dialog: in the documents folder, never the
+    // folder the program runs from.
+    SaveRequest request;
+    request.title = kTitle;
+    request.filters = {QStringLiteral("CSV (*.csv)")};
+    request.suffixes = {QStringLiteral("csv")};
+    request.baseName = QStringLiteral("Sim") + QString::number(saveCount);
+    request.proposeSuffix = false;
+    return AskSaveFileName(parent, request);
 }
 
 bool SaveFile(QWidget* parent, const AppState& state, const QString& path) {

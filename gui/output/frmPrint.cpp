@@ -2,10 +2,13 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -16,6 +19,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -27,6 +32,8 @@
 #include "gui/widgets/ElidedLabel.h"
 #include "gui/widgets/FixedView.h"
 #include "gui/widgets/MessageBox.h"
+#include "gui/widgets/MessageDetails.h"
+#include "gui/widgets/SaveFileDialog.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
 #include "gui/widgets/frmPlacement.h"
@@ -170,6 +177,13 @@ frmPrint::frmPrint(AppState& state, QWidget* parent) : QDialog(parent, kFixedDia
     outputs->addWidget(cmdPrinter_);
     outputs->addWidget(cmdSavePdf_);
     body->addLayout(outputs);
+    // The printer chosen under Printer..., which Print then uses.
+    lblPrinter_ = new ElidedLabel(QString(), this);
+    lblPrinter_->setObjectName(QStringLiteral("lblPrinter"));
+    lblPrinter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPrinter_->setMinimumWidth(Twips(4095));
+    lblPrinter_->hide();
+    body->addWidget(lblPrinter_);
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
@@ -255,7 +269,14 @@ std::string frmPrint::PaintDocuments(QPagedPaintDevice& device, const std::vecto
             ReportWriter w(painter, device);
             PrintSim(w, state_.model, ReportInfoNow());
         } else {
-            failure = PaintWindowPages(painter, device, windows_(documents[i]));
+            // Each page headed, as the tables are, by the simulation's
+            // identifier and the date of printing.
+            const ReportInfo info = ReportInfoNow();
+            QStringList heading{QStringLiteral("Simulation ID: ") + QString::fromStdString(info.SimID)};
+            if (info.PrintDateTime)
+                heading.append(QStringLiteral("Date: ") + QString::fromStdString(info.DateText) +
+                               QStringLiteral("    Time: ") + QString::fromStdString(info.TimeText));
+            failure = PaintWindowPages(painter, device, windows_(documents[i]), heading);
             // Several documents in one file: say which one failed.
             if (!failure.empty() && documents.size() > 1)
                 failure = "The " + DocumentWords(documents[i]).toStdString() + ": " + failure;
@@ -379,10 +400,19 @@ void frmPrint::cmd_Print_Click() {
     }
 
     if (failures.isEmpty()) {
-        ShowMessage(this,
-                    QStringLiteral("No printer is installed, so the documents were saved as PDF files:\r\n") +
-                        written.join(QStringLiteral("\r\n")),
-                    Title(), StyleInfo);
+        // The file names cut short where they are long; the whole paths in
+        // the details.
+        QStringList names;
+        const QFontMetrics fm(font());
+        for (const QString& path : written)
+            names.append(fm.elidedText(QFileInfo(path).fileName(), Qt::ElideMiddle, Twips(6000)));
+        const QString folder = written.isEmpty() ? QString() : QFileInfo(written.first()).absolutePath();
+        ShowMessageWithDetails(
+            this,
+            QStringLiteral("No printer is installed, so the documents were saved as PDF files in\r\n") +
+                fm.elidedText(QDir::toNativeSeparators(folder), Qt::ElideMiddle, Twips(6000)) +
+                QStringLiteral(":\r\n") + names.join(QStringLiteral("\r\n")),
+            Title(), StyleInfo, written.join(QStringLiteral("\r\n")));
         accept();
         return;
     }
@@ -404,6 +434,14 @@ void frmPrint::cmdPreview_Click() {
     QPrintPreviewDialog preview(printer_ ? printer_.get() : &fallback, this);
     preview.setObjectName(QStringLiteral("PrintPreview"));
     preview.setWindowTitle(Title() + QStringLiteral(" - Preview"));
+    // Large enough for its whole toolbar, Print and Page Setup included:
+    // nine tenths of the screen, in the middle of it.
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = area.size() * 0.9;
+        preview.resize(size);
+        preview.move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    }
     std::string failure;
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [&](QPrinter* printer) { failure = PaintDocuments(*printer, documents); });
@@ -420,10 +458,26 @@ void frmPrint::cmdPrinter_Click() {
     if (first) printer_ = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     QPrintDialog dialog(printer_.get(), this);
     dialog.setObjectName(QStringLiteral("PrinterDialog"));
+    dialog.setWindowTitle(QStringLiteral("Choose the Printer"));
     // Every page of each document is printed: no page range.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
                       QAbstractPrintDialog::PrintCollateCopies);
-    if (dialog.exec() != QDialog::Accepted && first) printer_.reset();
+    // The dialog only chooses: its button says so, not "Print" (the dialog
+    // sets its own text as it shows, so it is relabelled once shown).
+    const auto relabel = [&dialog] {
+        if (auto* box = dialog.findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("&Use This Printer"));
+    };
+    relabel();
+    QTimer::singleShot(0, &dialog, relabel);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!accepted && first) printer_.reset();
+    if (!printer_) return;
+    // Said after the choice: Print uses it.
+    const bool toFile = printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty();
+    const QString where = toFile ? QDir::toNativeSeparators(printer_->outputFileName()) : printer_->printerName();
+    lblPrinter_->setFullText(QStringLiteral("Print uses: ") + where);
+    lblPrinter_->setVisible(!where.isEmpty());
 }
 
 void frmPrint::cmdSavePdf_Click() {
@@ -434,17 +488,16 @@ void frmPrint::cmdSavePdf_Click() {
     const QString name = documents.size() == 1 ? base + QStringLiteral(" - ") + DocumentName(documents[0]) : base;
     const QString folder = PdfFolder(state_);
 
-    QFileDialog dialog(this, QStringLiteral("Save as PDF"), QDir(folder).exists() ? folder : QDir::homePath());
-    dialog.setObjectName(QStringLiteral("PdfDialog"));
-    // Qt's own dialog, the same on every desktop and in the tests.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(name + QStringLiteral(".pdf"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString path = dialog.selectedFiles().first();
+    // The program's one save dialog, refusing a folder that does not exist.
+    SaveRequest request;
+    request.title = QStringLiteral("Save as PDF");
+    request.objectName = QStringLiteral("PdfDialog");
+    request.filters = {QStringLiteral("PDF (*.pdf)")};
+    request.suffixes = {QStringLiteral("pdf")};
+    request.baseName = name;
+    request.folder = folder;
+    const QString path = AskSaveFileName(this, request);
+    if (path.isEmpty()) return;
 
     QString failure;
     {

@@ -82,6 +82,7 @@ private:
     WindowSource windows_;
     TitleBand* lblTitle_ = nullptr;
     ElidedLabel* lblChemName_ = nullptr;
+    ElidedLabel* lblPrinter_ = nullptr;  // "lblPrinter": the printer Print uses, once chosen
     QLineEdit* txtSimID_ = nullptr;
     QLineEdit* txtOpt_ = nullptr;
     QCheckBox* chkDate_ = nullptr;

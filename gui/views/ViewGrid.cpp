@@ -1,7 +1,5 @@
 #include "gui/views/ViewGrid.h"
 
-#include "core/engine/Model.h"
-
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -11,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/engine/Model.h"
 #include "core/text/FormatNumber.h"
 #include "gui/widgets/General.h"
 
@@ -139,6 +138,10 @@ void NameGridHeaders(QTableWidget* grid, int headingRows, int row, int column) {
         if (row >= 0 && (r != row || column != 0)) continue;
         SetHeaderText(grid, Qt::Vertical, r, r < heads ? QString() : CellText(grid, r, 0));
     }
+}
+
+void NameRowHeaders(QTableWidget* grid, int column) {
+    for (int r = 0; r < grid->rowCount(); ++r) SetHeaderText(grid, Qt::Vertical, r, CellText(grid, r, column));
 }
 
 namespace {

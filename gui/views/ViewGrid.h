@@ -48,6 +48,11 @@ void FillTransportVelocityRows(QTableWidget* grid, const Environment& env);
 // every heading is set; with one, the headings that cell is part of.
 void NameGridHeaders(QTableWidget* grid, int headingRows, int row = -1, int column = -1);
 
+// Gives a screen reader the row headings of a table that has a header bar of
+// its own across the top: each row is headed by the text of its cell in
+// column. The row header bar may stay hidden.
+void NameRowHeaders(QTableWidget* grid, int column = 0);
+
 // Grows columns to their text where needed and fixes the grid's size to
 // show every cell without scroll bars.
 void FitGrid(QTableWidget* grid);

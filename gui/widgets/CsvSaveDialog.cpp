@@ -1,23 +1,16 @@
 #include "gui/widgets/CsvSaveDialog.h"
 
-#include <QFileDialog>
-
-#include "core/store/Locations.h"
-#include "gui/widgets/FileNames.h"
+#include "gui/widgets/SaveFileDialog.h"
 
 namespace quarn {
 
-QString AskCsvFileName(QWidget* parent, const QString& title, const QString& programFolder, const QString& baseName) {
-    QFileDialog dialog(parent, title, DefaultOutputFolder(programFolder));
-    dialog.setObjectName(QStringLiteral("CommonDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(CutFileBaseName(baseName) + QStringLiteral(".csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
+QString AskCsvFileName(QWidget* parent, const QString& title, const QString& baseName) {
+    SaveRequest request;
+    request.title = title;
+    request.filters = {QStringLiteral("CSV (*.csv)")};
+    request.suffixes = {QStringLiteral("csv")};
+    request.baseName = baseName;
+    return AskSaveFileName(parent, request);
 }
 
 }  // namespace quarn

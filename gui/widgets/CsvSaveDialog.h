@@ -1,7 +1,6 @@
 // The save dialog of the windows that write a CSV file of their own data:
-// Qt's own dialog (the same on every desktop and in the tests), the one
-// filter "CSV (*.csv)", the default extension csv, replacing an existing file
-// confirmed first.
+// the program's one save dialog (SaveFileDialog) with the one filter
+// "CSV (*.csv)" and the default extension csv.
 #pragma once
 
 #include <QString>
@@ -10,10 +9,9 @@ class QWidget;
 
 namespace quarn {
 
-// Opens in the program folder while it may be written, else in the user's
-// documents folder, proposing baseName (cut to a length every file system
-// takes) with ".csv". Returns the chosen path, or an empty text when the
-// user cancelled.
-QString AskCsvFileName(QWidget* parent, const QString& title, const QString& programFolder, const QString& baseName);
+// Opens in the user's documents folder, proposing baseName (cut to a length
+// every file system takes) with ".csv". Returns the chosen path, or an empty
+// text when the user cancelled.
+QString AskCsvFileName(QWidget* parent, const QString& title, const QString& baseName);
 
 }  // namespace quarn

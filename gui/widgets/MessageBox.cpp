@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "gui/widgets/MessageDetails.h"
+
 namespace quarn {
 namespace {
 
@@ -15,7 +17,13 @@ MessageHandler& Handler() {
 void SetMessageHandler(MessageHandler handler) { Handler() = std::move(handler); }
 
 int ShowMessage(QWidget* parent, const QString& text, const QString& title, int style) {
-    if (Handler()) return Handler()(text, title, style);
+    return ShowMessageWithDetails(parent, text, title, style, QString());
+}
+
+int ShowMessageWithDetails(QWidget* parent, const QString& text, const QString& title, int style,
+                           const QString& details) {
+    if (Handler())
+        return Handler()(details.isEmpty() ? text : text + QStringLiteral("\r\n\r\n") + details, title, style);
 
     QMessageBox box(parent);
     box.setWindowTitle(title);
@@ -23,6 +31,11 @@ int ShowMessage(QWidget* parent, const QString& text, const QString& title, int 
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     box.setText(shown);
+    if (!details.isEmpty()) {
+        QString more = details;
+        more.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        box.setDetailedText(more);
+    }
     switch (style) {
         case StyleQuestion:
             box.setIcon(QMessageBox::Question);

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -263,6 +265,11 @@ void PrintTest::dialogPrintsThreeDocumentsAsPdf() {
     QCOMPARE(boxes[0].style, int(StyleInfo));
     QCOMPARE(boxes[0].title, QStringLiteral("Print Simulation"));
     for (const QString& path : {tables, diagrams, charts}) QVERIFY2(boxes[0].text.contains(path), qPrintable(path));
+    // The box itself names the files (cut short when long); the whole paths
+    // are in its details, after an empty line.
+    const QString shown = boxes[0].text.section(QStringLiteral("\r\n\r\n"), 0, 0);
+    QVERIFY(shown.contains(QStringLiteral("Lake_Study_ 2 - Tables.pdf")));
+    QVERIFY2(!shown.contains(tables), qPrintable(shown));
 
     // The tables: six pages with this session's texts and the chemical.
     const QStringList t = Pages(PdfText(tables));
@@ -610,6 +617,7 @@ void PrintTest::previewShowsTheChosenDocuments() {
     auto& boxes = CaptureBoxes();
     int pages = -1;
     QString previewName;
+    QSize previewSize, screenArea;
     OnPrintDialog(w, [&](frmPrint* d) {
         auto* preview = Find<QPushButton>(d, QStringLiteral("cmdPreview"));
         QVERIFY(preview);
@@ -626,6 +634,8 @@ void PrintTest::previewShowsTheChosenDocuments() {
         // its pages are read once it has them.
         WhenModalOf<QPrintPreviewDialog>([&](QPrintPreviewDialog* modal) {
             previewName = modal->objectName();
+            previewSize = modal->size();
+            screenArea = modal->screen()->availableGeometry().size();
             auto* widget = modal->findChild<QPrintPreviewWidget*>();
             auto* poll = new QTimer(modal);
             QObject::connect(poll, &QTimer::timeout, modal, [&pages, widget, modal, poll] {
@@ -641,6 +651,8 @@ void PrintTest::previewShowsTheChosenDocuments() {
         Click(d, "cmd_Cancel");
     });
     QCOMPARE(previewName, QStringLiteral("PrintPreview"));
+    // Opened large, so its toolbar shows whole: nine tenths of the screen.
+    QCOMPARE(previewSize, screenArea * 0.9);
     // The six table pages, the three diagram pages and the persistence
     // page, nothing written.
     QCOMPARE(pages, 10);
@@ -661,6 +673,10 @@ void PrintTest::printerChoiceIsUsedByTheNextPrint() {
             auto* dialog = qobject_cast<QPrintDialog*>(modal);
             if (!dialog) return;
             sawDialog = true;
+            // It chooses, not prints, and says so.
+            auto* box = dialog->findChild<QDialogButtonBox*>();
+            QVERIFY(box && box->button(QDialogButtonBox::Ok));
+            QTRY_COMPARE(box->button(QDialogButtonBox::Ok)->text(), QStringLiteral("&Use This Printer"));
             // What a user does in it: print to a file of their choosing.
             dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
             dialog->printer()->setOutputFileName(chosen);
@@ -669,6 +685,10 @@ void PrintTest::printerChoiceIsUsedByTheNextPrint() {
             dialog->accept();
         });
         Click(d, "cmdPrinter");
+        // Told after: Print uses the choice.
+        auto* told = Find<QLabel>(d, QStringLiteral("lblPrinter"));
+        QVERIFY(told && !told->isHidden());
+        QCOMPARE(told->text(), QStringLiteral("Print uses: ") + QDir::toNativeSeparators(chosen));
         Find<QCheckBox>(d, QStringLiteral("chkPrint_0"))->setChecked(true);
         Click(d, "cmd_Print");
     });
@@ -802,6 +822,9 @@ void PrintTest::persistencePageIsTheScreeningWindow() {
     }
     // Not the window's buttons.
     QVERIFY2(!page.contains(QRegularExpression(QStringLiteral("\\bOK\\b|\\bCopy\\b"))), qPrintable(page));
+    // Headed as the other documents are: the simulation and the date.
+    QVERIFY2(page.contains(QStringLiteral("Simulation ID: Run 1")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("Date: ")), qPrintable(page));
 }
 
 // A chemical that cannot be screened: its page is named as failed with the

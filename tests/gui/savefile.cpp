@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -136,7 +138,11 @@ void SaveFileTest::dialogNameCountsSavesAndCancelWritesNothing() {
     QVERIFY(seen.shown);
     QCOMPARE(seen.objectName, QStringLiteral("CommonDialog"));
     QCOMPARE(seen.title, QStringLiteral("Save Simulation Data"));
-    QCOMPARE(seen.folder, QDir(s.state.ProgramDir).absolutePath());
+    // The documents folder (the home folder when there is none), never the
+    // program's own.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(seen.folder, QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath()).absolutePath());
+    QVERIFY(seen.folder != QDir(s.state.ProgramDir).absolutePath());
     QCOMPARE(seen.name, QStringLiteral("Sim1"));
     QCOMPARE(seen.suffix, QStringLiteral("csv"));
     QCOMPARE(seen.filters, QStringList{QStringLiteral("CSV (*.csv)")});

@@ -4,11 +4,13 @@
 // Copy, a long name, a chemical that cannot be screened, and the main
 // window's button that opens it with Results.
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
@@ -19,6 +21,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 #include "core/engine/Engine.h"
 #include "core/store/ChemicalCsv.h"
@@ -145,8 +148,26 @@ private slots:
         auto* view = screen.findChild<QChartView*>(QStringLiteral("chtScreening"));
         QVERIFY(view && view->chart());
         const auto axes = view->chart()->axes();
-        QCOMPARE(axes.size(), 2);
-        for (QAbstractAxis* axis : axes) QVERIFY(qobject_cast<QLogValueAxis*>(axis));
+        // Each direction: a log axis that places the points, and the axis
+        // that writes its powers of ten in the program's number format.
+        QCOMPARE(axes.size(), 4);
+        int logAxes = 0;
+        for (QAbstractAxis* axis : axes) {
+            if (auto* log = qobject_cast<QLogValueAxis*>(axis)) {
+                ++logAxes;
+                QVERIFY(!log->isVisible());
+                continue;
+            }
+            auto* powers = qobject_cast<QCategoryAxis*>(axis);
+            QVERIFY(powers);
+            QVERIFY(powers->count() >= 2);
+            for (const QString& tick : powers->categoriesLabels()) {
+                const double at = powers->endValue(tick);
+                QCOMPARE(at, std::round(at));
+                QCOMPARE(tick, FN(std::pow(10.0, at)));
+            }
+        }
+        QCOMPARE(logAxes, 2);
         int dashed = 0, points = 0;
         bool own = false, popLike = false;
         for (QAbstractSeries* s : view->chart()->series()) {
@@ -225,6 +246,41 @@ private slots:
             QVERIFY(qobject_cast<QScatterSeries*>(s)->pointLabelsFormat() != QStringLiteral("POP-like"));
         }
         QVERIFY(view->accessibleDescription().contains(QStringLiteral("No boundary lines")));
+    }
+
+    void labelsStayApartAndInsideThePlot() {
+        const QString longName = QStringLiteral(
+            "Poly(oxy-1,2-ethanediyl), alpha-[2-[bis(2-hydroxyethyl)amino]ethyl]-"
+            "omega-hydroxy-, N-(C12-18 and C18-unsaturated alkyl) derivatives");
+        ComputeBenzene(state, longName.toStdString());
+        frmScreening screen(state);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        auto* view = screen.findChild<QChartView*>(QStringLiteral("chtScreening"));
+        QChart* chart = view->chart();
+        const QRectF area = chart->plotArea();
+        std::vector<QGraphicsSimpleTextItem*> labels;
+        for (QGraphicsItem* item : chart->childItems())
+            if (item->data(0).toString() == QStringLiteral("PlotLabel"))
+                labels.push_back(static_cast<QGraphicsSimpleTextItem*>(item));
+        QCOMPARE(int(labels.size()), 10);  // the chemical, "POP-like" and eight references
+        bool own = false;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const QRectF r = labels[i]->mapRectToParent(labels[i]->boundingRect());
+            QVERIFY2(area.adjusted(-1, -1, 1, 1).contains(r), qPrintable(labels[i]->text()));
+            for (std::size_t j = 0; j < i; ++j) {
+                const QRectF other = labels[j]->mapRectToParent(labels[j]->boundingRect());
+                QVERIFY2(!r.adjusted(1, 1, -1, -1).intersects(other),
+                         qPrintable(labels[i]->text() + QStringLiteral(" / ") + labels[j]->text()));
+            }
+            if (labels[i]->toolTip() == longName) {
+                // Cut short on the plot, whole in the tooltip.
+                own = true;
+                QVERIFY(labels[i]->text().endsWith(QChar(0x2026)));
+                QVERIFY(labels[i]->text().size() < longName.size());
+            }
+        }
+        QVERIFY(own);
     }
 
     void longNameKeepsTheWindowsSize() {

@@ -326,48 +326,97 @@ private slots:
         QCOMPARE(Series(view->chart(), QStringLiteral("Emission stops"))->at(0).x(), 10.0);
     }
 
-    void tableHoldsTheCharacteristicTimesInHoursAndDays() {
+    void tableHoldsTheCharacteristicTimesInTheChosenUnit() {
         frmTimeCourse screen(state);
         auto* grid = screen.findChild<QTableWidget*>(QStringLiteral("grdTimes"));
-        QVERIFY(grid);
+        auto* unit = screen.findChild<QComboBox*>(QStringLiteral("cboTimesUnit"));
+        QVERIFY(grid && unit);
+        QCOMPARE(unit->accessibleName(), QStringLiteral("Characteristic times unit"));
         QCOMPARE(grid->rowCount(), 6);
-        QCOMPARE(grid->columnCount(), 10);
-        const QStringList headings = {QStringLiteral("Amount in"),        QStringLiteral("Steady state (kg)"),
-                                      QStringLiteral("Rise to 50 % (h)"), QStringLiteral("Rise to 50 % (d)"),
-                                      QStringLiteral("Rise to 95 % (h)"), QStringLiteral("Rise to 95 % (d)"),
-                                      QStringLiteral("Fall to 50 % (h)"), QStringLiteral("Fall to 50 % (d)"),
-                                      QStringLiteral("Fall to 5 % (h)"),  QStringLiteral("Fall to 5 % (d)")};
-        for (int c = 0; c < headings.size(); ++c) QCOMPARE(Cell(grid, 0, c), headings[c]);
+        QCOMPARE(grid->columnCount(), 6);
         const char* rows[5] = {"Total", "Air", "Water", "Soil", "Sediment"};
         const int parts[5] = {4, 0, 1, 2, 3};
         const CharacteristicTimesResult& r = screen.times();
-        for (int row = 0; row < 5; ++row) {
-            QCOMPARE(Cell(grid, row + 1, 0), QString::fromLatin1(rows[row]));
-            const CharacteristicTimes& t = r.parts[std::size_t(parts[row])];
-            QVERIFY(t.applicable);
-            QCOMPARE(Cell(grid, row + 1, 1), FN(r.steadyStateKg[std::size_t(parts[row])]));
-            const double hours[4] = {t.Rise50H, t.Rise95H, t.Clear50H, t.Clear95H};
-            for (int k = 0; k < 4; ++k) {
-                QVERIFY(hours[k] > 0);
-                QCOMPARE(Cell(grid, row + 1, 2 + 2 * k), FN(hours[k]));
-                QCOMPARE(Cell(grid, row + 1, 3 + 2 * k), FN(hours[k] / 24));
+        // One column per time; hours, days (24 h) and years (8760 h).
+        struct Case {
+            int index;
+            const char* unit;
+            double hours;
+        };
+        for (const Case& c : {Case{0, "hours", 1}, Case{2, "years", 8760}, Case{1, "days", 24}}) {
+            unit->setCurrentIndex(c.index);
+            const QString u = QString::fromLatin1(c.unit);
+            QCOMPARE(unit->currentText(), u);
+            const QStringList headings = {QStringLiteral("Amount in"),
+                                          QStringLiteral("Steady state (kg)"),
+                                          QStringLiteral("Rise to 50 % (%1)").arg(u),
+                                          QStringLiteral("Rise to 95 % (%1)").arg(u),
+                                          QStringLiteral("Fall to 50 % (%1)").arg(u),
+                                          QStringLiteral("Fall to 5 % (%1)").arg(u)};
+            for (int col = 0; col < headings.size(); ++col) QCOMPARE(Cell(grid, 0, col), headings[col]);
+            for (int row = 0; row < 5; ++row) {
+                QCOMPARE(Cell(grid, row + 1, 0), QString::fromLatin1(rows[row]));
+                const CharacteristicTimes& t = r.parts[std::size_t(parts[row])];
+                QVERIFY(t.applicable);
+                QCOMPARE(Cell(grid, row + 1, 1), FN(r.steadyStateKg[std::size_t(parts[row])]));
+                const double hours[4] = {t.Rise50H, t.Rise95H, t.Clear50H, t.Clear95H};
+                for (int k = 0; k < 4; ++k) {
+                    QVERIFY(hours[k] > 0);
+                    QCOMPARE(Cell(grid, row + 1, 2 + k), FN(hours[k] / c.hours));
+                }
             }
+            // The screen reader hears each cell with its column and row.
+            QCOMPARE(grid->horizontalHeaderItem(2)->text(), headings[2]);
+            QCOMPARE(grid->verticalHeaderItem(2)->text(), QStringLiteral("Air"));
         }
         // The steady state is the Level III one (stored in single precision).
         for (std::size_t c = 0; c < 4; ++c)
             QVERIFY(std::abs(r.steadyStateKg[c] / state.model.LevelIIIResult.AmountKg[c] - 1) < 1E-5);
 
-        // Copy: the whole table, tab-separated, one line per row.
+        // Copy: the whole table in days, tab-separated, one line per row.
         grid->setCurrentCell(2, 3);
         QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("cmdCopy")), Qt::LeftButton);
         const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 6);
-        QCOMPARE(lines[0], headings.join(QLatin1Char('\t')));
+        QCOMPARE(lines[0], QStringLiteral("Amount in\tSteady state (kg)\tRise to 50 % (days)\tRise to 95 % "
+                                          "(days)\tFall to 50 % (days)\tFall to 5 % (days)"));
         const CharacteristicTimes& total = r.parts[4];
-        QCOMPARE(lines[1], QStringLiteral("Total\t%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9")
-                               .arg(FN(r.steadyStateKg[4]), FN(total.Rise50H), FN(total.Rise50H / 24),
-                                    FN(total.Rise95H), FN(total.Rise95H / 24), FN(total.Clear50H),
-                                    FN(total.Clear50H / 24), FN(total.Clear95H), FN(total.Clear95H / 24)));
+        QCOMPARE(lines[1], QStringLiteral("Total\t%1\t%2\t%3\t%4\t%5")
+                               .arg(FN(r.steadyStateKg[4]), FN(total.Rise50H / 24), FN(total.Rise95H / 24),
+                                    FN(total.Clear50H / 24), FN(total.Clear95H / 24)));
+    }
+
+    void tableStartsInTheUnitOfTheLongestTime() {
+        // Half-lives of an hour: every time under three days, in hours.
+        // Benzene: up to 88.8 days. PCB 153: its sediment takes decades.
+        struct Case {
+            const char* chemical;
+            const char* unit;
+        };
+        for (const Case& c : {Case{"fast", "hours"}, Case{"benzene", "days"}, Case{"pcb153", "years"}}) {
+            if (QLatin1String(c.chemical) == QLatin1String("fast"))
+                Compute(state, "Fast", 78.11f, 1780, 12700, 2.13f, 5.5f, {1, 1, 1, 1});
+            else if (QLatin1String(c.chemical) == QLatin1String("benzene"))
+                ComputeBenzene(state);
+            else
+                ComputePcb153(state);
+            frmTimeCourse screen(state);
+            QCOMPARE(screen.findChild<QComboBox*>(QStringLiteral("cboTimesUnit"))->currentText(),
+                     QString::fromLatin1(c.unit));
+        }
+    }
+
+    void escLeavesAsOkAndTheUnitBoxesAreNamed() {
+        frmTimeCourse screen(state);
+        QCOMPARE(screen.findChild<QComboBox*>(QStringLiteral("cboTStopUnit"))->accessibleName(),
+                 QStringLiteral("Stop time unit"));
+        QCOMPARE(screen.findChild<QComboBox*>(QStringLiteral("cboTEndUnit"))->accessibleName(),
+                 QStringLiteral("End time unit"));
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTest::keyClick(&screen, Qt::Key_Escape);
+        QVERIFY(!screen.isVisible());
+        QCOMPARE(screen.result(), int(QDialog::Accepted));
     }
 
     void saveDataWritesTheSeriesAsUtf8Csv() {

@@ -1,0 +1,190 @@
+// The analysis windows on a 1024×768 screen: each opens inside the screen's
+// available area with its buttons in view, at the desktop font it is run with
+// (the test runs twice, the second time at 125 %: QT_FONT_DPI=120), and with
+// a chemical name of 298 characters. The offscreen platform is given a
+// screen of that size before the application starts.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QChartView>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "core/engine/Engine.h"
+#include "gui/analysis/frmScreening.h"
+#include "gui/analysis/frmTimeCourse.h"
+#include "gui/analysis/frmUncertainty.h"
+#include "gui/widgets/AppState.h"
+#include "gui/widgets/General.h"
+#include "gui/widgets/MessageBox.h"
+
+using namespace quarn;
+
+namespace {
+
+void ComputeBenzene(AppState& state, const std::string& name) {
+    Model& m = state.model;
+    m.Chemical = Chemical{};
+    m.Chemical.ChemName = name;
+    m.Chemical.ChemType = 1;
+    m.Chemical.MolMass = 78.11f;
+    m.Chemical.DataTempC = 25;
+    m.Chemical.DataTempK = 298.15f;
+    m.Chemical.WatSol_g = 1780;
+    m.Chemical.VapPress = 12700;
+    m.Chemical.LogKow = 2.13f;
+    m.Chemical.MeltPtC = 5.5f;
+    m.Chemical.HalfLifeH = {170, 170, 550, 1700};
+    SetStandardEnvironment(m);
+    m.Emissions.AmountL1Kg = 100000;
+    m.Emissions.RateL2KgH = 1000;
+    m.Emissions.RateL3KgH = {1000, 1000, 1000, 0};
+    QVERIFY(ComputeModel(m).ok);
+}
+
+// A name of 298 characters, words and all.
+QString LongName() {
+    QString name = QStringLiteral(
+        "Poly(oxy-1,2-ethanediyl), alpha-[2-[bis(2-hydroxyethyl)amino]ethyl]-omega-hydroxy-, "
+        "N-(C12-18 and C18-unsaturated alkyl) derivatives, compounds with ");
+    while (name.size() < 298) name += QStringLiteral("polyethylene glycol mono(hydrogen sulfate) ");
+    return name.left(298);
+}
+
+std::unique_ptr<QDialog> Open(const QString& which, AppState& state) {
+    if (which == QLatin1String("screening")) return std::make_unique<frmScreening>(state);
+    if (which == QLatin1String("uncertainty")) return std::make_unique<frmUncertainty>(state);
+    return std::make_unique<frmTimeCourse>(state);
+}
+
+}  // namespace
+
+class AnalysisFitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY(dir.isValid());
+        QDir(dir.path()).mkpath(QStringLiteral("DataFile"));
+        SetMessageHandler([](const QString&, const QString&, int) { return 1; });
+        InitSession(state, dir.path());
+    }
+    void cleanup() { SetMessageHandler({}); }
+
+    void windowLiesInsideTheScreen_data() {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("longName");
+        for (const char* w : {"screening", "uncertainty", "timecourse"}) {
+            QTest::newRow(w) << QString::fromLatin1(w) << false;
+            QTest::newRow((std::string(w) + " long name").c_str()) << QString::fromLatin1(w) << true;
+        }
+    }
+    void windowLiesInsideTheScreen() {
+        QFETCH(QString, which);
+        QFETCH(bool, longName);
+        const QString name = longName ? LongName() : QStringLiteral("Benzene");
+        QCOMPARE(name.size(), longName ? 298 : 7);
+        ComputeBenzene(state, name.toStdString());
+        std::unique_ptr<QDialog> window = Open(which, state);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // A window manager frames the window as it maps it.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) QTest::qWait(300);
+        const QRect area = window->screen()->availableGeometry();
+        // The screen has 1024×768 pixels; at 125 % Qt counts them in units
+        // of 1.25 pixels.
+        QCOMPARE(window->screen()->geometry().size() * window->devicePixelRatio(), QSize(1024, 768));
+        QVERIFY2(area.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1x%2 at %3,%4")
+                                                                        .arg(window->frameGeometry().width())
+                                                                        .arg(window->frameGeometry().height())
+                                                                        .arg(window->frameGeometry().x())
+                                                                        .arg(window->frameGeometry().y())));
+        // Room left for a window manager's title bar and borders.
+        QVERIFY(window->width() <= area.width() - 12);
+        QVERIFY(window->height() <= area.height() - 36);
+
+        // OK and Help are in view, whatever the content does.
+        for (const char* button : {"cmdOK", "cmdHelp"}) {
+            auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
+            QVERIFY2(b && b->isVisible(), button);
+            const QRect in(b->mapTo(window.get(), QPoint(0, 0)), b->size());
+            QVERIFY2(window->rect().contains(in), button);
+        }
+        // Across, everything shows: no part of a picture or a table is
+        // cut off at the right.
+        auto* content = window->findChild<QScrollArea*>(QStringLiteral("scrContent"));
+        QVERIFY(content);
+        QVERIFY(!content->horizontalScrollBar()->isVisible());
+        QList<QWidget*> parts;
+        for (QChartView* v : window->findChildren<QChartView*>()) parts.append(v);
+        for (QTableWidget* t : window->findChildren<QTableWidget*>()) parts.append(t);
+        QVERIFY(!parts.isEmpty());
+        for (QWidget* part : parts) {
+            const int right = part->mapTo(content->viewport(), QPoint(part->width(), 0)).x();
+            QVERIFY2(right <= content->viewport()->width(), qPrintable(part->objectName()));
+        }
+        const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+        if (!shots.isEmpty()) {
+            QTest::qWait(100);
+            // The whole screen under a window manager, else the window.
+            const bool real = QGuiApplication::platformName() != QLatin1String("offscreen");
+            (real ? window->screen()->grabWindow(0) : window->grab())
+                .save(QStringLiteral("%1/fit-%2%3-%4.png")
+                          .arg(shots, which, longName ? QStringLiteral("-long") : QString())
+                          .arg(qEnvironmentVariable("QT_FONT_DPI", QStringLiteral("96"))));
+            if (auto* uncertainty = qobject_cast<frmUncertainty*>(window.get())) {
+                // And with results, the bottom scrolled into view.
+                uncertainty->findChild<QLineEdit*>(QStringLiteral("txtSamples"))->setText(QStringLiteral("100"));
+                QSignalSpy ended(uncertainty, &frmUncertainty::runEnded);
+                uncertainty->findChild<QAbstractButton*>(QStringLiteral("cmdRun"))->click();
+                QVERIFY(!ended.isEmpty() || ended.wait(60000));
+                content->verticalScrollBar()->setValue(content->verticalScrollBar()->maximum());
+                QTest::qWait(200);
+                (real ? window->screen()->grabWindow(0) : window->grab())
+                    .save(QStringLiteral("%1/fit-uncertainty-run%2-%3.png")
+                              .arg(shots, longName ? QStringLiteral("-long") : QString())
+                              .arg(qEnvironmentVariable("QT_FONT_DPI", QStringLiteral("96"))));
+            }
+        }
+    }
+
+private:
+    QTemporaryDir dir;
+    AppState state;
+};
+
+int main(int argc, char** argv) {
+    // A screen of 1024×768; QT_FONT_DPI, when set, gives the desktop font
+    // scale.
+    const QString config =
+        QDir::temp().filePath(QStringLiteral("quarn-analysisfit-%1.json").arg(QCoreApplication::applicationPid()));
+    {
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly)) return 2;
+        file.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1024, "height": 768}]})");
+    }
+    // Under a real X server (xvfb-run with a window manager, to look at the
+    // windows with their frames) the platform is left as it is.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        AnalysisFitTest test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    QFile::remove(config);
+    return status;
+}
+
+#include "analysisfit.moc"
