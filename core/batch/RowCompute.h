@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +70,9 @@ struct RowSettings {
     long uncertaintySamples = 0;
     std::uint64_t uncertaintySeed = 1;
     std::vector<std::pair<std::string, double>> uncertaintyCf;
+    // When set and true, a row's uncertainty sampling stops early and the row
+    // fails (a user stopped the run); looked at between blocks of samples.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Why a row has no result: the column (or the quantity of a computation
