@@ -84,8 +84,9 @@ void BatchRun::Begin() {
     if (keepRefused_) {
         summary.pop_back();  // the line end
         summary += ",Error\n";
-        // A refused row's result cells after ChemName: one comma each.
-        emptyResults_.assign(static_cast<std::size_t>(std::count(summary.begin(), summary.end(), ',')) - 1, ',');
+        // A refused row's cells after ChemName (the empty results and Error):
+        // one comma each.
+        emptyResults_.assign(static_cast<std::size_t>(std::count(summary.begin(), summary.end(), ',')), ',');
     }
     line += summary;
     Write(line.data(), line.size());

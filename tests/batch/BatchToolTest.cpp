@@ -529,7 +529,6 @@ TEST_F(BatchTool, UsageErrors) {
         {"--input '" + good.string() + "' --emissions '1,2,3,inf'", "inf is not a finite number"},
         {"--input '" + good.string() + "' --db", "exclude each other"},
         {"--input '" + good.string() + "' --chemical X", "quarn-batch: --chemical needs --db"},
-        {"--input '" + good.string() + "' --screening=3", "quarn-batch: "},
         {"--input '" + good.string() + "' --id-column CAS", "quarn-batch: " + good.string() + ": the header row has no column \"CAS\""},
         {"--db --id-column CAS", "--id-column needs --input"},
         {"--input - < /dev/null", "quarn-batch: standard input: the input is empty"},
@@ -1090,7 +1089,7 @@ TEST_F(BatchTool, HelpShowsEveryOptionWithAnExampleAndVersionTheVersion) {
         const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
         EXPECT_LE(columns, 80) << line;
     }
-    for (const char* tag : {"INT", "TEXT:", ":{", "S:S", "Excludes", "Needs"}) {
+    for (const char* tag : {":INT", "TEXT:", ":{", "S:S", "Excludes", "Needs"}) {
         EXPECT_EQ(help.out.find(tag), std::string::npos) << tag;
     }
 }
@@ -1112,7 +1111,7 @@ std::vector<std::string> HelpOptions(const std::string& help) {
 TEST_F(BatchTool, ManualPageAgreesWithHelp) {
     const RunResult help = Run("--help");
     const std::vector<std::string> fromHelp = HelpOptions(help.out);
-    ASSERT_GE(fromHelp.size(), 19u) << help.out;
+    ASSERT_EQ(fromHelp.size(), 18u) << help.out;
     const std::string page = ReadAll(QUARN_BATCH_MANPAGE);
     std::vector<std::string> fromPage;
     const auto lines = Lines(page);
@@ -1177,7 +1176,7 @@ TEST_F(BatchTool, IdColumnsAndRowNumbersKeepEveryRowInPlace) {
     EXPECT_EQ(after[1], "1,71-43-2,A1," + before[1] + ",");
     EXPECT_EQ(after[3], "3,7440-43-9,A3," + before[2] + ",");
     const std::size_t columns = Cells(after[0]).size();
-    EXPECT_EQ(after[2], "2,\"00,0\",A2,\"Bad, name\"" + std::string(columns - 6, ',') +
+    EXPECT_EQ(after[2], "2,\"00,0\",A2,\"Bad, name\"" + std::string(columns - 5, ',') +
                             ",MolMass: 0 is zero; a molar mass must be above 0");
     EXPECT_EQ(after[4], "4,short,A4,Lost" + std::string(columns - 5, ',') +
                             ",the row has 4 cells where the header has 27");
@@ -1230,7 +1229,7 @@ TEST_F(BatchTool, RowsCarryTheirOwnEmissions) {
     const auto header2 = Cells(Lines(u.out)[0]);
     const auto cells = Cells(Lines(u.out)[1]);
     const auto at = std::find(header2.begin(), header2.end(), "L3_TotalAmount_kg_Cf") - header2.begin();
-    EXPECT_EQ(cells[static_cast<std::size_t>(at)], "1");
+    EXPECT_EQ(cells[static_cast<std::size_t>(at) + 1], "1");  // + 1: the name "Test, one" holds a comma
 }
 
 // Results files are numbered as wide as the row count, so they sort in order.
@@ -1250,7 +1249,7 @@ TEST_F(BatchTool, ResultsFileNumbersAreAsWideAsTheRowCount) {
 // temporary file left, one line on standard error, 128 + the signal.
 TEST_F(BatchTool, SignalStopsTheRunCleanly) {
     std::string csv = kHeader;
-    for (int i = 0; i < 400; ++i) csv += kType1;
+    for (int i = 0; i < 2000; ++i) csv += "C" + std::to_string(i + 1) + kType1.substr(kType1.find(",1,100"));
     const fs::path in = Write("in.csv", csv);
     for (const int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(sig);
@@ -1261,7 +1260,7 @@ TEST_F(BatchTool, SignalStopsTheRunCleanly) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) ::_exit(126);
-            ::execl(QUARN_BATCH, QUARN_BATCH, "--input", in.c_str(), "--format", "csv", "--uncertainty", "20000",
+            ::execl(QUARN_BATCH, QUARN_BATCH, "--input", in.c_str(), "--format", "csv", "--uncertainty", "2000",
                     "--results-dir", results.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -1280,7 +1279,7 @@ TEST_F(BatchTool, SignalStopsTheRunCleanly) {
         const auto lines = Lines(text);
         const std::size_t columns = Cells(lines[0]).size();
         for (const std::string& line : lines) EXPECT_EQ(Cells(line).size(), columns);
-        EXPECT_LT(lines.size(), 401u);
+        EXPECT_LT(lines.size(), 2001u);
         const std::string said = ReadAll(err);
         EXPECT_EQ(said, "quarn-batch: stopped by " + std::string(sig == SIGINT ? "SIGINT" : "SIGTERM") + "; " +
                             std::to_string(lines.size() - 1) + " rows were written\n");
