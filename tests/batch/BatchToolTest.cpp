@@ -1234,12 +1234,18 @@ TEST_F(BatchTool, RowsCarryTheirOwnEmissions) {
 
 // Results files are numbered as wide as the row count, so they sort in order.
 TEST_F(BatchTool, ResultsFileNumbersAreAsWideAsTheRowCount) {
-    std::string csv = kHeader;
-    for (int i = 0; i < 10000; ++i) csv += "C" + std::to_string(i + 1) + kType1.substr(kType1.find(",1,100"));
+    // Ten thousand rows; all but the first and the last refused (no molar
+    // mass), so that only two files are written.
+    const std::string good = kType1.substr(kType1.find(",1,100"));
+    const std::string refused = ",1,,25" + good.substr(good.find(",25,") + 3);
+    std::string csv = kHeader + "C1" + good;
+    for (int i = 2; i < 10000; ++i) csv += "C" + std::to_string(i) + refused;
+    csv += "C10000" + good;
     const fs::path in = Write("in.csv", csv);
     const fs::path out = dir / "out";
     const RunResult r = Run("--input '" + in.string() + "' --format csv --results-dir '" + out.string() + "'");
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 1);
+    EXPECT_EQ(Lines(r.err).size(), 9998u);
     EXPECT_TRUE(fs::exists(out / "00001-C1.csv"));
     EXPECT_TRUE(fs::exists(out / "10000-C10000.csv"));
     EXPECT_FALSE(fs::exists(out / "0001-C1.csv"));
