@@ -529,7 +529,8 @@ TEST_F(BatchTool, UsageErrors) {
         {"--input '" + good.string() + "' --emissions '1,2,3,inf'", "inf is not a finite number"},
         {"--input '" + good.string() + "' --db", "exclude each other"},
         {"--input '" + good.string() + "' --chemical X", "quarn-batch: --chemical needs --db"},
-        {"--input '" + good.string() + "' --id-column CAS", "quarn-batch: " + good.string() + ": the header row has no column \"CAS\""},
+        {"--input '" + good.string() + "' --id-column CAS",
+         "quarn-batch: " + good.string() + ": the header row has no column \"CAS\""},
         {"--db --id-column CAS", "--id-column needs --input"},
         {"--input - < /dev/null", "quarn-batch: standard input: the input is empty"},
         {"--input - <&-", "quarn-batch: cannot read standard input: "},
@@ -633,7 +634,8 @@ TEST_F(BatchTool, ChemicalTypeMustBeExactlyOneTwoOrThree) {
     const auto err = Lines(r.err);
     ASSERT_EQ(err.size(), std::size(refused)) << r.err;
     for (std::size_t i = 0; i < err.size(); ++i) {
-        EXPECT_EQ(err[i], "row " + std::to_string(i + 1) + " (\"type " + refused[i] + "\"): " + TypeMessage(refused[i]));
+        EXPECT_EQ(err[i],
+                  "row " + std::to_string(i + 1) + " (\"type " + refused[i] + "\"): " + TypeMessage(refused[i]));
     }
     const auto out = Lines(r.out);
     ASSERT_EQ(out.size(), 2u);
@@ -1157,13 +1159,14 @@ TEST_F(BatchTool, ProgressOnlyOnATerminal) {
 // in CSV and in JSON; without the options the output is as before.
 TEST_F(BatchTool, IdColumnsAndRowNumbersKeepEveryRowInPlace) {
     const std::string zeroMass = "\"Bad, name\",1,0,25,10,1,3,0,,,,,,,,,,,,,24,48,96,192";
-    const fs::path in = Write("in.csv", "CAS,Inventory ID," + kHeader.substr(0, kHeader.size() - 1) + ",Note\n" +
-                                            "71-43-2,A1," + kType1.substr(0, kType1.size() - 1) + ",x\n" +
-                                            "\"00,0\",A2," + zeroMass + ",y\n" + "7440-43-9,A3," +
-                                            kType2.substr(0, kType2.size() - 1) + ",z\n" + "short,A4,Lost,1\n");
+    const fs::path in =
+        Write("in.csv", "CAS,Inventory ID," + kHeader.substr(0, kHeader.size() - 1) + ",Note\n" + "71-43-2,A1," +
+                            kType1.substr(0, kType1.size() - 1) + ",x\n" + "\"00,0\",A2," + zeroMass + ",y\n" +
+                            "7440-43-9,A3," + kType2.substr(0, kType2.size() - 1) + ",z\n" + "short,A4,Lost,1\n");
     const RunResult plain = Run("--input '" + in.string() + "' --format csv");
     EXPECT_EQ(plain.status, 1);
-    const RunResult r = Run("--input '" + in.string() + "' --format csv --row-numbers --id-column CAS "
+    const RunResult r = Run("--input '" + in.string() +
+                            "' --format csv --row-numbers --id-column CAS "
                             "--id-column 'inventory id'");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, plain.err);
@@ -1178,8 +1181,8 @@ TEST_F(BatchTool, IdColumnsAndRowNumbersKeepEveryRowInPlace) {
     const std::size_t columns = Cells(after[0]).size();
     EXPECT_EQ(after[2], "2,\"00,0\",A2,\"Bad, name\"" + std::string(columns - 5, ',') +
                             ",MolMass: 0 is zero; a molar mass must be above 0");
-    EXPECT_EQ(after[4], "4,short,A4,Lost" + std::string(columns - 5, ',') +
-                            ",the row has 4 cells where the header has 27");
+    EXPECT_EQ(after[4],
+              "4,short,A4,Lost" + std::string(columns - 5, ',') + ",the row has 4 cells where the header has 27");
 
     const RunResult json = Run("--input '" + in.string() + "' --id-column CAS");
     EXPECT_EQ(json.status, 1);
@@ -1307,13 +1310,18 @@ TEST_F(BatchTool, SemicolonsBomAndNamesOutsideTheCodePage) {
     const std::string alpha = "\xCE\xB1-HCH" + kType1.substr(kType1.find(",1,100"));
     const fs::path in = Write("in.csv", kHeader + alpha);
     const RunResult bom = Run("--input '" + in.string() + "' --format csv --bom");
-    EXPECT_EQ(bom.out.rfind("\xEF\xBB\xBF" "ChemName,", 0), 0u);
+    EXPECT_EQ(bom.out.rfind("\xEF\xBB\xBF"
+                            "ChemName,",
+                            0),
+              0u);
     EXPECT_EQ(Run("--input '" + in.string() + "' --format csv").out.rfind("ChemName,", 0), 0u);
 
-    const RunResult files = Run("--input '" + in.string() + "' --format csv --results-dir '" + (dir / "o").string() + "'");
+    const RunResult files =
+        Run("--input '" + in.string() + "' --format csv --results-dir '" + (dir / "o").string() + "'");
     EXPECT_EQ(files.status, 0);
-    EXPECT_EQ(files.err, "row 1 (\"\xCE\xB1-HCH\"): warning: the name has characters that Windows-1252 lacks; the "
-                         "results file shows each as ?\n");
+    EXPECT_EQ(files.err,
+              "row 1 (\"\xCE\xB1-HCH\"): warning: the name has characters that Windows-1252 lacks; the "
+              "results file shows each as ?\n");
 }
 
 int main(int argc, char* argv[]) {
