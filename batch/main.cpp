@@ -350,27 +350,37 @@ int main(int argc, char** argv) {
     bool rowNumbers = false;
     bool bom = false;
 
-    auto* inputOpt = app.add_option("--input", input);
-    auto* dbOpt = app.add_option("--db", db)->expected(0, 1);
-    auto* chemOpt = app.add_option("--chemical", chemical);
-    app.add_option("--emissions", emissions);
-    app.add_option("--format", format);
+    auto* inputOpt = app.add_option("--input", input)->type_name("FILE|-");
+    auto* dbOpt = app.add_option("--db", db)->expected(0, 1)->type_name("PATH");
+    auto* chemOpt = app.add_option("--chemical", chemical)->type_name("NAME");
+    app.add_option("--emissions", emissions)->type_name("AIR,WATER,SOIL,SEDIMENT");
+    app.add_option("--format", format)->type_name("jsonl|csv");
     app.add_flag("--screening", screening);
     app.add_flag("--time-course", timeCourse);
-    auto* uncertaintyOpt = app.add_option("--uncertainty", samplesText);
-    auto* seedOpt = app.add_option("--seed", seedText);
-    auto* cfOpt = app.add_option("--cf", cfTexts);
-    auto* idOpt = app.add_option("--id-column", idColumns);
+    auto* uncertaintyOpt = app.add_option("--uncertainty", samplesText)->type_name("N");
+    auto* seedOpt = app.add_option("--seed", seedText)->type_name("S");
+    auto* cfOpt = app.add_option("--cf", cfTexts)->type_name("NAME=F");
+    auto* idOpt = app.add_option("--id-column", idColumns)->type_name("NAME");
     app.add_flag("--row-numbers", rowNumbers);
     app.add_flag("--bom", bom);
-    auto* resultsOpt = app.add_option("--results-dir", resultsDir);
-    auto* simIdOpt = app.add_option("--sim-id", simId);
-    auto* commentsOpt = app.add_option("--comments", comments);
+    auto* resultsOpt = app.add_option("--results-dir", resultsDir)->type_name("DIR");
+    auto* simIdOpt = app.add_option("--sim-id", simId)->type_name("TEXT");
+    auto* commentsOpt = app.add_option("--comments", comments)->type_name("TEXT");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return Usage(std::string(e.what()) + " (see quarn-batch --help)");
+        // "--input: 1 required FILE|- missing" in the words of every other
+        // usage error.
+        std::string what = e.what();
+        const std::string required = ": 1 required ";
+        const std::size_t at = what.find(required);
+        if (at != std::string::npos && what.size() > at + required.size() + 8 &&
+            what.compare(what.size() - 8, 8, " missing") == 0) {
+            const std::size_t from = at + required.size();
+            what = what.substr(0, at) + " needs a value (" + what.substr(from, what.size() - 8 - from) + ")";
+        }
+        return Usage(what + " (see quarn-batch --help)");
     }
     if (help) {
         std::fputs(quarn::batch::kHelpText, stdout);

@@ -535,7 +535,8 @@ TEST_F(BatchTool, UsageErrors) {
         {"--input - < /dev/null", "quarn-batch: standard input: the input is empty"},
         {"--input - <&-", "quarn-batch: cannot read standard input: "},
         {"--bogus", "quarn-batch: The following argument was not expected: --bogus"},
-        {"--input", "quarn-batch: --input"},
+        {"--input", "quarn-batch: --input needs a value (FILE|-) (see quarn-batch --help)"},
+        {"--input '" + good.string() + "' --uncertainty", "quarn-batch: --uncertainty needs a value (N)"},
         {"", "--input"},
     };
     for (const Case& c : cases) {
