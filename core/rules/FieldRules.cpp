@@ -1,6 +1,7 @@
 #include "core/rules/FieldRules.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -170,6 +171,15 @@ std::string NotANumberWording(std::string_view text) {
   return "\"" + Shown(text) + "\" is not a number" + hint;
 }
 
+// A value that reads as a number, shown as the number it is (the shortest
+// text that reads back as the same double), so that "-5", "-5.0" and " -5"
+// are told alike whichever front end turned a cell into text.
+std::string ShownNumber(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
 constexpr const char* kMagnitudeRule = "a number here must be 0 or from 3E-38 to 3E+38 in size";
 
 std::string TooLargeWording(std::string_view text) {
@@ -180,7 +190,7 @@ std::string EmptyWording(const char* noun) { return std::string("empty; ") + nou
 
 // The wording of a box's own test, from the same rule the desktop applies.
 std::string OwnFailureWording(std::string_view text, const NumericRule& rule, int test) {
-  const std::string value = Shown(text);
+  const std::string value = ShownNumber(ParseFieldValue(text).exact);
   const std::string noun = rule.noun;
   const bool positive = rule.zero.prompt != nullptr && rule.negative.prompt != nullptr;
   switch (test) {
@@ -234,7 +244,7 @@ CheckVerdict CheckStandard(const std::string& text, const NumericRule& rule, con
   const float magnitude = std::fabs(value);
   if (value != 0.0f && (magnitude < kSmallestMagnitude || magnitude > kLargestMagnitude)) {
     return Fail(field, v.*rule.magnitudePrompt, v.TitleOutsideBounds, true, true,
-                Shown(text) +
+                ShownNumber(parsed.exact) +
                     (magnitude < kSmallestMagnitude ? " is too close to 0; " : " is too large; ") +
                     kMagnitudeRule);
   }
@@ -307,7 +317,7 @@ CheckVerdict CheckType2(const ChemicalTexts& texts, const Validation& v) {
   for (std::size_t i = 1; i < texts.type2Coeff.size(); ++i) {
     if (ParseFieldValue(texts.type2Coeff[i]).value == 0.0f) {
       return Fail(Indexed("txt2PartCoeff", i), v.MsgZeroValue, v.TitleOutsideBounds, true, true,
-                  Shown(texts.type2Coeff[i]) +
+                  ShownNumber(ParseFieldValue(texts.type2Coeff[i]).exact) +
                       " is zero; a partition coefficient other than air-water must be above 0");
     }
   }
@@ -510,7 +520,7 @@ CheckVerdict CheckErrEmis(const std::array<std::string, 4>& texts, Validation& v
                      Shown(texts[i]) + " is too large; an emission rate must be at most 3.4E+38");
     } else if (parsed.value < 0.0f) {
       verdict = Fail(field, v.MsgNegativeValue, v.TitleNegativeValue, true, true,
-                     Shown(texts[i]) + " is negative; an emission rate must not be negative");
+                     ShownNumber(parsed.exact) + " is negative; an emission rate must not be negative");
     } else {
       // The total is taken over all four boxes, including those not checked
       // yet, each read as the number its text begins with and held in

@@ -106,7 +106,8 @@ class SameAsBatchTool(unittest.TestCase):
         e = raised.exception
         self.assertEqual(str(e), "row 'b' (\"Cadmium\"): " + messages[0])
         self.assertEqual((e.row, e.column), ("b", "MolMass"))
-        self.assertIn("Negative Value Not Permitted", e.problem)
+        # The rules' wording for programs: the value and what the rule asks.
+        self.assertIn("is negative; a molar mass must be above 0", e.problem)
         with self.assertRaises(quarn.InputError):
             quarn.compute_record(chemicals.loc["e"])
 
@@ -129,6 +130,7 @@ class Uncertainty(unittest.TestCase):
         result = quarn.uncertainty(Fixture.example, 300, 7, cf={"hl_h air": 10, "Emission Water": 2},
                                    emissions=(1000, 500, 0, 0))
         columns = [c for c in rows[0] if c.endswith(("_P2.5", "_P50", "_P97.5", "_Cf"))]
+        columns += ["Uncertainty_Used", "Uncertainty_Faulted", "Uncertainty_Redrawn"]
         self.assertEqual(list(result.columns), ["ChemName", "ChemType", *columns])
         for (_, got), want in zip(result.iterrows(), rows):
             for column in columns:

@@ -418,7 +418,11 @@ TEST_F(FieldRules, ProgramWording) {
       {Set(&ChemicalTexts::molMass, ""), 1, "empty; a molar mass is needed"},
       {Set(&ChemicalTexts::molMass, "0"), 1, "0 is zero; a molar mass must be above 0"},
       {Set(&ChemicalTexts::molMass, "2e12"), 1,
-       "2e12 is out of bounds; a molar mass must lie between 1E-12 and 1E+12"},
+       "2e+12 is out of bounds; a molar mass must lie between 1E-12 and 1E+12"},
+      {Set(&ChemicalTexts::molMass, "1e-39"), 1,
+       "1e-39 is too close to 0; a number here must be 0 or from 3E-38 to 3E+38 in size"},
+      // A number is shown as the number it is, however it was written.
+      {Set(&ChemicalTexts::molMass, " -5.0 "), 1, "-5 is negative; a molar mass must be above 0"},
       {Set(&ChemicalTexts::molMass, "1e39"), 1,
        "1e39 is too large; a number here must be 0 or from 3E-38 to 3E+38 in size"},
       {Set(&ChemicalTexts::dataTemp, "-300"), 1,
