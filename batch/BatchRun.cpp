@@ -2,6 +2,7 @@
 
 #include <oneapi/tbb/enumerable_thread_specific.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -11,21 +12,24 @@
 #include "core/batch/SummaryColumns.h"
 #include "core/results/FileInFolder.h"
 #include "core/results/ResultsFile.h"
+#include "core/results/Windows1252.h"
+#include "core/text/CsvText.h"
 #include "core/text/Utf8Cut.h"
 
 namespace quarn::batch {
 namespace {
 
-// The file name of a row's results file: the row number in at least four
-// digits, a dash and the chemical's name, with the characters that a file
+// The file name of a row's results file: the row number in `width` digits
+// (at least four, more when the run has more rows, so that the names sort in
+// row order), a dash and the chemical's name, with the characters that a file
 // name cannot hold on some system (path separators, wildcards, quotes,
 // control characters) and bytes that are no UTF-8 written as '_'. The name is
 // cut to 200 bytes as written on the disk, at a character boundary, so that
 // with the number and ".csv" it stays within the 255 bytes every file system
 // takes.
-std::string ResultsFileName(long rowNumber, const std::string& name) {
+std::string ResultsFileName(long rowNumber, int width, const std::string& name) {
     char number[32];
-    std::snprintf(number, sizeof number, "%04ld-", rowNumber);
+    std::snprintf(number, sizeof number, "%0*ld-", width, rowNumber);
     return number + FileBaseName(name) + ".csv";
 }
 
@@ -56,11 +60,72 @@ BatchRun::BatchRun(OutputFormat format, EmissionRates emissions, std::FILE* out,
     BuildValidationMessages(validation_);
 }
 
+void BatchRun::WithRowIds(std::vector<std::string> idColumns, bool rowNumbers) {
+    idColumns_ = std::move(idColumns);
+    rowNumbers_ = rowNumbers;
+    keepRefused_ = rowNumbers_ || !idColumns_.empty();
+}
+
+void BatchRun::SetRowCount(long rows) {
+    int width = 1;
+    for (long n = rows; n >= 10; n /= 10) ++width;
+    numberWidth_ = std::max(4, width);
+}
+
 void BatchRun::Begin() {
     if (format_ != OutputFormat::Csv) return;
-    const std::string line =
-        SummaryCsvHeader(settings_.screening, settings_.timeCourse, settings_.uncertaintySamples > 0);
+    std::string line = bom_ ? "\xEF\xBB\xBF" : "";
+    if (rowNumbers_) line += "Row,";
+    for (const std::string& id : idColumns_) {
+        AppendCsvCell(line, id);
+        line += ',';
+    }
+    std::string summary = SummaryCsvHeader(settings_.screening, settings_.timeCourse, settings_.uncertaintySamples > 0);
+    if (keepRefused_) {
+        summary.pop_back();  // the line end
+        summary += ",Error\n";
+        // A refused row's cells after ChemName (the empty results and Error):
+        // one comma each.
+        emptyResults_.assign(static_cast<std::size_t>(std::count(summary.begin(), summary.end(), ',')), ',');
+    }
+    line += summary;
     Write(line.data(), line.size());
+}
+
+void BatchRun::AppendIds(std::string& out, const RowWork& work) const {
+    if (format_ == OutputFormat::Csv) {
+        if (rowNumbers_) out += std::to_string(work.number) + ",";
+        for (std::size_t i = 0; i < idColumns_.size(); ++i) {
+            AppendCsvCell(out, i < work.ids.size() ? work.ids[i] : std::string());
+            out += ',';
+        }
+        return;
+    }
+    if (rowNumbers_) out += "\"Row\":" + std::to_string(work.number) + ",";
+    for (std::size_t i = 0; i < idColumns_.size(); ++i) {
+        AppendJsonString(out, idColumns_[i]);
+        out += ':';
+        AppendJsonString(out, i < work.ids.size() ? work.ids[i] : std::string());
+        out += ',';
+    }
+}
+
+void BatchRun::AppendRefused(std::string& out, const RowWork& work, const std::string& problem) const {
+    if (format_ == OutputFormat::Csv) {
+        AppendIds(out, work);
+        AppendCsvCell(out, work.row.cells[0]);
+        out += emptyResults_;
+        AppendCsvCell(out, problem);
+        out += '\n';
+        return;
+    }
+    out += '{';
+    AppendIds(out, work);
+    out += "\"ChemName\":";
+    AppendJsonString(out, work.row.cells[0]);
+    out += ",\"Error\":";
+    AppendJsonString(out, problem);
+    out += "}\n";
 }
 
 void BatchRun::Write(const char* data, std::size_t size) {
@@ -103,23 +168,34 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
     work.message.clear();
     work.resultsText.clear();
     const std::string& name = work.row.cells[0];
+    if (Stopped()) return;
     if (!work.refusal.empty()) {
         work.message = RowMessage(work.number, name, work.refusal);
+        if (keepRefused_) AppendRefused(out, work, work.refusal);
         return;
     }
     RowResult result;
     RowProblem problem;
     if (!ComputeRow(work.row, settings_, validation, result, problem, work.number)) {
         work.message = RowMessage(work.number, name, problem.Text());
+        if (keepRefused_) AppendRefused(out, work, problem.Text());
         return;
     }
     const ScreeningResult* screened = settings_.screening ? &result.screening : nullptr;
     const CharacteristicTimesResult* times = settings_.timeCourse ? &result.timeCourse : nullptr;
     const UncertaintyResult* uncertain = settings_.uncertaintySamples > 0 ? &result.uncertainty : nullptr;
+    const std::size_t start = out.size();
     if (format_ == OutputFormat::Csv) {
+        AppendIds(out, work);
         AppendSummaryCsvLine(out, result.model, screened, times, uncertain);
+        if (keepRefused_) out.insert(out.size() - 1, ",");  // an empty Error cell before the line end
     } else {
         AppendJsonLine(out, result.model, screened, times, uncertain);
+        if (keepRefused_) {
+            std::string ids;
+            AppendIds(ids, work);
+            out.insert(start + 1, ids);  // after the object's opening brace
+        }
     }
     if (!resultsDir_.empty()) work.resultsText = ResultsFileText(result.model, resultsInfo_);
     work.ok = true;
@@ -148,7 +224,10 @@ void BatchRun::Run(const std::function<bool(Batch&)>& fill) {
 void BatchRun::Emit(Batch& batch) {
     if (!Going()) return;
     std::size_t written = 0;  // how much of batch.out has gone out
+    std::size_t done = 0;     // how much of batch.out belongs to rows done
     for (std::size_t i = 0; i < batch.count; ++i) {
+        // A stop between two rows: the rows before it go out whole.
+        if (Stopped()) break;
         const RowWork& work = batch.rows[i];
         if (!work.message.empty()) {
             Tell(work.message);
@@ -161,10 +240,12 @@ void BatchRun::Emit(Batch& batch) {
             written = work.outEnd;
             WriteResultsFile(work);
         }
+        if (work.outEnd > done) ++rowsWritten_;
+        done = work.outEnd;
         ++rowsDone_;
         if (!OutputOk()) break;
     }
-    if (OutputOk()) Write(batch.out.data() + written, batch.out.size() - written);
+    if (OutputOk()) Write(batch.out.data() + written, done - written);
     if (batch.flush && writeErrno_ == 0) {
         // The reader waits for more input: whoever sends it may be waiting
         // for these results.
@@ -185,7 +266,12 @@ void BatchRun::WriteResultsFiles(const std::string& dir, const ResultsFileInfo& 
 
 void BatchRun::WriteResultsFile(const RowWork& work) {
     if (!resultsFilesOk_) return;
-    const std::string name = ResultsFileName(work.number, work.row.cells[0]);
+    const std::string name = ResultsFileName(work.number, numberWidth_, work.row.cells[0]);
+    std::string asWritten;
+    if (!AppendWindows1252(asWritten, work.row.cells[0])) {
+        Tell(RowMessage(work.number, work.row.cells[0],
+                        "warning: the name has characters that Windows-1252 lacks; the results file shows each as ?"));
+    }
     const FileInFolderOutcome outcome = WriteFileInFolder(resultsDir_, name, work.resultsText);
     if (outcome.ok()) return;
     const std::string path = resultsDir_ + (resultsDir_.back() == '/' ? "" : "/") + name;

@@ -26,8 +26,9 @@ enum class OutputFormat { Jsonl, Csv };
 // One row on its way through the run.
 struct RowWork {
     ChemicalRow row;
-    long number = 0;      // data rows counted from 1
-    std::string refusal;  // set by the reader: the row is refused with this problem, unchecked
+    long number = 0;               // data rows counted from 1
+    std::string refusal;           // set by the reader: the row is refused with this problem, unchecked
+    std::vector<std::string> ids;  // with WithRowIds: the texts of the id columns, in their order
     // Filled by the computation.
     bool ok = false;
     std::size_t outEnd = 0;   // where this row's result ends in Batch::out
@@ -65,6 +66,7 @@ public:
     // cannot have its name is the row's failure; any other failure to write
     // one stops the run.
     void WriteResultsFiles(const std::string& dir, const ResultsFileInfo& info);
+    bool WritesResultsFiles() const { return !resultsDir_.empty(); }
 
     // Also computes each chemical's persistence and travel distance, and
     // writes them after its other results; a chemical for which they cannot
@@ -84,6 +86,36 @@ public:
         settings_.uncertaintySeed = seed;
         settings_.uncertaintyCf = std::move(cf);
     }
+
+    // Copies, to the front of every output row, the row's number (a column
+    // "Row") when rowNumbers is set and the texts of the named input columns
+    // (RowWork::ids). With either, a refused row keeps its place in the
+    // output: in CSV with empty results and its message in a last column
+    // "Error" (empty for a computed row), in JSON as a record of its ids, its
+    // name and "Error", so the output joins back to the input one to one.
+    void WithRowIds(std::vector<std::string> idColumns, bool rowNumbers);
+    // The id columns' names as the input's header spells them, for the output's header.
+    void NameIdColumns(std::vector<std::string> names) { idColumns_ = std::move(names); }
+
+    // Starts CSV output with a UTF-8 byte order mark, by which a spreadsheet
+    // opened by double-click knows the text is UTF-8.
+    void WithByteOrderMark() { bom_ = true; }
+
+    // Stops the run at the next row boundary once *stop is true (a signal):
+    // no row is started or written after that, and rows written are whole.
+    void StopWhen(const std::atomic<bool>* stop) {
+        stopSignal_ = stop;
+        settings_.cancel = stop;
+    }
+    bool Stopped() const { return stopSignal_ != nullptr && stopSignal_->load(); }
+
+    // Rows written to the output so far (computed rows, and refused rows that
+    // keep their place).
+    long RowsWritten() const { return rowsWritten_; }
+
+    // The width the results files' numbers are padded to (at least 4): that
+    // of the number of rows, when it is known before the run.
+    void SetRowCount(long rows);
 
     // Columns the input does not have (indexed like kChemicalColumns): a row
     // whose type needs one of them is refused, naming them.
@@ -121,7 +153,7 @@ public:
     void Run(const std::function<bool(Batch&)>& fill);
 
     // True when rows may still be written (no write has failed).
-    bool Going() const { return !stop_.load(std::memory_order_relaxed); }
+    bool Going() const { return !stop_.load(std::memory_order_relaxed) && !Stopped(); }
 
     // False when any row failed its checks or its computation.
     bool AllRowsOk() const { return allOk_; }
@@ -146,6 +178,8 @@ private:
     void Emit(Batch& batch);
     void Write(const char* data, std::size_t size);
     void WriteResultsFile(const RowWork& work);
+    void AppendIds(std::string& out, const RowWork& work) const;
+    void AppendRefused(std::string& out, const RowWork& work, const std::string& problem) const;
 
     OutputFormat format_;
     RowSettings settings_;  // the emissions, the screening, the columns the input lacks
@@ -161,7 +195,15 @@ private:
     bool resultsFilesOk_ = true;
     bool allOk_ = true;
     long rowsDone_ = 0;
+    long rowsWritten_ = 0;
     std::atomic<bool> stop_{false};
+    const std::atomic<bool>* stopSignal_ = nullptr;
+    std::vector<std::string> idColumns_;
+    bool rowNumbers_ = false;
+    bool keepRefused_ = false;
+    bool bom_ = false;
+    std::string emptyResults_;  // the commas of a refused CSV row's empty result cells
+    int numberWidth_ = 4;
 };
 
 }  // namespace quarn::batch

@@ -78,6 +78,17 @@ int RunDatabase(const std::string& path, const std::string* chemical, BatchRun& 
         run.Begin();
         runRows({*row});
     } else {
+        if (run.WritesResultsFiles()) {
+            // The rows are counted first, so that the results files' numbers
+            // are as wide as the last one's.
+            long count = 0;
+            const StoreStatus counted = store.ReadRows(kBlockRows, [&](std::vector<ChemicalRecord>& rows) {
+                count += static_cast<long>(rows.size());
+                return run.Going();
+            });
+            if (!counted.ok) return Fail(counted.reason.toStdString());
+            run.SetRowCount(count);
+        }
         bool begun = false;
         const StoreStatus status = store.ReadRows(kBlockRows, [&](std::vector<ChemicalRecord>& rows) {
             if (!begun) run.Begin();

@@ -1,24 +1,19 @@
 // quarn-batch: computes the fate of many chemicals at once, without a window.
-//
-//   quarn-batch --input FILE.csv [--emissions AIR,WATER,SOIL,SEDIMENT] [--format jsonl|csv]
-//   quarn-batch --db [PATH] [--chemical NAME] [--emissions ...] [--format ...]
-//   and with either: [--results-dir DIR [--sim-id TEXT] [--comments TEXT]], also
-//   the results file of every chemical computed, as Save To File writes it;
-//   [--screening], also the persistence and travel distance of each chemical;
-//   [--time-course], also how fast each chemical builds up and clears
-//   [--uncertainty N [--seed S] [--cf NAME=F ...]], also the Monte Carlo
-//   uncertainty and sensitivity of each chemical
+// Its options and what they do: batch/HelpText.h (quarn-batch --help).
 //
 // Exit status: 0 when every chemical was computed, 1 when any row failed its
 // checks or its computation or its results file could not have its name, 2
 // for a usage error, an input that is no CSV text, or results (on standard
-// output or in a results file) that could not be written.
+// output or in a results file) that could not be written; 130 or 143 when
+// stopped by SIGINT or SIGTERM.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -36,9 +31,11 @@
 
 #include "batch/BatchRun.h"
 #include "batch/DbSource.h"
+#include "batch/HelpText.h"
 #include "core/rules/FieldRules.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/store/CsvStreamReader.h"
+#include "core/text/OptionNumber.h"
 #include "core/uncertainty/Uncertainty.h"
 
 namespace {
@@ -48,8 +45,36 @@ using quarn::batch::ChemicalRow;
 
 constexpr int kUsageError = 2;
 
+// Set by SIGINT or SIGTERM: the run stops at the next row boundary.
+std::atomic<bool> gStop{false};
+std::atomic<int> gStopSignal{0};
+
+extern "C" void OnStopSignal(int signal) {
+    gStopSignal.store(signal);
+    gStop.store(true);
+}
+
+// Without SA_RESTART, so that a read waiting on a pipe or a terminal returns
+// and the reader sees the stop.
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool SameLetters(const std::string& a, const std::string& b) {
+    const std::string x = quarn::TrimBlanks(a), y = quarn::TrimBlanks(b);
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
+               return std::tolower(static_cast<unsigned char>(p)) == std::tolower(static_cast<unsigned char>(q));
+           });
+}
+
 // The confidence factors NAME=F of --cf: NAME an input's name (letter case
-// ignored), F a number of at least 1.
+// ignored), F a number from 1 to 100 in the options' number syntax. An input
+// named twice is refused: which of the two was meant cannot be told.
 std::optional<std::string> ParseFactors(const std::vector<std::string>& texts,
                                         std::vector<std::pair<std::string, double>>& factors) {
     for (const std::string& text : texts) {
@@ -57,12 +82,14 @@ std::optional<std::string> ParseFactors(const std::vector<std::string>& texts,
         if (eq == std::string::npos) return "\"" + text + "\" is not NAME=F";
         const std::string name = quarn::TrimBlanks(text.substr(0, eq));
         const std::string number = text.substr(eq + 1);
-        char* end = nullptr;
-        errno = 0;
-        double factor = std::strtod(number.c_str(), &end);
-        if (number.empty() || end != number.c_str() + number.size() || errno == ERANGE) factor = std::nan("");
+        const double factor = quarn::ReadOptionNumber(number).value_or(std::nan(""));
         const std::string problem = quarn::NamedFactorProblem(name, factor, number);
         if (!problem.empty()) return problem;
+        for (const auto& [earlier, value] : factors) {
+            if (SameLetters(earlier, name)) {
+                return "the input \"" + name + "\" is given twice (as \"" + earlier + "\" too); give it once";
+            }
+        }
         factors.emplace_back(name, factor);
     }
     return std::nullopt;
@@ -91,7 +118,22 @@ std::string Cells(std::size_t count) { return std::to_string(count) + (count == 
 // file without line ends would otherwise be taken into memory whole.
 constexpr std::size_t kMaxRowBytes = 1 << 20;
 
-int RunCsv(const std::string& path, BatchRun& run) {
+// The data rows of a regular file, counted before the run so that the
+// results files' numbers can be as wide as the last; -1 when it cannot be
+// read again.
+long CountRows(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return -1;
+    quarn::CsvStreamReader reader(file, kMaxRowBytes);
+    reader.StopWhen(&gStop);
+    std::vector<std::string> fields;
+    long rows = -1;  // the header is no data row
+    while (reader.Next(fields) && !gStop.load()) ++rows;
+    std::fclose(file);
+    return rows;
+}
+
+int RunCsv(const std::string& path, const std::vector<std::string>& idColumns, bool countRows, BatchRun& run) {
     const bool standardInput = path == "-";
     const std::string shown = standardInput ? std::string("standard input") : path;
     std::FILE* file = stdin;
@@ -115,6 +157,7 @@ int RunCsv(const std::string& path, BatchRun& run) {
     };
 
     quarn::CsvStreamReader reader(file, kMaxRowBytes);
+    reader.StopWhen(&gStop);
     // A file without line ends is read no further than this: passing over
     // it unread could go on for ever (/dev/zero).
     const auto endless = [&](const std::string& which) {
@@ -135,8 +178,19 @@ int RunCsv(const std::string& path, BatchRun& run) {
     // for instance) are ignored.
     std::array<int, quarn::kChemicalColumns.size()> where;
     where.fill(-1);
+    std::array<int, quarn::batch::kEmissionColumns.size()> emissionAt;
+    emissionAt.fill(-1);
     const std::size_t headerCells = fields.size();
     for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (const auto e = quarn::batch::FindEmissionColumn(fields[i])) {
+            if (emissionAt[*e] >= 0) {
+                return Usage(shown + ": the header row names the column \"" +
+                             std::string(quarn::batch::kEmissionColumns[*e]) + "\" twice (cells " +
+                             std::to_string(emissionAt[*e] + 1) + " and " + std::to_string(i + 1) + ")");
+            }
+            emissionAt[*e] = static_cast<int>(i);
+            continue;
+        }
         // Column names are matched without regard to letter case, as the store
         // does; a column named twice would leave one of its cells unread.
         const auto c = quarn::FindChemicalColumn(fields[i]);
@@ -160,8 +214,37 @@ int RunCsv(const std::string& path, BatchRun& run) {
             missing += (missing.empty() ? "\"" : ", \"") + std::string(quarn::kChemicalColumns[c]) + "\"";
         }
     }
-    if (!missing.empty()) return Usage(shown + ": the header row lacks the column(s) " + missing);
+    if (!missing.empty()) {
+        // A file saved by a spreadsheet set to a decimal comma has its cells
+        // separated by semicolons: the whole header is then one cell.
+        const bool semicolons = headerCells <= 2 && fields[0].find(';') != std::string::npos;
+        return Usage(shown + ": the header row lacks the column(s) " + missing +
+                     (semicolons ? "; its cells seem to be separated by ';': quarn-batch reads comma-separated "
+                                   "files with a decimal point (save the file as CSV with ',' between cells)"
+                                 : ""));
+    }
     run.SetAbsentColumns(absent);
+    // The id columns, each found by its exact name, else by its name in any
+    // letter case.
+    std::vector<std::size_t> idAt;
+    for (const std::string& id : idColumns) {
+        std::optional<std::size_t> at;
+        for (std::size_t i = 0; i < fields.size() && !at; ++i) {
+            if (fields[i] == id) at = i;
+        }
+        for (std::size_t i = 0; i < fields.size() && !at; ++i) {
+            if (SameLetters(fields[i], id)) at = i;
+        }
+        if (!at) return Usage(shown + ": the header row has no column \"" + id + "\" (--id-column)");
+        idAt.push_back(*at);
+    }
+    std::vector<std::string> idNames;
+    for (const std::size_t at : idAt) idNames.push_back(fields[at]);
+    run.NameIdColumns(std::move(idNames));
+    if (countRows && !standardInput) {
+        struct stat regular {};
+        if (::fstat(fileno(file), &regular) == 0 && S_ISREG(regular.st_mode)) run.SetRowCount(CountRows(path));
+    }
 
     std::uint64_t size = 0;
     struct stat info {};
@@ -179,15 +262,25 @@ int RunCsv(const std::string& path, BatchRun& run) {
                 batch.flush = true;
                 break;
             }
-            if (!reader.Next(fields)) {
+            if (!reader.Next(fields) || gStop.load()) {
                 batch.bytesRead = reader.bytesRead();
                 return false;
             }
             quarn::batch::RowWork& work = batch.Add();
             work.number = ++rowNumber;
             auto& cells = work.row.cells;
+            work.ids.resize(idAt.size());
+            for (std::size_t k = 0; k < idAt.size(); ++k) {
+                if (idAt[k] < fields.size()) {
+                    work.ids[k] = fields[idAt[k]];
+                } else {
+                    work.ids[k].clear();
+                }
+            }
+            auto& own = work.row.emissions;
             if (reader.overlong() || fields.size() != headerCells) {
                 for (auto& cell : cells) cell.clear();
+                for (auto& cell : own) cell.clear();
                 if (nameAt < fields.size()) cells[0].swap(fields[nameAt]);
                 // An unquoted "1,700" or a decimal comma: every cell after it
                 // would be read under the wrong column.
@@ -201,6 +294,13 @@ int RunCsv(const std::string& path, BatchRun& run) {
                     cells[c].swap(fields[static_cast<std::size_t>(where[c])]);
                 } else {
                     cells[c].clear();
+                }
+            }
+            for (std::size_t e = 0; e < own.size(); ++e) {
+                if (emissionAt[e] >= 0) {
+                    own[e].swap(fields[static_cast<std::size_t>(emissionAt[e])]);
+                } else {
+                    own[e].clear();
                 }
             }
         }
@@ -225,22 +325,14 @@ int RunCsv(const std::string& path, BatchRun& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{
-        "Computes the environmental fate of many chemicals (Levels I, II and III), one result per\n"
-        "chemical in input order, on every core.",
-        "quarn-batch"};
-    app.set_version_flag("--version", "quarn-batch " QUARN_VERSION, "print the version and stop");
-    app.footer(
-        "Examples:\n"
-        "  quarn-batch --input chemicals.csv --format csv > results.csv\n"
-        "  gzip -dc inventory.csv.gz | quarn-batch --input - > results.jsonl\n"
-        "  quarn-batch --db --chemical Benzene\n"
-        "  quarn-batch --db --format csv --screening > screening.csv\n"
-        "  quarn-batch --input chemicals.csv --format csv --time-course > times.csv\n"
-        "\n"
-        "Exit status: 0 when every chemical was computed, 1 when a row failed its checks, its\n"
-        "computation or the name of its results file (told on standard error as row N (\"NAME\"): ...),\n"
-        "2 for a usage error, an input that is no CSV text or results that could not be written.");
+    CLI::App app{"", "quarn-batch"};
+    // The help is a text of its own (batch/HelpText.h): CLI11's would show
+    // type tags and run past 80 columns.
+    app.set_help_flag();
+    bool help = false;
+    bool version = false;
+    app.add_flag("-h,--help", help);
+    app.add_flag("--version", version);
     std::string input;
     std::string db;
     std::string chemical;
@@ -249,96 +341,74 @@ int main(int argc, char** argv) {
     std::string resultsDir;
     std::string simId;
     std::string comments;
-
-    auto* inputOpt = app.add_option("--input", input,
-                                    "CSV file whose header row names the table columns, or - for standard input\n"
-                                    "(--input chemicals.csv; --input -)")
-                         ->type_name("FILE|-");
-    auto* dbOpt = app.add_option("--db", db,
-                                 "chemical database; without a path the program's own\n"
-                                 "(--db; --db mychemicals.mdb)")
-                      ->expected(0, 1)
-                      ->type_name("[PATH]");
-    auto* chemOpt = app.add_option("--chemical", chemical, "with --db: compute only this chemical (--chemical Benzene)")
-                        ->type_name("NAME");
-    app.add_option("--emissions", emissions,
-                   "Level III emissions into air, water, soil, sediment in kg/h; default 1000,1000,1000,0\n"
-                   "(--emissions 0,500,0,0)")
-        ->type_name("AIR,WATER,SOIL,SED");
-    app.add_option("--format", format,
-                   "output: jsonl, every record of the model as one JSON object per line (default),\n"
-                   "or csv, a one-row summary per chemical (--format csv)")
-        ->check(CLI::IsMember({"jsonl", "csv"}));
-    bool screening = false;
-    app.add_flag("--screening", screening,
-                 "also the overall persistence (Pov, days) and travel distance (CTD, km) for emission\n"
-                 "into air, water and soil alone, and the share of an air emission exported by wind:\n"
-                 "eight CSV columns or a JSON record \"Screening\" (--screening)");
-    bool timeCourse = false;
-    app.add_flag("--time-course", timeCourse,
-                 "also the characteristic times (h) of the time course: from empty under the constant\n"
-                 "Level III emissions to 50 % and 95 % of the steady state, and from the steady state\n"
-                 "after they stop to 50 % and 5 %: the columns Rise50_h, Rise95_h, Clear50_h, Clear95_h\n"
-                 "of the total, or a JSON record \"TimeCourse\" with the same for the total and for each\n"
-                 "compartment (--time-course)");
-    long samples = 0;
-    auto* uncertaintyOpt =
-        app.add_option("--uncertainty", samples,
-                       "also the Monte Carlo uncertainty of each chemical with N samples (1 to 10,000,000):\n"
-                       "P2.5, P50, P97.5 and Cf of each Level III output in CSV, JSON records \"Uncertainty\"\n"
-                       "and \"Sensitivity\" (--uncertainty 10000)")
-            ->type_name("N")
-            ->check(CLI::Range(1L, quarn::kMaxUncertaintySamples));
-    std::uint64_t seed = 1;
-    auto* seedOpt =
-        app.add_option("--seed", seed,
-                       "with --uncertainty: the seed of the random numbers, default 1; each chemical's\n"
-                       "stream comes from the seed and its row number (--seed 7)")
-            ->type_name("S")
-            ->check(
-                [](const std::string& text) {
-                    std::uint64_t value = 0;
-                    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-                    return !text.empty() && ec == std::errc() && end == text.data() + text.size()
-                               ? std::string()
-                               : "the seed must be a whole number from 0 to 18446744073709551615, not \"" + text + "\"";
-                },
-                "S");
+    std::string samplesText;
+    std::string seedText;
     std::vector<std::string> cfTexts;
-    auto* cfOpt = app.add_option("--cf", cfTexts,
-                                 "with --uncertainty: the confidence factor F (1 or more) of an input, named as\n"
-                                 "its column (WatSol_g, HL_h Air, K_Air_Water, ...) or Emission Air|Water|Soil|\n"
-                                 "Sediment; default 3 for properties and half-lives, 1 for emissions\n"
-                                 "(--cf \"HL_h Air=10\" --cf \"Emission Water=2\")")
-                      ->type_name("NAME=F");
-    seedOpt->needs(uncertaintyOpt);
-    cfOpt->needs(uncertaintyOpt);
-    auto* resultsOpt = app.add_option("--results-dir", resultsDir,
-                                      "also write each chemical's results file, as Save To File writes it, into\n"
-                                      "this folder: 0001-Benzene.csv, ... (--results-dir results)")
-                           ->type_name("DIR");
-    auto* simIdOpt =
-        app.add_option("--sim-id", simId, "with --results-dir: the simulation ID the files show (--sim-id Run7)");
-    auto* commentsOpt = app.add_option("--comments", comments,
-                                       "with --results-dir: the comments the files show (--comments \"summer 2026\")");
-    simIdOpt->needs(resultsOpt);
-    commentsOpt->needs(resultsOpt);
-    inputOpt->excludes(dbOpt);
-    chemOpt->needs(dbOpt);
+    std::vector<std::string> idColumns;
+    bool screening = false;
+    bool timeCourse = false;
+    bool rowNumbers = false;
+    bool bom = false;
+
+    auto* inputOpt = app.add_option("--input", input)->type_name("FILE|-");
+    auto* dbOpt = app.add_option("--db", db)->expected(0, 1)->type_name("PATH");
+    auto* chemOpt = app.add_option("--chemical", chemical)->type_name("NAME");
+    app.add_option("--emissions", emissions)->type_name("AIR,WATER,SOIL,SEDIMENT");
+    app.add_option("--format", format)->type_name("jsonl|csv");
+    app.add_flag("--screening", screening);
+    app.add_flag("--time-course", timeCourse);
+    auto* uncertaintyOpt = app.add_option("--uncertainty", samplesText)->type_name("N");
+    auto* seedOpt = app.add_option("--seed", seedText)->type_name("S");
+    auto* cfOpt = app.add_option("--cf", cfTexts)->type_name("NAME=F");
+    auto* idOpt = app.add_option("--id-column", idColumns)->type_name("NAME");
+    app.add_flag("--row-numbers", rowNumbers);
+    app.add_flag("--bom", bom);
+    auto* resultsOpt = app.add_option("--results-dir", resultsDir)->type_name("DIR");
+    auto* simIdOpt = app.add_option("--sim-id", simId)->type_name("TEXT");
+    auto* commentsOpt = app.add_option("--comments", comments)->type_name("TEXT");
 
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return kUsageError;
+        // "--input: 1 required FILE|- missing" in the words of every other
+        // usage error.
+        std::string what = e.what();
+        const std::string required = ": 1 required ";
+        const std::size_t at = what.find(required);
+        if (at != std::string::npos && what.size() > at + required.size() + 8 &&
+            what.compare(what.size() - 8, 8, " missing") == 0) {
+            const std::size_t from = at + required.size();
+            what = what.substr(0, at) + " needs a value (" + what.substr(from, what.size() - 8 - from) + ")";
+        }
+        return Usage(what + " (see quarn-batch --help)");
+    }
+    if (help) {
+        std::fputs(quarn::batch::kHelpText, stdout);
+        return std::fflush(stdout) == 0 ? 0 : kUsageError;
+    }
+    if (version) {
+        std::puts("quarn-batch " QUARN_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : kUsageError;
+    }
+    // What needs what, told in the same words as every other usage error.
+    const auto needs = [](const CLI::Option* option, const CLI::Option* needed, const char* what) {
+        return option->count() > 0 && needed->count() == 0 ? std::optional<std::string>(what) : std::nullopt;
+    };
+    for (const auto& problem :
+         {needs(chemOpt, dbOpt, "--chemical needs --db"), needs(seedOpt, uncertaintyOpt, "--seed needs --uncertainty"),
+          needs(cfOpt, uncertaintyOpt, "--cf needs --uncertainty"),
+          needs(simIdOpt, resultsOpt, "--sim-id needs --results-dir"),
+          needs(commentsOpt, resultsOpt, "--comments needs --results-dir"),
+          needs(idOpt, inputOpt, "--id-column needs --input: a database has only the chemical's columns")}) {
+        if (problem) return Usage(*problem + " (see quarn-batch --help)");
+    }
+    if (inputOpt->count() > 0 && dbOpt->count() > 0) {
+        return Usage("--input and --db exclude each other: the chemicals come from one of them");
     }
     if (inputOpt->count() == 0 && dbOpt->count() == 0) {
         return Usage("say where the chemicals come from: --input FILE.csv, --input - or --db [PATH] (see --help)");
     }
+    if (format != "jsonl" && format != "csv") return Usage("--format is jsonl or csv, not \"" + format + "\"");
 
     std::array<std::string, 4> emissionTexts;
     if (!SplitEmissions(emissions, emissionTexts)) {
@@ -349,8 +419,33 @@ int main(int argc, char** argv) {
         return Usage("--emissions: " + *problem);
     }
 
+    long samples = 0;
+    if (uncertaintyOpt->count() > 0) {
+        std::uint64_t n = 0;
+        if (quarn::ReadWholeOption(samplesText, 1, quarn::kMaxUncertaintySamples, n) != quarn::WholeOption::Ok) {
+            return Usage("--uncertainty needs a whole number of samples from 1 to 10000000, not \"" + samplesText +
+                         "\"");
+        }
+        samples = static_cast<long>(n);
+    }
+    std::uint64_t seed = 1;
+    if (seedOpt->count() > 0 && quarn::ReadWholeOption(seedText, 0, UINT64_MAX, seed) != quarn::WholeOption::Ok) {
+        return Usage("--seed needs a whole number from 0 to 18446744073709551615, not \"" + seedText + "\"");
+    }
     std::vector<std::pair<std::string, double>> factors;
     if (auto problem = ParseFactors(cfTexts, factors)) return Usage("--cf: " + *problem);
+
+    for (std::size_t i = 0; i < idColumns.size(); ++i) {
+        if (quarn::TrimBlanks(idColumns[i]).empty()) return Usage("--id-column needs a column name");
+        for (std::size_t k = 0; k < i; ++k) {
+            if (SameLetters(idColumns[k], idColumns[i])) {
+                return Usage("--id-column names the column \"" + idColumns[i] + "\" twice");
+            }
+        }
+        if (rowNumbers && SameLetters(idColumns[i], "Row")) {
+            return Usage("--id-column \"" + idColumns[i] + "\" would give two columns Row with --row-numbers");
+        }
+    }
 
     quarn::ResultsFileInfo resultsInfo;
     if (resultsOpt->count() > 0) {
@@ -384,9 +479,13 @@ int main(int argc, char** argv) {
     if (screening) run.WithScreening();
     if (timeCourse) run.WithTimeCourse();
     if (uncertaintyOpt->count() > 0) run.WithUncertainty(samples, seed, factors);
+    if (rowNumbers || !idColumns.empty()) run.WithRowIds(idColumns, rowNumbers);
+    if (bom) run.WithByteOrderMark();
+    CatchStopSignals();
+    run.StopWhen(&gStop);
     int status = 0;
     if (inputOpt->count() > 0) {
-        status = RunCsv(input, run);
+        status = RunCsv(input, idColumns, resultsOpt->count() > 0, run);
     } else {
         const std::string path = db.empty() ? quarn::batch::DefaultDatabasePath(argv[0]) : db;
         status = quarn::batch::RunDatabase(path, chemOpt->count() > 0 ? &chemical : nullptr, run);
@@ -395,6 +494,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quarn-batch: the results could not be written to standard output: %s\n",
                      run.OutputError().c_str());
         return kUsageError;
+    }
+    if (run.Stopped()) {
+        const int signal = gStopSignal.load();
+        const long rows = run.RowsWritten();
+        std::fprintf(stderr, "quarn-batch: stopped by %s; %ld %s written\n", signal == SIGTERM ? "SIGTERM" : "SIGINT",
+                     rows, rows == 1 ? "row was" : "rows were");
+        return 128 + signal;
     }
     // A results file that could not be written was told when it happened.
     if (!run.ResultsFilesOk()) return kUsageError;

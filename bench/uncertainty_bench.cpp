@@ -57,7 +57,7 @@ void BM_Uncertainty(benchmark::State& state) {
     settings.samples = kSamples;
     for (auto _ : state) {
         for (long i = 0; i < kChemicals; ++i) {
-            settings.row = i + 1;
+            settings.stream = static_cast<std::uint64_t>(i + 1);
             const quarn::UncertaintyResult r = quarn::RunUncertainty(models[static_cast<std::size_t>(i)], settings);
             if (!r.ok) state.SkipWithError(r.problem.c_str());
             benchmark::DoNotOptimize(r.outputs.data());

@@ -34,6 +34,15 @@ struct CheckVerdict {
   std::string title;   // message box title, a member of the catalogue
   bool clear = false;     // empty the box before the message shows
   bool highlight = true;  // paint the box in the highlight colour
+  // The same failure in the words of a program's user (the batch tool, the
+  // Python module), who has no box to look at: what the value is and what
+  // the rule asks, on one line, without the box's name, e.g.
+  //   -78.1 is negative; a molar mass must be above 0
+  //   "78,11" is not a number (a decimal comma?)
+  //   inf is not a finite number
+  // The value is shown as it was given (blanks trimmed, cut to 40 bytes,
+  // control characters as '?'). Empty when the check passed.
+  std::string program;
 };
 
 // The texts of the chemical boxes; both chemical screens hold the same set.

@@ -53,6 +53,8 @@ bool CsvStreamReader::Fill(std::size_t wanted) {
             eof_ = true;
         } else if (errno != EINTR) {
             readErrno_ = errno != 0 ? errno : EIO;
+        } else if (stop_ != nullptr && stop_->load()) {
+            eof_ = true;
         }
     }
     return end_ > pos_;

@@ -3,6 +3,7 @@
 // Standard library only.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -68,6 +69,11 @@ public:
     // Bytes taken from the stream so far.
     std::uint64_t bytesRead() const { return bytesRead_; }
 
+    // A read interrupted by a signal while *stop is true ends the stream
+    // instead of waiting on for input (a user who stops a run fed by a pipe
+    // or a terminal). The caller tells such an end by *stop.
+    void StopWhen(const std::atomic<bool>* stop) { stop_ = stop; }
+
 private:
     bool Fill(std::size_t wanted);  // at least `wanted` bytes after pos_, unless the stream ends first
     void LineEnded() { lineStart_ = bytesRead_ - (end_ - pos_); }  // a line starts at pos_
@@ -91,6 +97,7 @@ private:
     std::size_t currentLine_ = 1;
     std::size_t recordLine_ = 0;
     std::string error_;
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 }  // namespace quarn

@@ -529,11 +529,25 @@ std::string NamedFactorProblem(const std::string& name, double factor, const std
         for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
         return "no input is named \"" + bare + "\" (the inputs: " + list + ")";
     }
-    if (!(factor >= 1 && factor <= kMaxConfidenceFactor)) {
-        return "the factor of \"" + bare + "\" must be a number of 1 or more and at most 100, not \"" + factorText +
-               "\"";
+    if (!std::isfinite(factor) || !(factor >= 1) || factor > kMaxConfidenceFactor) {
+        return "the factor of \"" + bare + "\" must be a number from 1 to 100, not \"" + factorText + "\"";
     }
     return {};
+}
+
+std::uint64_t UncertaintyStream(std::string_view chemicalName) {
+    const std::size_t first = chemicalName.find_first_not_of(" \t\r\n\v\f");
+    if (first == std::string_view::npos)
+        chemicalName = {};
+    else
+        chemicalName = chemicalName.substr(first, chemicalName.find_last_not_of(" \t\r\n\v\f") - first + 1);
+    std::uint64_t h = 0xCBF29CE484222325u;
+    for (const char ch : chemicalName) {
+        auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 'A' && byte <= 'Z') byte = static_cast<unsigned char>(byte - 'A' + 'a');
+        h = (h ^ byte) * 0x100000001B3u;
+    }
+    return h;
 }
 
 int FindUncertainInput(const std::vector<UncertainInput>& inputs, const std::string& name) {
@@ -569,8 +583,8 @@ UncertaintyResult RunUncertainty(const Model& computed, const UncertaintySetting
     }
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const double cf = settings.cf.empty() ? candidates[i].input.defaultCf : settings.cf[i];
-        if (!(cf >= 1) || !std::isfinite(cf)) {
-            result.problem = "The confidence factor of " + candidates[i].input.name + " must be 1 or more.";
+        if (!(cf >= 1) || !(cf <= kMaxConfidenceFactor)) {
+            result.problem = "The confidence factor of " + candidates[i].input.name + " must lie between 1 and 100.";
             return result;
         }
         result.cf.push_back(cf);
@@ -612,7 +626,7 @@ UncertaintyResult RunUncertainty(const Model& computed, const UncertaintySetting
     run.outputs = nOut;
     run.samples = settings.samples;
     run.blocks = (settings.samples + kUncertaintyBlock - 1) / kUncertaintyBlock;
-    run.key = Mix(Mix(settings.seed) + static_cast<std::uint64_t>(settings.row) * kGamma);
+    run.key = Mix(Mix(settings.seed) + settings.stream * kGamma);
     const auto n = static_cast<std::size_t>(settings.samples);
     try {
         run.values.reset(new float[n * static_cast<std::size_t>(nOut)]);
@@ -731,6 +745,9 @@ std::vector<UncertaintyField> UncertaintyFields(const UncertaintyResult& result,
         fields.push_back({names[o] + "_P97.5", out ? out->p97_5 : kNaN});
         fields.push_back({names[o] + "_Cf", out ? out->cf : kNaN});
     }
+    fields.push_back({"Uncertainty_Used", result.ok ? static_cast<double>(result.used) : kNaN});
+    fields.push_back({"Uncertainty_Faulted", result.ok ? static_cast<double>(result.faulted) : kNaN});
+    fields.push_back({"Uncertainty_Redrawn", result.ok ? static_cast<double>(result.redrawn) : kNaN});
     return fields;
 }
 

@@ -28,7 +28,13 @@
 //            z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
 //            return z ^ (z >> 31).
 //   gamma  = 0x9E3779B97F4A7C15.
-//   The chemical's key:  K = mix(mix(seed) + row * gamma), row counted from 1.
+//   The chemical's stream number: the 64-bit FNV-1a hash of its name, blanks
+//   trimmed and ASCII letters in lower case (offset 0xCBF29CE484222325,
+//   prime 0x100000001B3, one byte at a time: h = (h ^ byte) * prime).
+//   The chemical's key:  K = mix(mix(seed) + stream * gamma).
+//   A chemical thus draws the same numbers wherever it is computed (the
+//   Uncertainty window, one chemical or a whole run of the batch tool), and
+//   whatever its place in a run.
 //   Sample s (counted from 0) runs its own SplitMix64 generator: its state
 //   starts at mix(K + (s + 1) * gamma), and each 64-bit word w it gives is
 //   state = state + gamma; w = mix(state).
@@ -62,6 +68,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -103,7 +110,8 @@ std::vector<double> ConfidenceFactors(const std::vector<UncertainInput>& inputs,
 // Why a confidence factor given by name for a run of many chemicals cannot
 // be used: no input of any type has that name (letter case and surrounding
 // blanks ignored), or the factor is not a number from 1 to
-// kMaxConfidenceFactor. Empty when it can be used. `factorText` is the factor as the user wrote it.
+// kMaxConfidenceFactor. Empty
+// when it can be used. `factorText` is the factor as the user wrote it.
 std::string NamedFactorProblem(const std::string& name, double factor, const std::string& factorText);
 
 // The input of that name (letter case ignored) among inputs, or -1.
@@ -112,18 +120,22 @@ int FindUncertainInput(const std::vector<UncertainInput>& inputs, const std::str
 struct UncertaintySettings {
     long samples = 10000;  // 1 to kMaxUncertaintySamples
     std::uint64_t seed = 1;
-    long row = 1;              // the chemical's row in a run, counted from 1
+    std::uint64_t stream = 1;  // the chemical's stream number: UncertaintyStream(its name)
     std::vector<double> cf;    // one per UncertainInputs entry, each >= 1; empty: the defaults
     bool screening = false;    // also Pov and CTD (core/screening)
     bool keepSamples = false;  // hand back every output's samples
     int threads = 0;           // 0: the hardware's concurrency
 };
 
-inline constexpr long kMaxUncertaintySamples = 10'000'000;
-// The largest confidence factor, as the Uncertainty window allows: beyond it
-// 95 % of the draws would span more than four orders of magnitude, and more
-// and more of them would fall where the input rules refuse them.
+// The stream number of a chemical of this name (see above): the same name,
+// whatever its letter case or surrounding blanks, the same random numbers.
+std::uint64_t UncertaintyStream(std::string_view chemicalName);
+
+// The largest confidence factor taken anywhere: 95 % of the draws within a
+// factor of 100 of the entered value is already four orders of magnitude.
 inline constexpr double kMaxConfidenceFactor = 100;
+
+inline constexpr long kMaxUncertaintySamples = 10'000'000;
 // Samples per block: the unit of work of a thread and of the mean's sums.
 inline constexpr long kUncertaintyBlock = 4096;
 
@@ -173,7 +185,11 @@ UncertaintyResult RunUncertainty(const Model& computed, const UncertaintySetting
 std::vector<std::string> UncertainOutputNames(bool screening);
 
 // One column of a table of many chemicals: for each output Y,
-// Y_P2.5, Y_P50, Y_P97.5 and Y_Cf, in the order of the outputs.
+// Y_P2.5, Y_P50, Y_P97.5 and Y_Cf, in the order of the outputs; then the
+// counts Uncertainty_Used, Uncertainty_Faulted and Uncertainty_Redrawn (the
+// samples that went into the statistics, those left out because their
+// computation faulted, and the draws the input rules refused and drew again),
+// so that a table shows how far its statistics can be trusted.
 struct UncertaintyField {
     std::string name;
     double value;

@@ -465,7 +465,7 @@ void frmUncertainty::cmdRun_Click() {
     UncertaintySettings settings;
     settings.samples = long(n);
     settings.seed = seed;
-    settings.row = 1;
+    settings.stream = UncertaintyStream(state_.model.Chemical.ChemName);
     settings.cf = cf_;
     settings.screening = true;
     settings.keepSamples = true;

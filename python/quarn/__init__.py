@@ -60,7 +60,7 @@ TIME_COURSE_COLUMNS = list(_quarn.TIME_COURSE_COLUMNS)
 # The statistics uncertainty() can give for each output, as column suffixes.
 UNCERTAINTY_STATISTICS = list(_quarn.UNCERTAINTY_STATISTICS)
 _DEFAULT_STATISTICS = ("P2.5", "P50", "P97.5", "Cf")
-# A row's number keys its random numbers in a signed 64-bit integer.
+# Rows are numbered in a signed 64-bit integer.
 _LAST_ROW = 2**63 - 1
 
 
@@ -215,9 +215,10 @@ def uncertainty(chemicals, n, seed, cf=None, emissions=DEFAULT_EMISSIONS, errors
     """Monte Carlo uncertainty of the Level III results of every chemical, as ``quarn-batch --uncertainty``.
 
     ``n`` samples per chemical (1 to 10,000,000), drawn from ``seed`` and the
-    row's number, ``first_row`` for the first row of the table (so the same
-    table gives the same numbers as quarn-batch on it, and a part of a larger
-    table, numbered from its place there, the numbers of the whole).
+    chemical's name (letter case and surrounding blanks ignored), so the same
+    chemical gives the same numbers here, in quarn-batch and in the desktop
+    program, wherever it stands in the table. ``first_row`` is the number of
+    the table's first row in messages.
     ``cf`` is a dict of input names ("HL_h Air", "Emission Water", ...;
     letter case ignored, each named once) to their confidence factors (1 to
     100), replacing the default (3 for the properties and half-lives, 1 for

@@ -55,9 +55,9 @@ def uncertainty(ddf, n, seed, cf=None, emissions=_frame.DEFAULT_EMISSIONS, error
                 statistics=("P2.5", "P50", "P97.5", "Cf")):
     """quarn.uncertainty on every partition of ``ddf``; see quarn.uncertainty.
 
-    Each chemical's random numbers come from the seed and its row number in
-    the whole table, so the result equals quarn.uncertainty on the whole
-    table, however it is partitioned. Counting the rows of every partition
+    Each chemical's random numbers come from the seed and its name, so the
+    result equals quarn.uncertainty on the whole table, however it is
+    partitioned; rows are numbered by their place in the whole table. Counting the rows of every partition
     reads the table once before the computation.
     """
     kwargs = {"n": n, "seed": seed, "cf": cf, "emissions": _emissions(emissions), "errors": errors,

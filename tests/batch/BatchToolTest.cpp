@@ -1,6 +1,7 @@
 // quarn-batch as a user runs it: files in, lines out, exit status.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,16 +166,10 @@ TEST_F(BatchTool, FailingRowsAreReportedAndTheOthersComputed) {
     EXPECT_EQ(r.status, 1);
     const auto err = Lines(r.err);
     ASSERT_EQ(err.size(), 4u) << r.err;
-    EXPECT_EQ(err[0],
-              "row 2 (\"Bad, name\"): MolMass: Zero Not Permitted: The highlighted field may not hold a zero "
-              "value.  Please enter a valid number.");
-    EXPECT_EQ(err[1],
-              "row 3 (\"Kow\"): LogKow: Outside Reasonable Bounds: The value entered for the Log Kow is outside "
-              "reasonable bounds. This  value should fall between -3 and +12. Note that this value is the "
-              "logarithm of \"Kow\". Please enter a valid number.");
-    EXPECT_EQ(err[2],
-              "row 4 (\"HL\"): HL_h Water: Incomplete Field: The highlighted field has not been completed.  Please "
-              "enter a value.");
+    // In the program wording of the rules: the value and what the rule asks.
+    EXPECT_EQ(err[0], "row 2 (\"Bad, name\"): MolMass: 0 is zero; a molar mass must be above 0");
+    EXPECT_EQ(err[1], "row 3 (\"Kow\"): LogKow: 12.5 is out of bounds; log Kow must lie between -3 and 12");
+    EXPECT_EQ(err[2], "row 4 (\"HL\"): HL_h Water: empty; a half-life is needed");
     EXPECT_EQ(err[3].rfind("row 5 (\"Dry\"): LevelIIIResult.EquivFlow[1][0]: Computation Fault: ", 0), 0u) << err[3];
 
     const auto out = Lines(r.out);
@@ -300,12 +295,16 @@ TEST_F(BatchTool, UncertaintyAddsItsColumnsAndRecords) {
     ASSERT_EQ(after.size(), 4u);
     std::string header = before[0];
     for (const std::string& y : outputs) header += "," + y + "_P2.5," + y + "_P50," + y + "_P97.5," + y + "_Cf";
+    header += ",Uncertainty_Used,Uncertainty_Faulted,Uncertainty_Redrawn";
     EXPECT_EQ(after[0], header);
     for (std::size_t i = 1; i < 4; ++i) {
         EXPECT_EQ(after[i].substr(0, before[i].size() + 1), before[i] + ",");
         const auto cells = Cells(after[i]);
-        ASSERT_EQ(cells.size(), Cells(before[i]).size() + 17 * 4);
-        for (std::size_t c = cells.size() - 17 * 4; c < cells.size(); c += 4) {
+        ASSERT_EQ(cells.size(), Cells(before[i]).size() + 17 * 4 + 3);
+        // The counts: every sample used or left out.
+        EXPECT_EQ(std::stol(cells[cells.size() - 3]) + std::stol(cells[cells.size() - 2]), 2000);
+        EXPECT_GE(std::stol(cells[cells.size() - 1]), 0);
+        for (std::size_t c = cells.size() - 3 - 17 * 4; c < cells.size() - 3; c += 4) {
             const double p2 = std::stod(cells[c]), p50 = std::stod(cells[c + 1]), p97 = std::stod(cells[c + 2]);
             EXPECT_LE(p2, p50);
             EXPECT_LE(p50, p97);
@@ -340,7 +339,7 @@ TEST_F(BatchTool, UncertaintyAddsItsColumnsAndRecords) {
         }
         // The CSV's P50 of the total amount is the record's.
         const auto cells = Cells(Lines(csv.out)[i + 1]);
-        EXPECT_EQ(std::stod(cells[cells.size() - 17 * 4 + 4 * 4 + 1]),
+        EXPECT_EQ(std::stod(cells[cells.size() - 3 - 17 * 4 + 4 * 4 + 1]),
                   u["Outputs"]["L3_TotalAmount_kg"]["P50"].get<double>());
         const auto& sens = j["Sensitivity"];
         EXPECT_EQ(sens["Redrawn"], u["Redrawn"]);
@@ -355,10 +354,10 @@ TEST_F(BatchTool, UncertaintyAddsItsColumnsAndRecords) {
     }
 }
 
-// Each chemical's random numbers come from the seed and its row number
-// alone: the same bytes again, whatever the rows before it; another seed or
-// another row, other numbers.
-TEST_F(BatchTool, UncertaintyIsReproducibleRowByRow) {
+// Each chemical's random numbers come from the seed and its name alone: the
+// same bytes again, whatever the rows before it or its place; another seed or
+// another name, other numbers.
+TEST_F(BatchTool, UncertaintyIsReproducibleChemicalByChemical) {
     const std::string benzene = "Benzene,1,78.11,25,1780,12700,2.13,5.5,,,,,,,,,,,,,170,170,550,1700\n";
     const fs::path one = Write("one.csv", kHeader + kType2 + benzene);
     const fs::path other = Write("other.csv", kHeader + kType3 + benzene);
@@ -374,7 +373,20 @@ TEST_F(BatchTool, UncertaintyIsReproducibleRowByRow) {
     EXPECT_EQ(benzeneLine(one, "--seed 7"), first);
     EXPECT_EQ(benzeneLine(other, "--seed 7"), first);
     EXPECT_NE(benzeneLine(one, "--seed 8"), first);
-    EXPECT_NE(benzeneLine(alone, "--seed 7"), first);  // row 1, not row 2
+    EXPECT_EQ(benzeneLine(alone, "--seed 7"), first);  // row 1 as well as row 2
+    // The same chemical under another name draws other numbers.
+    const std::string renamed = "Benzol" + benzene.substr(7);
+    const std::string other7 = benzeneLine(Write("renamed.csv", kHeader + renamed), "--seed 7");
+    EXPECT_NE(other7.substr(other7.find(',')), first.substr(first.find(',')));
+    // --db --chemical gives the chemical the numbers of the whole run.
+    const fs::path db = Database(kHeader + kType2 + benzene);
+    const RunResult whole = Run("--db '" + db.string() + "' --format csv --uncertainty 3000 --seed 7");
+    const RunResult single =
+        Run("--db '" + db.string() + "' --chemical benzene --format csv --uncertainty 3000 --seed 7");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    ASSERT_EQ(single.status, 0) << single.err;
+    EXPECT_EQ(Lines(single.out).back(), Lines(whole.out).back());
+    EXPECT_EQ(Lines(single.out).back(), first);
 }
 
 // Every factor 1: nothing varies, and every percentile is the value itself.
@@ -413,8 +425,15 @@ TEST_F(BatchTool, UncertaintyUsageErrors) {
         {"--uncertainty 10000001", "--uncertainty"},
         {"--uncertainty many", "--uncertainty"},
         {"--uncertainty 10 --cf Foo=2", "no input is named \"Foo\""},
-        {"--uncertainty 10 --cf WatSol_g=0.5", "1 or more"},
-        {"--uncertainty 10 --cf 'HL_h Air=x'", "1 or more"},
+        {"--uncertainty 10 --cf WatSol_g=0.5", "from 1 to 100"},
+        {"--uncertainty 10 --cf 'HL_h Air=x'", "from 1 to 100"},
+        {"--uncertainty 10 --cf 'HL_h Air=1e308'", "from 1 to 100"},
+        {"--uncertainty 10 --cf 'HL_h Air=2' --cf 'hl_h air=3'", "given twice"},
+        {"--uncertainty 10 --cf WatSol_g=2 --cf ' WATSOL_G =2'", "given twice"},
+        {"--uncertainty 1.5", "--uncertainty"},
+        {"--uncertainty 0x10", "--uncertainty"},
+        {"--uncertainty 10 --seed 0x10", "--seed"},
+        {"--uncertainty 10 --seed 1.5", "--seed"},
         {"--uncertainty 10 --cf WatSol_g", "NAME=F"},
         {"--uncertainty 10 --seed -1", "--seed"},
         {"--uncertainty 10 --seed 18446744073709551616", "--seed"},
@@ -503,12 +522,21 @@ TEST_F(BatchTool, UsageErrors) {
          "quarn-batch: \"" + dir.string() + "\" is a directory; --input needs a CSV file"},
         {"--input '" + noHalfLife.string() + "'", "\"HL_h Air\""},
         {"--input '" + good.string() + "' --format xml", "--format"},
-        {"--input '" + good.string() + "' --emissions 0,0,0,0", "Total Must Exceed Zero"},
+        {"--input '" + good.string() + "' --emissions 0,0,0,0", "the emissions add up to 0"},
         {"--input '" + good.string() + "' --emissions 1,2,3", "four values"},
-        {"--input '" + good.string() + "' --emissions 1,-2,3,4", "Negative Value Not Permitted"},
+        {"--input '" + good.string() + "' --emissions 1,-2,3,4",
+         "quarn-batch: --emissions: emission into water: -2 is negative; an emission rate must not be negative"},
+        {"--input '" + good.string() + "' --emissions '1,2,3,inf'", "inf is not a finite number"},
+        {"--input '" + good.string() + "' --db", "exclude each other"},
+        {"--input '" + good.string() + "' --chemical X", "quarn-batch: --chemical needs --db"},
+        {"--input '" + good.string() + "' --id-column CAS",
+         "quarn-batch: " + good.string() + ": the header row has no column \"CAS\""},
+        {"--db --id-column CAS", "--id-column needs --input"},
         {"--input - < /dev/null", "quarn-batch: standard input: the input is empty"},
         {"--input - <&-", "quarn-batch: cannot read standard input: "},
-        {"--bogus", "bogus"},
+        {"--bogus", "quarn-batch: The following argument was not expected: --bogus"},
+        {"--input", "quarn-batch: --input needs a value (FILE|-) (see quarn-batch --help)"},
+        {"--input '" + good.string() + "' --uncertainty", "quarn-batch: --uncertainty needs a value (N)"},
         {"", "--input"},
     };
     for (const Case& c : cases) {
@@ -590,7 +618,10 @@ TEST_F(BatchTool, ProgramsOwnDatabaseByDefault) {
     EXPECT_GE(Lines(r.out).size(), 41u);  // header and the shipped chemicals
 }
 
-const std::string kTypeMessage = "ChemType: Invalid Chemical Type: The chemical type must be 1, 2 or 3.";
+std::string TypeMessage(const std::string& type) {
+    return type.empty() ? "ChemType: empty; a chemical type (1, 2 or 3) is needed"
+                        : "ChemType: \"" + type + "\" is not a chemical type; it must be 1, 2 or 3";
+}
 
 TEST_F(BatchTool, ChemicalTypeMustBeExactlyOneTwoOrThree) {
     // kType3's other cells under each type: only the type decides.
@@ -604,7 +635,8 @@ TEST_F(BatchTool, ChemicalTypeMustBeExactlyOneTwoOrThree) {
     const auto err = Lines(r.err);
     ASSERT_EQ(err.size(), std::size(refused)) << r.err;
     for (std::size_t i = 0; i < err.size(); ++i) {
-        EXPECT_EQ(err[i], "row " + std::to_string(i + 1) + " (\"type " + refused[i] + "\"): " + kTypeMessage);
+        EXPECT_EQ(err[i],
+                  "row " + std::to_string(i + 1) + " (\"type " + refused[i] + "\"): " + TypeMessage(refused[i]));
     }
     const auto out = Lines(r.out);
     ASSERT_EQ(out.size(), 2u);
@@ -614,7 +646,7 @@ TEST_F(BatchTool, ChemicalTypeMustBeExactlyOneTwoOrThree) {
     const fs::path db = Database(kHeader + "Half,2.5" + rest);
     const RunResult fromDb = Run("--db '" + db.string() + "'");
     EXPECT_EQ(fromDb.status, 1);
-    EXPECT_EQ(fromDb.err, "row 1 (\"Half\"): " + kTypeMessage + "\n");
+    EXPECT_EQ(fromDb.err, "row 1 (\"Half\"): " + TypeMessage("2.5") + "\n");
     EXPECT_EQ(fromDb.out, "");
 }
 
@@ -694,15 +726,11 @@ TEST_F(BatchTool, DatabaseCellHoldingTextIsNotANumber) {
                  "UPDATE Chemicals SET \"HL_h Sed\" = '  ' WHERE ChemName = 'Gas'"});
     const RunResult r = Run("--db '" + db.string() + "'");
     EXPECT_EQ(r.status, 1);
-    const std::string notNumber =
-        "Non-numeric value: The highlighted field contains a non-numeric character.  Please enter a numeric value.";
     const auto err = Lines(r.err);
     ASSERT_EQ(err.size(), 3u) << r.err;
-    EXPECT_EQ(err[0], "row 1 (\"Test, one\"): MolMass: " + notNumber);
-    EXPECT_EQ(err[1], "row 2 (\"Metal\"): K_Soil_Water (L/kg): " + notNumber);
-    EXPECT_EQ(err[2],
-              "row 3 (\"Gas\"): HL_h Sed: Incomplete Field: The highlighted field has not been completed.  Please "
-              "enter a value.");
+    EXPECT_EQ(err[0], "row 1 (\"Test, one\"): MolMass: \"n/a\" is not a number");
+    EXPECT_EQ(err[1], "row 2 (\"Metal\"): K_Soil_Water (L/kg): \"1,5\" is not a number (a decimal comma?)");
+    EXPECT_EQ(err[2], "row 3 (\"Gas\"): HL_h Sed: empty; a half-life is needed");
 }
 
 TEST_F(BatchTool, RowMessageIsOneLineWhateverTheName) {
@@ -711,9 +739,7 @@ TEST_F(BatchTool, RowMessageIsOneLineWhateverTheName) {
         Write("in.csv", kHeader + "\"Two\nlines\"" + tail + "\"Say \"\"hi\"\"\"" + tail + "\"back\\slash\r\n\"" + tail);
     const RunResult r = Run("--input '" + in.string() + "'");
     EXPECT_EQ(r.status, 1);
-    const std::string zero =
-        "): MolMass: Zero Not Permitted: The highlighted field may not hold a zero value.  Please enter a valid "
-        "number.";
+    const std::string zero = "): MolMass: 0 is zero; a molar mass must be above 0";
     const auto err = Lines(r.err);
     ASSERT_EQ(err.size(), 3u) << r.err;
     EXPECT_EQ(err[0], "row 1 (\"Two\\nlines\"" + zero);
@@ -941,8 +967,8 @@ TEST_F(BatchTool, ResultsDirUsageErrors) {
     } cases[] = {
         {"--input '" + in.string() + "' --results-dir '" + blocker.string() + "'",
          "cannot make the results folder \"" + blocker.string() + "\""},
-        {"--input '" + in.string() + "' --sim-id X", "--sim-id requires --results-dir"},
-        {"--input '" + in.string() + "' --comments X", "--comments requires --results-dir"},
+        {"--input '" + in.string() + "' --sim-id X", "quarn-batch: --sim-id needs --results-dir"},
+        {"--input '" + in.string() + "' --comments X", "quarn-batch: --comments needs --results-dir"},
     };
     for (const Case& c : cases) {
         const RunResult r = Run(c.args);
@@ -1059,11 +1085,55 @@ TEST_F(BatchTool, HelpShowsEveryOptionWithAnExampleAndVersionTheVersion) {
 
     const RunResult help = Run("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--input", "--db", "--chemical", "--emissions", "--format", "--screening",
-                               "--time-course", "--uncertainty", "--seed", "--cf", "--results-dir", "--sim-id", "--comments"}) {
-        EXPECT_NE(help.out.find(std::string("(") + option), std::string::npos) << option << "\n" << help.out;
+    // The usage line says that the chemicals must come from somewhere.
+    EXPECT_EQ(help.out.rfind("Usage: quarn-batch (--input FILE|- | --db [PATH] [--chemical NAME]) [OPTIONS]\n", 0), 0u);
+    for (const std::string& line : Lines(help.out)) {
+        // 80 columns: count characters, not bytes.
+        const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        EXPECT_LE(columns, 80) << line;
     }
-    EXPECT_NE(help.out.find("--version"), std::string::npos);
+    for (const char* tag : {":INT", "TEXT:", ":{", "S:S", "Excludes", "Needs"}) {
+        EXPECT_EQ(help.out.find(tag), std::string::npos) << tag;
+    }
+}
+
+// The options of --help, each at the start of a line: "  --name".
+std::vector<std::string> HelpOptions(const std::string& help) {
+    std::vector<std::string> options;
+    for (const std::string& line : Lines(help)) {
+        std::size_t at = line.rfind("  -h, ", 0) == 0 ? 6 : 2;
+        if (line.compare(0, 2, "  ") != 0 || line.compare(at, 2, "--") != 0) continue;
+        options.push_back(line.substr(at, line.find_first_of(" =", at) - at));
+    }
+    std::sort(options.begin(), options.end());
+    return options;
+}
+
+// The manual page lists the very options --help shows (each as a tagged
+// paragraph, .BI or .B \-\-name), and the sections a user looks for.
+TEST_F(BatchTool, ManualPageAgreesWithHelp) {
+    const RunResult help = Run("--help");
+    const std::vector<std::string> fromHelp = HelpOptions(help.out);
+    ASSERT_EQ(fromHelp.size(), 18u) << help.out;
+    const std::string page = ReadAll(QUARN_BATCH_MANPAGE);
+    std::vector<std::string> fromPage;
+    const auto lines = Lines(page);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] != ".TP") continue;
+        std::string tag = lines[i + 1];
+        const std::size_t at = tag.find("\\-\\-");
+        if (at == std::string::npos) continue;
+        std::string name = "--";
+        for (std::size_t k = at + 4; k < tag.size() && tag[k] != ' ' && tag[k] != '"'; ++k) {
+            if (tag[k] != '\\') name += tag[k];
+        }
+        fromPage.push_back(name);
+    }
+    std::sort(fromPage.begin(), fromPage.end());
+    EXPECT_EQ(fromPage, fromHelp);
+    for (const char* section : {".SH SEE ALSO", ".SH EXIT STATUS", "Emission_Air_kg_h", "standard input", "rows/s"}) {
+        EXPECT_NE(page.find(section), std::string::npos) << section;
+    }
 }
 
 // The progress line goes to a terminal only: a run of more than a second
@@ -1083,6 +1153,176 @@ TEST_F(BatchTool, ProgressOnlyOnATerminal) {
     const fs::path err = dir / "err.txt";
     ASSERT_EQ(std::system((slow + " 2> '" + err.string() + "'").c_str()), 0);
     EXPECT_EQ(ReadAll(err), "");
+}
+
+// Identifiers join the output back to the input: ids and the row number in
+// front of every row, a refused row in its place with its message in Error,
+// in CSV and in JSON; without the options the output is as before.
+TEST_F(BatchTool, IdColumnsAndRowNumbersKeepEveryRowInPlace) {
+    const std::string zeroMass = "\"Bad, name\",1,0,25,10,1,3,0,,,,,,,,,,,,,24,48,96,192";
+    const fs::path in =
+        Write("in.csv", "CAS,Inventory ID," + kHeader.substr(0, kHeader.size() - 1) + ",Note\n" + "71-43-2,A1," +
+                            kType1.substr(0, kType1.size() - 1) + ",x\n" + "\"00,0\",A2," + zeroMass + ",y\n" +
+                            "7440-43-9,A3," + kType2.substr(0, kType2.size() - 1) + ",z\n" + "short,A4,Lost,1\n");
+    const RunResult plain = Run("--input '" + in.string() + "' --format csv");
+    EXPECT_EQ(plain.status, 1);
+    const RunResult r = Run("--input '" + in.string() +
+                            "' --format csv --row-numbers --id-column CAS "
+                            "--id-column 'inventory id'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, plain.err);
+    const auto before = Lines(plain.out);
+    const auto after = Lines(r.out);
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_EQ(after.size(), 5u) << r.out;
+    // The header names the columns as the input spells them.
+    EXPECT_EQ(after[0], "Row,CAS,Inventory ID," + before[0] + ",Error");
+    EXPECT_EQ(after[1], "1,71-43-2,A1," + before[1] + ",");
+    EXPECT_EQ(after[3], "3,7440-43-9,A3," + before[2] + ",");
+    const std::size_t columns = Cells(after[0]).size();
+    EXPECT_EQ(after[2], "2,\"00,0\",A2,\"Bad, name\"" + std::string(columns - 5, ',') +
+                            ",MolMass: 0 is zero; a molar mass must be above 0");
+    EXPECT_EQ(after[4],
+              "4,short,A4,Lost" + std::string(columns - 5, ',') + ",the row has 4 cells where the header has 27");
+
+    const RunResult json = Run("--input '" + in.string() + "' --id-column CAS");
+    EXPECT_EQ(json.status, 1);
+    const auto lines = Lines(json.out);
+    ASSERT_EQ(lines.size(), 4u);
+    const auto first = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(first.begin().key(), "CAS");
+    EXPECT_EQ(first["CAS"], "71-43-2");
+    EXPECT_EQ(first["Chemical"]["ChemName"], "Test, one");
+    const auto refused = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(refused, nlohmann::json::parse(R"({"CAS":"00,0","ChemName":"Bad, name",)"
+                                             R"("Error":"MolMass: 0 is zero; a molar mass must be above 0"})"));
+    // Without the options, the JSON lines are those of before.
+    const RunResult bare = Run("--input '" + in.string() + "'");
+    EXPECT_EQ(nlohmann::json::parse(Lines(bare.out)[0]), [&] {
+        auto j = first;
+        j.erase("CAS");
+        return j;
+    }());
+}
+
+// A row's own emissions replace --emissions; an empty cell takes the
+// option's value; the emissions screen's rules apply, naming the column.
+TEST_F(BatchTool, RowsCarryTheirOwnEmissions) {
+    const std::string header = kHeader.substr(0, kHeader.size() - 1) + ",emission_air_kg_h,Emission_Water_kg_h\n";
+    const std::string row = kType1.substr(0, kType1.size() - 1);
+    const fs::path in = Write("in.csv", header + row + ",2000,\n" + row + ",,\n" + row + ",-1,\n" + row + ",0,0\n");
+    const RunResult r = Run("--input '" + in.string() + "' --format csv --emissions 0,500,0,0");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "row 3 (\"Test, one\"): Emission_Air_kg_h: -1 is negative; an emission rate must not be negative\n"
+              "row 4 (\"Test, one\"): the emissions add up to 0; at least one must be above 0\n");
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u);
+    const fs::path plain = Write("plain.csv", kHeader + kType1);
+    EXPECT_EQ(lines[1], Lines(Run("--input '" + plain.string() + "' --format csv --emissions 2000,500,0,0").out)[1]);
+    EXPECT_EQ(lines[2], Lines(Run("--input '" + plain.string() + "' --format csv --emissions 0,500,0,0").out)[1]);
+    // The uncertainty's emission factors vary the row's own emissions: with
+    // every other input fixed, a factor on the air emission of a row that
+    // emits into water alone changes nothing.
+    const fs::path water = Write("water.csv", header + row + ",0,100\n");
+    const RunResult u = Run("--input '" + water.string() +
+                            "' --format csv --uncertainty 20 --cf WatSol_g=1 --cf VapPress=1 --cf LogKow=1 "
+                            "--cf 'HL_h Air=1' --cf 'HL_h Water=1' --cf 'HL_h Soil=1' --cf 'HL_h Sed=1' "
+                            "--cf 'Emission Air=10'");
+    ASSERT_EQ(u.status, 0) << u.err;
+    const auto header2 = Cells(Lines(u.out)[0]);
+    const auto cells = Cells(Lines(u.out)[1]);
+    const auto at = std::find(header2.begin(), header2.end(), "L3_TotalAmount_kg_Cf") - header2.begin();
+    EXPECT_EQ(cells[static_cast<std::size_t>(at) + 1], "1");  // + 1: the name "Test, one" holds a comma
+}
+
+// Results files are numbered as wide as the row count, so they sort in order.
+TEST_F(BatchTool, ResultsFileNumbersAreAsWideAsTheRowCount) {
+    // Ten thousand rows; all but the first and the last refused (no molar
+    // mass), so that only two files are written.
+    const std::string good = kType1.substr(kType1.find(",1,100"));
+    const std::string refused = ",1,,25" + good.substr(good.find(",25,") + 3);
+    std::string csv = kHeader + "C1" + good;
+    for (int i = 2; i < 10000; ++i) csv += "C" + std::to_string(i) + refused;
+    csv += "C10000" + good;
+    const fs::path in = Write("in.csv", csv);
+    const fs::path out = dir / "out";
+    const RunResult r = Run("--input '" + in.string() + "' --format csv --results-dir '" + out.string() + "'");
+    ASSERT_EQ(r.status, 1);
+    EXPECT_EQ(Lines(r.err).size(), 9998u);
+    EXPECT_TRUE(fs::exists(out / "00001-C1.csv"));
+    EXPECT_TRUE(fs::exists(out / "10000-C10000.csv"));
+    EXPECT_FALSE(fs::exists(out / "0001-C1.csv"));
+}
+
+// A signal stops the run between rows: whole rows on standard output, no
+// temporary file left, one line on standard error, 128 + the signal.
+TEST_F(BatchTool, SignalStopsTheRunCleanly) {
+    std::string csv = kHeader;
+    for (int i = 0; i < 2000; ++i) csv += "C" + std::to_string(i + 1) + kType1.substr(kType1.find(",1,100"));
+    const fs::path in = Write("in.csv", csv);
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        const fs::path results = dir / ("r" + std::to_string(sig));
+        fs::create_directories(results);
+        const fs::path out = dir / "out.csv", err = dir / "err.txt";
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) ::_exit(126);
+            ::execl(QUARN_BATCH, QUARN_BATCH, "--input", in.c_str(), "--format", "csv", "--uncertainty", "2000",
+                    "--results-dir", results.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Wait until some rows are written, then stop it.
+        for (int i = 0; i < 600 && std::distance(fs::directory_iterator(results), fs::directory_iterator()) < 2; ++i) {
+            ::usleep(50000);
+        }
+        ASSERT_EQ(::kill(pid, sig), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        const std::string text = ReadAll(out);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n');
+        const auto lines = Lines(text);
+        const std::size_t columns = Cells(lines[0]).size();
+        for (const std::string& line : lines) EXPECT_EQ(Cells(line).size(), columns);
+        EXPECT_LT(lines.size(), 2001u);
+        const std::string said = ReadAll(err);
+        EXPECT_EQ(said, "quarn-batch: stopped by " + std::string(sig == SIGINT ? "SIGINT" : "SIGTERM") + "; " +
+                            std::to_string(lines.size() - 1) + " rows were written\n");
+        for (const auto& entry : fs::directory_iterator(results)) {
+            EXPECT_EQ(entry.path().extension(), ".csv") << entry.path();
+        }
+    }
+}
+
+// A ';'-separated file is told so; --bom marks CSV output as UTF-8; a name
+// that Windows-1252 cannot hold is warned about when its results file is written.
+TEST_F(BatchTool, SemicolonsBomAndNamesOutsideTheCodePage) {
+    std::string semi = kHeader;
+    std::replace(semi.begin(), semi.end(), ',', ';');
+    const RunResult s = Run("--input '" + Write("semi.csv", semi).string() + "'");
+    EXPECT_EQ(s.status, 2);
+    EXPECT_NE(s.err.find("separated by ';'"), std::string::npos) << s.err;
+
+    const std::string alpha = "\xCE\xB1-HCH" + kType1.substr(kType1.find(",1,100"));
+    const fs::path in = Write("in.csv", kHeader + alpha);
+    const RunResult bom = Run("--input '" + in.string() + "' --format csv --bom");
+    EXPECT_EQ(bom.out.rfind("\xEF\xBB\xBF"
+                            "ChemName,",
+                            0),
+              0u);
+    EXPECT_EQ(Run("--input '" + in.string() + "' --format csv").out.rfind("ChemName,", 0), 0u);
+
+    const RunResult files =
+        Run("--input '" + in.string() + "' --format csv --results-dir '" + (dir / "o").string() + "'");
+    EXPECT_EQ(files.status, 0);
+    EXPECT_EQ(files.err,
+              "row 1 (\"\xCE\xB1-HCH\"): warning: the name has characters that Windows-1252 lacks; the "
+              "results file shows each as ?\n");
 }
 
 int main(int argc, char* argv[]) {

@@ -207,6 +207,17 @@ private slots:
             QCOMPARE(Cell(grid, row, 6), FN(o.cfAnalytic));
             QVERIFY(o.p2_5 <= o.p50 && o.p50 <= o.p97_5);
         }
+        // The window draws the numbers the batch tool draws for the same
+        // chemical and seed: the stream of the chemical's name.
+        UncertaintySettings same;
+        same.samples = 100;
+        same.seed = 1;
+        same.stream = UncertaintyStream(state.model.Chemical.ChemName);
+        same.screening = true;
+        const UncertaintyResult batch = RunUncertainty(state.model, same);
+        QVERIFY(batch.ok);
+        QCOMPARE(batch.outputs[4].p50, r.outputs[4].p50);
+        QCOMPARE(batch.outputs[0].p2_5, r.outputs[0].p2_5);
         auto* progress = Find<QProgressBar>(&w, "prgRun");
         QCOMPARE(progress->value(), progress->maximum());
         QVERIFY(Find<QLabel>(&w, "lblStatus")->text().startsWith(QStringLiteral("100 samples, ")));

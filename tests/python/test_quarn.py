@@ -108,7 +108,8 @@ class SameAsBatchTool(unittest.TestCase):
         e = raised.exception
         self.assertEqual(str(e), "row 'b' (\"Cadmium\"): " + messages[0])
         self.assertEqual((e.row, e.column), ("b", "MolMass"))
-        self.assertIn("Negative Value Not Permitted", e.problem)
+        # The rules' wording for programs: the value and what the rule asks.
+        self.assertIn("is negative; a molar mass must be above 0", e.problem)
         with self.assertRaises(quarn.InputError):
             quarn.compute_record(chemicals.loc["e"])
 

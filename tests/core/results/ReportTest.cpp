@@ -7,20 +7,25 @@
 // grid of about 88 twips at 10 points.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLocale>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/engine/Model.h"
 #include "core/engine/ModelFields.h"
+#include "core/results/PdfFile.h"
 #include "core/results/Report.h"
 #include "core/text/FormatNumber.h"
 
@@ -484,6 +489,40 @@ TEST(Report, PaperByLocale) {
 
 }  // namespace
 }  // namespace quarn
+
+// A full disk while printing to PDF is named as such: the user can do
+// something about a full disk, nothing about a "missing end mark". A small
+// file system of its own is mounted for it, where that is allowed.
+TEST(PdfFile, FullDiskIsToldAsSuch) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string mount = dir.path().toStdString();
+    if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + mount + "' 2> /dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "no small file system can be mounted here";
+    }
+    const QString path = dir.path() + "/Report.pdf";
+    const std::string why = quarn::WritePdfFile(path, [](QPdfWriter& writer) {
+        QPainter painter(&writer);
+        // Pages of noise that no compression makes small: far past 64 kB.
+        for (int page = 0; page < 8; ++page) {
+            if (page > 0) writer.newPage();
+            QImage noise(400, 400, QImage::Format_RGB32);
+            quint32 x = 12345u + static_cast<quint32>(page);
+            for (int y = 0; y < noise.height(); ++y) {
+                for (int i = 0; i < noise.width(); ++i) {
+                    x = x * 1664525u + 1013904223u;
+                    noise.setPixel(i, y, x >> 8);
+                }
+            }
+            painter.drawImage(QRect(0, 0, 4000, 4000), noise);
+        }
+        return std::string();
+    });
+    const bool left = QFile::exists(path);
+    EXPECT_EQ(std::system(("umount '" + mount + "'").c_str()), 0);
+    EXPECT_NE(why.find("No space left on device"), std::string::npos) << why;
+    EXPECT_FALSE(left);
+}
 
 int main(int argc, char** argv) {
     // Fonts need a GUI application; no window is shown.

@@ -398,6 +398,63 @@ TEST_F(FieldRules, PositiveBox) {
   }
 }
 
+// The program wording of each failure: the value as given and what the rule
+// asks, from the same rules the screens apply; the desktop's texts are
+// untouched (the tables above).
+TEST_F(FieldRules, ProgramWording) {
+  struct Case {
+    Edit edit;
+    int chemType;
+    const char* program;
+  };
+  const std::vector<Case> cases = {
+      {Set(&ChemicalTexts::molMass, "-78.1"), 1, "-78.1 is negative; a molar mass must be above 0"},
+      {Set(&ChemicalTexts::molMass, "78,11"), 1, "\"78,11\" is not a number (a decimal comma?)"},
+      {Set(&ChemicalTexts::molMass, "1,078.5"), 1,
+       "\"1,078.5\" is not a number (a thousands separator?)"},
+      {Set(&ChemicalTexts::molMass, "inf"), 1, "inf is not a finite number"},
+      {Set(&ChemicalTexts::molMass, " -NaN "), 1, "-NaN is not a finite number"},
+      {Set(&ChemicalTexts::molMass, "0x10"), 1, "\"0x10\" is not a number (write it in decimal)"},
+      {Set(&ChemicalTexts::molMass, ""), 1, "empty; a molar mass is needed"},
+      {Set(&ChemicalTexts::molMass, "0"), 1, "0 is zero; a molar mass must be above 0"},
+      {Set(&ChemicalTexts::molMass, "2e12"), 1,
+       "2e+12 is out of bounds; a molar mass must lie between 1E-12 and 1E+12"},
+      {Set(&ChemicalTexts::molMass, "1e-39"), 1,
+       "1e-39 is too close to 0; a number here must be 0 or from 3E-38 to 3E+38 in size"},
+      // A number is shown as the number it is, however it was written.
+      {Set(&ChemicalTexts::molMass, " -5.0 "), 1, "-5 is negative; a molar mass must be above 0"},
+      {Set(&ChemicalTexts::molMass, "1e39"), 1,
+       "1e39 is too large; a number here must be 0 or from 3E-38 to 3E+38 in size"},
+      {Set(&ChemicalTexts::dataTemp, "-300"), 1,
+       "-300 is at or below absolute zero; a data temperature must be above -273.15 \u00B0C"},
+      {Set(&ChemicalTexts::logKow, "13"), 1,
+       "13 is out of bounds; log Kow must lie between -3 and 12"},
+      {Set(&ChemicalTexts::name, "  "), 1, "empty; a chemical needs a name"},
+      {SetAt(&ChemicalTexts::type2Coeff, 2, "-1"), 2,
+       "-1 is negative; a partition coefficient must not be negative"},
+      {SetAt(&ChemicalTexts::type2Coeff, 2, "0"), 2,
+       "0 is zero; a partition coefficient other than air-water must be above 0"},
+      {SetAt(&ChemicalTexts::halfLives, 1, "-5"), 1, "-5 is negative; a half-life must be above 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    ChemicalTexts t = ValidChemical();
+    c.edit(t);
+    const CheckVerdict verdict = CheckChemProp(t, c.chemType, v);
+    ASSERT_TRUE(verdict.failed);
+    EXPECT_EQ(verdict.program, c.program);
+  }
+  // The emissions screen's rules, in the same words.
+  EXPECT_EQ(CheckErrEmis({"1", "-2", "3", "4"}, v).program,
+            "-2 is negative; an emission rate must not be negative");
+  EXPECT_EQ(CheckErrEmis({"0", "0", "0", "0"}, v).program,
+            "the emissions add up to 0; at least one must be above 0");
+  // A value too long or with a line break is shown short and on one line.
+  ChemicalTexts t = ValidChemical();
+  t.molMass = std::string(60, 'x') + "\n";
+  EXPECT_EQ(CheckChemProp(t, 1, v).program, "\"" + std::string(40, 'x') + "...\" is not a number");
+}
+
 TEST(NewNames, LoseTheirOuterBlanks) {
   EXPECT_EQ(TrimBlanks(" Benzene "), "Benzene");
   EXPECT_EQ(TrimBlanks("\tBenzene, 1,2-di\r\n"), "Benzene, 1,2-di");

@@ -163,12 +163,12 @@ bool SameBytes(const UncertaintyResult& a, const UncertaintyResult& b) {
     return true;
 }
 
-TEST(Uncertainty, SeedAndRowFixTheResultWhateverTheThreads) {
+TEST(Uncertainty, SeedAndStreamFixTheResultWhateverTheThreads) {
     const Model m = Computed(Liquid(), {1000, 1000, 1000, 0});
     UncertaintySettings s;
     s.samples = 3 * kUncertaintyBlock + 17;  // a short last block
     s.seed = 42;
-    s.row = 3;
+    s.stream = UncertaintyStream("Liquid");
     s.keepSamples = true;
     s.threads = 1;
     const UncertaintyResult one = RunUncertainty(m, s);
@@ -183,8 +183,33 @@ TEST(Uncertainty, SeedAndRowFixTheResultWhateverTheThreads) {
     s.seed = 43;
     EXPECT_FALSE(SameBytes(one, RunUncertainty(m, s)));
     s.seed = 42;
-    s.row = 4;
+    s.stream = UncertaintyStream("Other");
     EXPECT_FALSE(SameBytes(one, RunUncertainty(m, s)));
+}
+
+// A chemical's numbers follow its name, not its place in a run: the stream
+// is the FNV-1a hash of the trimmed name in lower case. The offset and the
+// hash of "a" are the published FNV-1a 64 test values.
+TEST(Uncertainty, StreamIsTheHashOfTheName) {
+    EXPECT_EQ(UncertaintyStream(""), 0xCBF29CE484222325u);
+    EXPECT_EQ(UncertaintyStream("a"), 0xAF63DC4C8601EC8Cu);
+    EXPECT_EQ(UncertaintyStream("  A\t"), UncertaintyStream("a"));
+    EXPECT_EQ(UncertaintyStream("Benzene"), UncertaintyStream("BENZENE "));
+    EXPECT_NE(UncertaintyStream("Benzene"), UncertaintyStream("Toluene"));
+}
+
+// The factor is capped as the window caps it.
+TEST(Uncertainty, FactorAbove100IsRefused) {
+    EXPECT_EQ(NamedFactorProblem("HL_h Air", 100, "100"), "");
+    EXPECT_NE(NamedFactorProblem("HL_h Air", 100.5, "100.5"), "");
+    EXPECT_NE(NamedFactorProblem("HL_h Air", 1e308, "1e308"), "");
+    const Model m = Computed(Liquid(), {1000, 1000, 1000, 0});
+    UncertaintySettings s;
+    s.samples = 10;
+    s.cf = ConfidenceFactors(UncertainInputs(m), {{"HL_h Air", 101}});
+    const UncertaintyResult r = RunUncertainty(m, s);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.problem.find("100"), std::string::npos);
 }
 
 // The mean and the percentiles of the samples handed back, computed here by
@@ -324,12 +349,20 @@ TEST(Uncertainty, BadSettingsAndCancelKeepNothing) {
     EXPECT_TRUE(r.outputs.empty());
 }
 
-TEST(UncertaintyFields, NameFourColumnsPerOutput) {
+TEST(UncertaintyFields, NameFourColumnsPerOutputThenTheCounts) {
     const Model m = Computed(Liquid(), {1000, 1000, 1000, 0});
     UncertaintySettings s;
     s.samples = 100;
-    const auto plain = UncertaintyFields(RunUncertainty(m, s), false);
-    ASSERT_EQ(plain.size(), 15u * 4);
+    const UncertaintyResult run = RunUncertainty(m, s);
+    const auto plain = UncertaintyFields(run, false);
+    ASSERT_EQ(plain.size(), 15u * 4 + 3);
+    // The counts come last: how many samples the statistics stand on.
+    EXPECT_EQ(plain[60].name, "Uncertainty_Used");
+    EXPECT_EQ(plain[61].name, "Uncertainty_Faulted");
+    EXPECT_EQ(plain[62].name, "Uncertainty_Redrawn");
+    EXPECT_EQ(plain[60].value, double(run.used));
+    EXPECT_EQ(plain[60].value + plain[61].value, 100.0);
+    EXPECT_EQ(plain[62].value, double(run.redrawn));
     EXPECT_EQ(plain[0].name, "L3_Amount_Air_kg_P2.5");
     EXPECT_EQ(plain[1].name, "L3_Amount_Air_kg_P50");
     EXPECT_EQ(plain[2].name, "L3_Amount_Air_kg_P97.5");
@@ -338,7 +371,7 @@ TEST(UncertaintyFields, NameFourColumnsPerOutput) {
     EXPECT_EQ(plain[13 * 4 + 1].name, "L3_ResTimeOverall_h_P50");
     s.screening = true;
     const auto screened = UncertaintyFields(RunUncertainty(m, s), true);
-    ASSERT_EQ(screened.size(), 17u * 4);
+    ASSERT_EQ(screened.size(), 17u * 4 + 3);
     EXPECT_EQ(screened[15 * 4 + 1].name, "Pov_d_P50");
     EXPECT_EQ(screened[16 * 4 + 1].name, "CTD_km_P50");
     EXPECT_TRUE(std::isfinite(screened[16 * 4 + 1].value));
