@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/text/FormatNumber.h"
+#include "core/text/NumberChars.h"
 
 namespace quarn {
 
@@ -176,7 +177,7 @@ std::string NotANumberWording(std::string_view text) {
 // are told alike whichever front end turned a cell into text.
 std::string ShownNumber(double value) {
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
+  const auto result = ToChars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
 }
 
