@@ -110,7 +110,8 @@ _ENVIRONMENT_DOC = """
     Standard" (the default), the name of an environment of the program's
     database (see read_environments), or a dict of parameters
     (ENVIRONMENT_PARAMETERS; those left out are the Standard's; "EnvName"
-    names it, "Notes" is kept with it). A list of these computes every row in
+    names it, "Custom" when it does not, and "Notes" is kept with it), or a
+    row of read_environments. A list of these computes every row in
     each, the tables one after another, with a column Environment after
     ChemType. An environment that breaks a rule raises InputError naming the
     parameter (its ``column``).
