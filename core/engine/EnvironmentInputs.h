@@ -66,6 +66,10 @@ struct EnvironmentInputs {
     float SedimentResuspension_m_h = 0;
     float SoilWaterRunoff_m_h = 0;
     float SoilSolidsRunoff_m_h = 0;
+
+    // Every field equal: the same name, notes and values (an editor's "has
+    // anything changed").
+    bool operator==(const EnvironmentInputs&) const = default;
 };
 
 // The name of the built-in environment.
