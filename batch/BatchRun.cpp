@@ -72,7 +72,14 @@ void BatchRun::SetRowCount(long rows) {
     numberWidth_ = std::max(4, width);
 }
 
+void BatchRun::PrepareSettings() {
+    // Each environment's settings are made once, before any row.
+    runSettings_.assign(std::max<std::size_t>(environments_.size(), 1), settings_);
+    for (std::size_t i = 0; i < environments_.size(); ++i) runSettings_[i].environment = environments_[i];
+}
+
 void BatchRun::Begin() {
+    PrepareSettings();
     if (format_ != OutputFormat::Csv) return;
     std::string line = bom_ ? "\xEF\xBB\xBF" : "";
     if (rowNumbers_) line += "Row,";
@@ -80,7 +87,8 @@ void BatchRun::Begin() {
         AppendCsvCell(line, id);
         line += ',';
     }
-    std::string summary = SummaryCsvHeader(settings_.screening, settings_.timeCourse, settings_.uncertaintySamples > 0);
+    std::string summary = SummaryCsvHeader(settings_.screening, settings_.timeCourse,
+                                           settings_.uncertaintySamples > 0, !environments_.empty());
     if (keepRefused_) {
         summary.pop_back();  // the line end
         summary += ",Error\n";
@@ -166,7 +174,7 @@ void BatchRun::Tell(const std::string& text) {
 void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) const {
     work.ok = false;
     work.message.clear();
-    work.resultsText.clear();
+    work.resultsFiles.clear();
     const std::string& name = work.row.cells[0];
     if (Stopped()) return;
     if (!work.refusal.empty()) {
@@ -174,34 +182,43 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
         if (keepRefused_) AppendRefused(out, work, work.refusal);
         return;
     }
+    const bool named = !environments_.empty();
     RowResult result;
     RowProblem problem;
-    if (!ComputeRow(work.row, settings_, validation, result, problem, work.number)) {
-        work.message = RowMessage(work.number, name, problem.Text());
-        if (keepRefused_) AppendRefused(out, work, problem.Text());
-        return;
-    }
-    const ScreeningResult* screened = settings_.screening ? &result.screening : nullptr;
-    const CharacteristicTimesResult* times = settings_.timeCourse ? &result.timeCourse : nullptr;
-    const UncertaintyResult* uncertain = settings_.uncertaintySamples > 0 ? &result.uncertainty : nullptr;
-    const std::size_t start = out.size();
-    if (format_ == OutputFormat::Csv) {
-        AppendIds(out, work);
-        AppendSummaryCsvLine(out, result.model, screened, times, uncertain);
-        if (keepRefused_) out.insert(out.size() - 1, ",");  // an empty Error cell before the line end
-    } else {
-        AppendJsonLine(out, result.model, screened, times, uncertain);
-        if (keepRefused_) {
-            std::string ids;
-            AppendIds(ids, work);
-            out.insert(start + 1, ids);  // after the object's opening brace
+    for (const RowSettings& settings : runSettings_) {
+        if (Stopped()) return;
+        const std::string in = named ? "in \"" + settings.environment->inputs.EnvName + "\": " : std::string();
+        if (!ComputeRow(work.row, settings, validation, result, problem, work.number)) {
+            work.message += RowMessage(work.number, name, in + problem.Text());
+            if (keepRefused_) AppendRefused(out, work, in + problem.Text());
+            continue;
         }
+        const ScreeningResult* screened = settings.screening ? &result.screening : nullptr;
+        const CharacteristicTimesResult* times = settings.timeCourse ? &result.timeCourse : nullptr;
+        const UncertaintyResult* uncertain = settings.uncertaintySamples > 0 ? &result.uncertainty : nullptr;
+        const std::size_t start = out.size();
+        if (format_ == OutputFormat::Csv) {
+            AppendIds(out, work);
+            AppendSummaryCsvLine(out, result.model, screened, times, uncertain, named);
+            if (keepRefused_) out.insert(out.size() - 1, ",");  // an empty Error cell before the line end
+        } else {
+            AppendJsonLine(out, result.model, screened, times, uncertain);
+            if (keepRefused_) {
+                std::string ids;
+                AppendIds(ids, work);
+                out.insert(start + 1, ids);  // after the object's opening brace
+            }
+        }
+        if (!resultsDir_.empty()) {
+            work.resultsFiles.emplace_back(named ? result.model.Environment.EnvName : std::string(),
+                                           ResultsFileText(result.model, resultsInfo_));
+        }
+        work.ok = true;
     }
-    if (!resultsDir_.empty()) work.resultsText = ResultsFileText(result.model, resultsInfo_);
-    work.ok = true;
 }
 
 void BatchRun::Run(const std::function<bool(Batch&)>& fill) {
+    if (runSettings_.empty()) PrepareSettings();
     tbb::enumerable_thread_specific<Validation> validations(validation_);
     RunRowPipeline<Batch>(
         [&](Batch& batch) {
@@ -265,24 +282,29 @@ void BatchRun::WriteResultsFiles(const std::string& dir, const ResultsFileInfo& 
 }
 
 void BatchRun::WriteResultsFile(const RowWork& work) {
-    if (!resultsFilesOk_) return;
-    const std::string name = ResultsFileName(work.number, numberWidth_, work.row.cells[0]);
-    std::string asWritten;
-    if (!AppendWindows1252(asWritten, work.row.cells[0])) {
-        Tell(RowMessage(work.number, work.row.cells[0],
-                        "warning: the name has characters that Windows-1252 lacks; the results file shows each as ?"));
+    for (const auto& [environment, text] : work.resultsFiles) {
+        if (!resultsFilesOk_) return;
+        // With environments, each file carries its environment's name too.
+        const std::string name =
+            ResultsFileName(work.number, numberWidth_,
+                            environment.empty() ? work.row.cells[0] : work.row.cells[0] + " (" + environment + ")");
+        std::string asWritten;
+        if (!AppendWindows1252(asWritten, work.row.cells[0])) {
+            Tell(RowMessage(work.number, work.row.cells[0],
+                            "warning: the name has characters that Windows-1252 lacks; the results file shows each as ?"));
+        }
+        const FileInFolderOutcome outcome = WriteFileInFolder(resultsDir_, name, text);
+        if (outcome.ok()) continue;
+        const std::string path = resultsDir_ + (resultsDir_.back() == '/' ? "" : "/") + name;
+        if (outcome.namingFailed && OnlyThisName(outcome.error)) {
+            Tell(RowMessage(work.number, work.row.cells[0],
+                            "the results file \"" + path + "\" could not be made: " + outcome.why));
+            allOk_ = false;
+            continue;
+        }
+        Tell("quarn-batch: the results file \"" + path + "\" could not be written: " + outcome.why + "\n");
+        resultsFilesOk_ = false;
     }
-    const FileInFolderOutcome outcome = WriteFileInFolder(resultsDir_, name, work.resultsText);
-    if (outcome.ok()) return;
-    const std::string path = resultsDir_ + (resultsDir_.back() == '/' ? "" : "/") + name;
-    if (outcome.namingFailed && OnlyThisName(outcome.error)) {
-        Tell(RowMessage(work.number, work.row.cells[0],
-                        "the results file \"" + path + "\" could not be made: " + outcome.why));
-        allOk_ = false;
-        return;
-    }
-    Tell("quarn-batch: the results file \"" + path + "\" could not be written: " + outcome.why + "\n");
-    resultsFilesOk_ = false;
 }
 
 }  // namespace quarn::batch

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,9 +32,12 @@ struct RowWork {
     std::vector<std::string> ids;  // with WithRowIds: the texts of the id columns, in their order
     // Filled by the computation.
     bool ok = false;
-    std::size_t outEnd = 0;   // where this row's result ends in Batch::out
-    std::string message;      // the row's error line, if any
-    std::string resultsText;  // its results file, with WriteResultsFiles
+    std::size_t outEnd = 0;  // where this row's result ends in Batch::out
+    std::string message;     // the row's error lines, if any
+    // Its results files, with WriteResultsFiles: the environment's name
+    // (empty when the run names none) and the file's text, one per
+    // environment the row was computed in.
+    std::vector<std::pair<std::string, std::string>> resultsFiles;
 };
 
 // Rows read together and written together.
@@ -117,6 +121,15 @@ public:
     // of the number of rows, when it is known before the run.
     void SetRowCount(long rows);
 
+    // Computes every row in each of these environments, in this order, one
+    // result after another, instead of in QUARN Standard alone; the CSV
+    // summary then has a column Environment after ChemType, and results
+    // files carry the environment's name. A row that fails in one
+    // environment is still computed in the others.
+    void InEnvironments(std::vector<std::shared_ptr<const RowEnvironment>> environments) {
+        environments_ = std::move(environments);
+    }
+
     // Columns the input does not have (indexed like kChemicalColumns): a row
     // whose type needs one of them is refused, naming them.
     void SetAbsentColumns(const std::array<bool, 24>& absent) { settings_.absent = absent; }
@@ -174,6 +187,7 @@ public:
     std::string OutputError() const;
 
 private:
+    void PrepareSettings();
     void Compute(RowWork& work, std::string& out, Validation& validation) const;
     void Emit(Batch& batch);
     void Write(const char* data, std::size_t size);
@@ -183,6 +197,8 @@ private:
 
     OutputFormat format_;
     RowSettings settings_;  // the emissions, the screening, the columns the input lacks
+    std::vector<std::shared_ptr<const RowEnvironment>> environments_;  // none: QUARN Standard alone
+    std::vector<RowSettings> runSettings_;                             // settings_ for each environment, made by Begin
     std::FILE* out_;
     std::FILE* err_;
     Validation validation_;  // the messages every thread's copy starts from

@@ -65,6 +65,18 @@ Output:
   --sim-id TEXT       with --results-dir: the simulation ID the files show
   --comments TEXT     with --results-dir: the comments the files show
 
+Environment (default QUARN Standard):
+  --environment NAME  repeatable: compute every chemical in this environment of
+                      the database (--db, or the program's own); each chemical
+                      is computed in each environment in the order given, and
+                      the CSV gains a column Environment after ChemType
+  --environment-file FILE.csv
+                      repeatable: the same with an environment read from a
+                      file of rows Parameter,Value (EnvName, Notes and the
+                      parameters; those left out are QUARN Standard's)
+  --list-environments print the names of the environments in the database
+                      (--db [PATH], or the program's own) and stop
+
   -h, --help          print this help and stop
   --version           print the version and stop
 
@@ -82,6 +94,7 @@ Examples:
   quarn-batch --db --chemical Benzene
   quarn-batch --input inventory.csv --format csv --id-column CAS --row-numbers
   quarn-batch --db --format csv --screening --uncertainty 1000 > screening.csv
+  quarn-batch --db --format csv --environment "EU regional (SimpleBox 4)"
 
 Exit status: 0 when every chemical was computed; 1 when a row failed its
 checks, its computation or the name of its results file (told on standard

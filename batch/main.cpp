@@ -32,6 +32,7 @@
 #include "batch/BatchRun.h"
 #include "batch/DbSource.h"
 #include "batch/HelpText.h"
+#include "batch/Environments.h"
 #include "core/rules/FieldRules.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/store/CsvStreamReader.h"
@@ -366,6 +367,11 @@ int main(int argc, char** argv) {
     auto* resultsOpt = app.add_option("--results-dir", resultsDir)->type_name("DIR");
     auto* simIdOpt = app.add_option("--sim-id", simId)->type_name("TEXT");
     auto* commentsOpt = app.add_option("--comments", comments)->type_name("TEXT");
+    std::vector<std::string> environmentNames, environmentFiles;
+    auto* environmentOpt = app.add_option("--environment", environmentNames)->type_name("NAME");
+    auto* environmentFileOpt = app.add_option("--environment-file", environmentFiles)->type_name("FILE.csv");
+    bool listEnvironments = false;
+    app.add_flag("--list-environments", listEnvironments);
 
     try {
         app.parse(argc, argv);
@@ -405,6 +411,11 @@ int main(int argc, char** argv) {
     if (inputOpt->count() > 0 && dbOpt->count() > 0) {
         return Usage("--input and --db exclude each other: the chemicals come from one of them");
     }
+    if (listEnvironments && inputOpt->count() > 0) {
+        return Usage("--list-environments lists the environments of a database (--db [PATH]), not of --input");
+    }
+    const auto databasePath = [&] { return db.empty() ? quarn::batch::DefaultDatabasePath(argv[0]) : db; };
+    if (listEnvironments) return quarn::batch::ListEnvironments(databasePath());
     if (inputOpt->count() == 0 && dbOpt->count() == 0) {
         return Usage("say where the chemicals come from: --input FILE.csv, --input - or --db [PATH] (see --help)");
     }
@@ -475,6 +486,21 @@ int main(int argc, char** argv) {
 
     BatchRun run(format == "csv" ? quarn::batch::OutputFormat::Csv : quarn::batch::OutputFormat::Jsonl, rates, stdout,
                  stderr);
+    if (environmentOpt->count() + environmentFileOpt->count() > 0) {
+        // In the order of the command line, names and files alike.
+        std::vector<quarn::batch::EnvironmentSource> sources;
+        std::size_t nextName = 0, nextFile = 0;
+        for (const CLI::Option* option : app.parse_order()) {
+            if (option == environmentOpt) sources.push_back({false, environmentNames[nextName++]});
+            if (option == environmentFileOpt) sources.push_back({true, environmentFiles[nextFile++]});
+        }
+        std::vector<std::shared_ptr<const quarn::batch::RowEnvironment>> environments;
+        const std::string path = environmentNames.empty() ? std::string() : databasePath();
+        if (auto problem = quarn::batch::LoadEnvironments(sources, path, environments)) {
+            return Usage(*problem);
+        }
+        run.InEnvironments(std::move(environments));
+    }
     if (resultsOpt->count() > 0) run.WriteResultsFiles(resultsDir, resultsInfo);
     if (screening) run.WithScreening();
     if (timeCourse) run.WithTimeCourse();
@@ -487,8 +513,7 @@ int main(int argc, char** argv) {
     if (inputOpt->count() > 0) {
         status = RunCsv(input, idColumns, resultsOpt->count() > 0, run);
     } else {
-        const std::string path = db.empty() ? quarn::batch::DefaultDatabasePath(argv[0]) : db;
-        status = quarn::batch::RunDatabase(path, chemOpt->count() > 0 ? &chemical : nullptr, run);
+        status = quarn::batch::RunDatabase(databasePath(), chemOpt->count() > 0 ? &chemical : nullptr, run);
     }
     if (!run.Finish()) {
         std::fprintf(stderr, "quarn-batch: the results could not be written to standard output: %s\n",

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/dynamics/TimeCourse.h"
+#include "core/engine/EnvironmentInputs.h"
 #include "core/engine/Model.h"
 #include "core/rules/Validation.h"
 #include "core/screening/Screening.h"
@@ -49,10 +51,17 @@ using EmissionRates = std::array<float, 4>;
 // negative").
 std::optional<std::string> CheckEmissionTexts(const std::array<std::string, 4>& texts, EmissionRates& rates);
 
-// A row's emissions: its own cells, each empty one replaced by the run's
-// value, checked with the emissions screen's rules (not negative, total above
-// zero). False with `problem` set (field: the emission column, or empty for
-// the total) when they fail.
+// An environment that rows are computed in, made once for a run (or a call
+// of the Python module) by MakeRowEnvironment. The id tells it apart from
+// every other made in the process, so that a thread's environments set up
+// for earlier rows are reused for it and for nothing else.
+struct RowEnvironment {
+    EnvironmentInputs inputs;  // checked: they keep every rule
+    std::uint64_t id = 0;
+};
+
+// `inputs`, already checked with CheckEnvironment, for RowSettings.
+std::shared_ptr<const RowEnvironment> MakeRowEnvironment(EnvironmentInputs inputs);
 
 // What every row of a run shares.
 struct RowSettings {
@@ -73,6 +82,9 @@ struct RowSettings {
     // When set and true, a row's uncertainty sampling stops early and the row
     // fails (a user stopped the run); looked at between blocks of samples.
     const std::atomic<bool>* cancel = nullptr;
+    // The environment of every row (and of its screening, uncertainty and
+    // time course); null: QUARN Standard.
+    std::shared_ptr<const RowEnvironment> environment;
 };
 
 // Why a row has no result: the column (or the quantity of a computation

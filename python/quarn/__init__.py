@@ -34,12 +34,14 @@ import warnings as _warnings
 import numpy as _np
 import pandas as _pd
 
-from . import _frame, _quarn
+from . import _environment, _frame, _quarn
+from ._environment import PARAMETERS as ENVIRONMENT_PARAMETERS
 from ._frame import CHEMICAL_COLUMNS, DEFAULT_EMISSIONS, SCREENING_COLUMNS, SUMMARY_COLUMNS, InputError
 from ._version import __version__
 
 __all__ = [
     "CHEMICAL_COLUMNS",
+    "ENVIRONMENT_PARAMETERS",
     "SCREENING_COLUMNS",
     "SUMMARY_COLUMNS",
     "TIME_COURSE_COLUMNS",
@@ -49,6 +51,7 @@ __all__ = [
     "compute",
     "compute_record",
     "read_database",
+    "read_environments",
     "screening",
     "sensitivity",
     "time_course",
@@ -74,6 +77,32 @@ def _program_folder():
     return _os.path.normpath(_os.path.join(here, "..", "..", "..", "..", "bin"))
 
 
+def _database_path(path):
+    if path is None:
+        path, problem = _quarn.default_database(_program_folder())
+        if problem:
+            _warnings.warn(problem, RuntimeWarning, stacklevel=3)
+    return _os.fspath(path)
+
+
+def read_environments(path=None):
+    """The environments of a chemical database: one row per environment, "QUARN Standard" first.
+
+    The columns are EnvName, Notes, ReadOnly (the built-in and shipped
+    environments), every parameter of ENVIRONMENT_PARAMETERS (NaN for a
+    Level III soil or sediment depth not given: 2 × and 5 × the Level I/II
+    depth), and Problem (why a stored row cannot be used; empty when it can).
+    Without a path, the program's own database, as read_database. A file that
+    cannot be read raises OSError with the reason.
+    """
+    return _environment.read(_database_path(path))
+
+
+def _environments(environment, run):
+    # Names are looked up in the program's own database, read once.
+    return _environment.in_environments(environment, lambda: _environment.read(_database_path(None)), run)
+
+
 def read_database(path=None):
     """The chemicals of a chemical database, in the database's columns and storage order.
 
@@ -83,11 +112,7 @@ def read_database(path=None):
     every result table); the other number columns are float64, NaN where a
     cell is empty.
     """
-    if path is None:
-        path, problem = _quarn.default_database(_program_folder())
-        if problem:
-            _warnings.warn(problem, RuntimeWarning, stacklevel=2)
-    names, numbers = _quarn.read_database(_os.fspath(path))
+    names, numbers = _quarn.read_database(_database_path(path))
     if names is None:
         raise OSError(numbers)
     frame = _pd.DataFrame(numbers, columns=CHEMICAL_COLUMNS[1:])
@@ -124,7 +149,20 @@ def _run(chemicals, emissions, errors, screening, **more):
     return (shown, bad, *result)
 
 
-def compute(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise"):
+_ENVIRONMENT_DOC = """
+    ``environment`` is the environment to compute in: None or "QUARN
+    Standard" (the default), the name of an environment of the program's
+    database (see read_environments), or a dict of parameters
+    (ENVIRONMENT_PARAMETERS; those left out are the Standard's; "EnvName"
+    names it, "Custom" when it does not, and "Notes" is kept with it), or a
+    row of read_environments. A list of these computes every row in
+    each, the tables one after another, with a column Environment after
+    ChemType. An environment that breaks a rule raises InputError naming the
+    parameter (its ``column``).
+"""
+
+
+def compute(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise", environment=None):
     """Levels I, II and III of every chemical: one row per input row, same index.
 
     The columns are those of ``quarn-batch --format csv``: ChemName,
@@ -139,11 +177,15 @@ def compute(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise"):
     with ``errors="coerce"`` (as ``pd.to_numeric``) its results are NaN and
     the message is in the column ``error``.
     """
-    shown, bad, types, summary, _, _, _, failures, _ = _run(chemicals, emissions, errors, False)
-    return _frame.table(chemicals, shown, types, summary, SUMMARY_COLUMNS, failures, errors, bad)
+
+    def run(spec):
+        shown, bad, types, summary, _, _, _, failures, _ = _run(chemicals, emissions, errors, False, environment=spec)
+        return _frame.table(chemicals, shown, types, summary, SUMMARY_COLUMNS, failures, errors, bad)
+
+    return _environments(environment, run)
 
 
-def screening(chemicals, errors="raise"):
+def screening(chemicals, errors="raise", environment=None):
     """Overall persistence (Pov, days) and characteristic travel distance (CTD, km) of every chemical.
 
     As the Persistence & Transport window and ``quarn-batch --screening``:
@@ -152,11 +194,16 @@ def screening(chemicals, errors="raise"):
     Pov_Water_d, Pov_Soil_d, Pov_d, CTD_Air_km, CTD_Water_km, CTD_km,
     ExportAir_percent, then ``error``. ``errors`` as for compute.
     """
-    shown, bad, types, _, screened, _, _, failures, _ = _run(chemicals, DEFAULT_EMISSIONS, errors, True)
-    return _frame.table(chemicals, shown, types, screened, SCREENING_COLUMNS, failures, errors, bad)
+
+    def run(spec):
+        shown, bad, types, _, screened, _, _, failures, _ = _run(chemicals, DEFAULT_EMISSIONS, errors, True,
+                                                                  environment=spec)
+        return _frame.table(chemicals, shown, types, screened, SCREENING_COLUMNS, failures, errors, bad)
+
+    return _environments(environment, run)
 
 
-def time_course(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise"):
+def time_course(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise", environment=None):
     """How fast every chemical builds up and clears, as ``quarn-batch --time-course``.
 
     From the Level III system with ``emissions`` switched on at time 0 (kg/h):
@@ -166,10 +213,13 @@ def time_course(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise"):
     ChemType, these four and ``error``. ``errors`` as for compute. See
     time_course_series for the curves of one chemical.
     """
-    shown, bad, types, _, _, _, times, failures, _ = _run(chemicals, emissions, errors, False, time_course=True)
-    return _frame.table(chemicals, shown, types, times, TIME_COURSE_COLUMNS, failures, errors, bad)
 
+    def run(spec):
+        shown, bad, types, _, _, _, times, failures, _ = _run(chemicals, emissions, errors, False, time_course=True,
+                                                              environment=spec)
+        return _frame.table(chemicals, shown, types, times, TIME_COURSE_COLUMNS, failures, errors, bad)
 
+    return _environments(environment, run)
 def _factors(cf):
     """The confidence factors as (name, factor) pairs, each checked."""
     if cf is None:
@@ -211,7 +261,7 @@ def _uncertainty_arguments(chemicals, n, seed, cf, first_row):
 
 
 def uncertainty(chemicals, n, seed, cf=None, emissions=DEFAULT_EMISSIONS, errors="raise", first_row=1,
-                screening=False, statistics=_DEFAULT_STATISTICS):
+                screening=False, statistics=_DEFAULT_STATISTICS, environment=None):
     """Monte Carlo uncertainty of the Level III results of every chemical, as ``quarn-batch --uncertainty``.
 
     ``n`` samples per chemical (1 to 10,000,000), drawn from ``seed`` and the
@@ -241,21 +291,25 @@ def uncertainty(chemicals, n, seed, cf=None, emissions=DEFAULT_EMISSIONS, errors
         raise InputError(f"statistics: each of {', '.join(UNCERTAINTY_STATISTICS)} at most once, "
                          f"not {list(statistics)!r}")
     arguments = _uncertainty_arguments(chemicals, n, seed, cf, first_row)
-    shown, bad, types, _, _, uncertain, _, failures, _ = _run(chemicals, emissions, errors, bool(screening),
-                                                               **arguments)
-    outputs = list(_quarn.uncertain_outputs(bool(screening)))
-    per_output = len(UNCERTAINTY_STATISTICS)
-    picked = [o * per_output + UNCERTAINTY_STATISTICS.index(s) for o in range(len(outputs)) for s in statistics]
-    columns = [f"{o}_{s}" for o in outputs for s in statistics]
-    counts = uncertain[:, len(outputs) * per_output:]
-    out = _frame.table(chemicals, shown, types, uncertain[:, picked], columns, failures, errors, bad)
-    error = out.pop("error")
-    for k, name in enumerate(_quarn.UNCERTAINTY_COUNTS):
-        column = _pd.array(_np.where(_np.isnan(counts[:, k]), 0, counts[:, k]).astype("int64"), dtype="Int64")
-        column[_np.isnan(counts[:, k]) | out["ChemType"].isna().to_numpy()] = _pd.NA
-        out[name] = column
-    out["error"] = error
-    return out
+
+    def run(spec):
+        shown, bad, types, _, _, uncertain, _, failures, _ = _run(chemicals, emissions, errors, bool(screening),
+                                                                   **arguments, environment=spec)
+        outputs = list(_quarn.uncertain_outputs(bool(screening)))
+        per_output = len(UNCERTAINTY_STATISTICS)
+        picked = [o * per_output + UNCERTAINTY_STATISTICS.index(s) for o in range(len(outputs)) for s in statistics]
+        columns = [f"{o}_{s}" for o in outputs for s in statistics]
+        counts = uncertain[:, len(outputs) * per_output:]
+        out = _frame.table(chemicals, shown, types, uncertain[:, picked], columns, failures, errors, bad)
+        error = out.pop("error")
+        for k, name in enumerate(_quarn.UNCERTAINTY_COUNTS):
+            column = _pd.array(_np.where(_np.isnan(counts[:, k]), 0, counts[:, k]).astype("int64"), dtype="Int64")
+            column[_np.isnan(counts[:, k]) | out["ChemType"].isna().to_numpy()] = _pd.NA
+            out[name] = column
+        out["error"] = error
+        return out
+
+    return _environments(environment, run)
 
 
 def sensitivity(chemicals, cf=None, emissions=DEFAULT_EMISSIONS, errors="raise", screening=False):
@@ -375,3 +429,8 @@ def time_course_series(chemical_row, t_stop=8760.0, t_end=17520.0, points=400, e
     frame.insert(0, "Time_h", times)
     frame.attrs["stop_index"] = int(stop)
     return frame
+
+
+for _function in (compute, screening, time_course, uncertainty):
+    if _function.__doc__:  # none under python -OO
+        _function.__doc__ += _ENVIRONMENT_DOC
