@@ -216,8 +216,9 @@ class Frames(unittest.TestCase):
                 chemicals.loc[2, "MolMass"] = missing
                 result = quarn.compute(chemicals, errors="coerce")
                 self.assertEqual(list(result["error"].isna()), [False, True, False])
-                self.assertTrue(result.loc[0, "error"].startswith("ChemName: Incomplete Field"), result.loc[0, "error"])
-                self.assertTrue(result.loc[2, "error"].startswith("MolMass: Incomplete Field"), result.loc[2, "error"])
+                # The program wording of an empty field, as quarn-batch's.
+                self.assertTrue(result.loc[0, "error"].startswith("ChemName: empty"), result.loc[0, "error"])
+                self.assertTrue(result.loc[2, "error"].startswith("MolMass: empty"), result.loc[2, "error"])
                 with self.assertRaises(quarn.InputError) as raised:
                     quarn.compute(chemicals)
                 self.assertEqual((raised.exception.row, raised.exception.column), (0, "ChemName"))
@@ -324,7 +325,7 @@ class Arguments(unittest.TestCase):
             ("cf beyond a double", lambda: quarn.uncertainty(example, 10, 1, cf={"HL_h Air": 10**400}),
              quarn.InputError, "HL_h Air"),
             ("cf above 100", lambda: quarn.uncertainty(example, 10, 1, cf={"HL_h Air": 100.5}), quarn.InputError,
-             "at most 100"),
+             "from 1 to 100"),
             ("cf twice", lambda: quarn.uncertainty(example, 10, 1, cf={"HL_h Air": 2, "hl_h air ": 3}),
              quarn.InputError, "twice"),
             ("first_row a fraction", lambda: quarn.uncertainty(example, 10, 1, first_row=1.5), TypeError,
