@@ -6,7 +6,7 @@
 namespace quarn::batch {
 
 inline constexpr const char* kHelpText =
-    R"(Usage: quarn-batch (--input FILE|- | --db [PATH] [--chemical NAME]) [OPTIONS]
+    R"HELP(Usage: quarn-batch (--input FILE|- | --db [PATH] [--chemical NAME]) [OPTIONS]
 
 Computes the environmental fate of many chemicals (Levels I, II and III), one
 result per chemical in input order, on every core.
@@ -101,6 +101,6 @@ checks, its computation or the name of its results file (told on standard
 error as row N ("NAME"): COLUMN: PROBLEM); 2 for a usage error, an input that
 is no CSV text or results that could not be written; 130 or 143 when stopped
 by SIGINT or SIGTERM.
-)";
+)HELP";
 
 }  // namespace quarn::batch
