@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/engine/EnvironmentInputs.h"
 #include "core/engine/Model.h"
 #include "core/rules/FieldRules.h"
 #include "core/screening/Screening.h"
@@ -26,5 +27,10 @@ struct ChemicalScreening {
 // chemical in the standard environment (default emissions) and screens it.
 // typeText is the stored chemical type.
 ChemicalScreening ScreenChemicalTexts(const ChemicalTexts& texts, const std::string& typeText);
+
+// The same in the environment `environment` (the reference chemicals of a
+// screening are placed in the environment the current chemical is in).
+ChemicalScreening ScreenChemicalTexts(const ChemicalTexts& texts, const std::string& typeText,
+                                      const EnvironmentInputs& environment);
 
 }  // namespace quarn
