@@ -16,12 +16,12 @@ namespace quarn {
 struct EnvironmentComparisonColumn {
     std::string environment;  // the environment's name
     bool ok = false;
-    std::string problem;            // why there is no result, in plain words
-    LevelIIIResult levelIII;        // the Level III state with the simulation's emissions
-    float levelIFugacityPa = 0;     // Pa, Level I
-    float levelIIFugacityPa = 0;    // Pa, Level II
-    bool screened = false;          // Pov and CTD have values
-    std::string screeningProblem;   // why they have none
+    std::string problem;           // why there is no result, in plain words
+    LevelIIIResult levelIII;       // the Level III state with the simulation's emissions
+    float levelIFugacityPa = 0;    // Pa, Level I
+    float levelIIFugacityPa = 0;   // Pa, Level II
+    bool screened = false;         // Pov and CTD have values
+    std::string screeningProblem;  // why they have none
     ScreeningResult screening;
 };
 

@@ -172,8 +172,10 @@ void frmCompareEnv::Recompute() {
                 text = FN(q.value(column));
             auto* item = new QTableWidgetItem(text);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (!column.ok) item->setToolTip(QString::fromStdString(column.problem));
-            else if (q.screening && !column.screened) item->setToolTip(QString::fromStdString(column.screeningProblem));
+            if (!column.ok)
+                item->setToolTip(QString::fromStdString(column.problem));
+            else if (q.screening && !column.screened)
+                item->setToolTip(QString::fromStdString(column.screeningProblem));
             grid_->setItem(r, c, item);
         }
     }

@@ -320,7 +320,8 @@ void frmScreening::FillPlot() {
         words.insert(1, QStringLiteral("This chemical, %1, could not be computed.").arg(chemName));
     }
     // The closed system and the references are those of the environment in use.
-    const QString inEnvironment = QStringLiteral("Computed in %1.").arg(QString::fromStdString(state_.model.Environment.EnvName));
+    const QString inEnvironment =
+        QStringLiteral("Computed in %1.").arg(QString::fromStdString(state_.model.Environment.EnvName));
     chart->setTitle(inEnvironment);
     words.prepend(inEnvironment);
     plot_->setAccessibleDescription(words.join(QLatin1Char(' ')));

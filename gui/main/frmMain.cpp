@@ -239,8 +239,7 @@ void frmMain::BuildControls() {
     cmdUncertainty_ = MakeButton(FrameAnalysis_, "cmdUncertainty", QStringLiteral("&Uncertainty"), false);
     connect(cmdUncertainty_, &QPushButton::clicked, this, &frmMain::cmdUncertainty_Click);
     cmdTimeCourse_ = MakeButton(FrameAnalysis_, "cmdTimeCourse", QStringLiteral("Time &Course"), false);
-    cmdCompareEnv_ =
-        MakeButton(FrameAnalysis_, "cmdCompareEnv", QStringLiteral("Compare &Environments…"), false);
+    cmdCompareEnv_ = MakeButton(FrameAnalysis_, "cmdCompareEnv", QStringLiteral("Compare &Environments…"), false);
     // The analysis buttons one under another, as in the tool frames, all as
     // wide as the widest caption.
     const QList<QPushButton*> analyses = FrameAnalysis_->findChildren<QPushButton*>();
@@ -291,10 +290,9 @@ void frmMain::ArrangeForScreen(const QString& resolution) {
 
 void frmMain::SetOutputsEnabled(bool enabled) {
     // Compute keeps its state either way.
-    for (QWidget* w : std::initializer_list<QWidget*>{fmOutput_, cmdChemParam_, cmdEnvParam_, cmdResults_, cmdDiag_,
-                                                      cmdCharts_, FrameAnalysis_, cmdScreening_, cmdUncertainty_, cmdTimeCourse_,
-                                                      cmdCompareEnv_,
-                                                      FrameSimTools_, cmdPrint_, cmdNewSm_, cmdFile_})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             fmOutput_, cmdChemParam_, cmdEnvParam_, cmdResults_, cmdDiag_, cmdCharts_, FrameAnalysis_, cmdScreening_,
+             cmdUncertainty_, cmdTimeCourse_, cmdCompareEnv_, FrameSimTools_, cmdPrint_, cmdNewSm_, cmdFile_})
         w->setEnabled(enabled);
 }
 

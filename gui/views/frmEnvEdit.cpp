@@ -48,7 +48,7 @@ QString StandardText(const EnvironmentParameter& p) {
     if (v) return QString::fromStdString(EnvironmentValueText(*v));
     // The Level III soil and sediment depths follow the Level I/II depths.
     return QString::fromLatin1(p.name).contains(QLatin1String("Soil")) ? QStringLiteral("2 × Level I/II")
-                                                                      : QStringLiteral("5 × Level I/II");
+                                                                       : QStringLiteral("5 × Level I/II");
 }
 
 }  // namespace
@@ -56,9 +56,9 @@ QString StandardText(const EnvironmentParameter& p) {
 EnvironmentNamePrompt DefaultEnvironmentNamePrompt() {
     return [](QWidget* parent, const QString& proposed) {
         bool ok = false;
-        const QString name = QInputDialog::getText(parent, QStringLiteral("Save Environment As"),
-                                                   QStringLiteral("Name of the environment:"), QLineEdit::Normal,
-                                                   proposed, &ok);
+        const QString name =
+            QInputDialog::getText(parent, QStringLiteral("Save Environment As"),
+                                  QStringLiteral("Name of the environment:"), QLineEdit::Normal, proposed, &ok);
         return ok ? name : QString();
     };
 }
@@ -141,8 +141,8 @@ bool frmEnvEdit::Impl::Store(QWidget* screen, const QString& name, bool asNew) {
         return false;
     }
     QString error;
-    const bool stored = asNew ? catalog.Add(in, error)
-                              : catalog.Change(QString::fromStdString(original.EnvName), in, error);
+    const bool stored =
+        asNew ? catalog.Add(in, error) : catalog.Change(QString::fromStdString(original.EnvName), in, error);
     if (!stored) {
         ShowMessage(screen, error, kTitle, StyleWarning);
         return false;
@@ -237,9 +237,10 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
     d->grdDerived->setObjectName(QStringLiteral("grdDerived"));
     d->grdDerived->setAccessibleName(QStringLiteral("Derived values"));
     const QString cubed = state.UnitSymbols.Cubed.isEmpty() ? QStringLiteral("³") : state.UnitSymbols.Cubed;
-    d->grdDerived->setHorizontalHeaderLabels(
-        {QStringLiteral("Volume, Levels I and II (m%1)").arg(cubed), QStringLiteral("Volume, Level III (m%1)").arg(cubed),
-         QStringLiteral("Bulk density (kg/m%1)").arg(cubed), QStringLiteral("Advective flow, Level III (m%1/h)").arg(cubed)});
+    d->grdDerived->setHorizontalHeaderLabels({QStringLiteral("Volume, Levels I and II (m%1)").arg(cubed),
+                                              QStringLiteral("Volume, Level III (m%1)").arg(cubed),
+                                              QStringLiteral("Bulk density (kg/m%1)").arg(cubed),
+                                              QStringLiteral("Advective flow, Level III (m%1/h)").arg(cubed)});
     d->grdDerived->setVerticalHeaderLabels(
         {QStringLiteral("Air"), QStringLiteral("Water"), QStringLiteral("Soil"), QStringLiteral("Sediment")});
     d->grdDerived->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -102,7 +102,9 @@ void frmEnvProp::Impl::Reload(QWidget* screen, const QString& name) {
     }
     // A stored row that breaks a rule is listed so that it can be mended or
     // deleted, but it is not chosen unasked.
-    if (!entries.empty() && !entries[size_t(chosen)].problem.empty() && !SameEnvironmentName(entries[size_t(chosen)].inputs.EnvName, name.toStdString())) chosen = 0;
+    if (!entries.empty() && !entries[size_t(chosen)].problem.empty() &&
+        !SameEnvironmentName(entries[size_t(chosen)].inputs.EnvName, name.toStdString()))
+        chosen = 0;
     cboEnvName->setCurrentIndex(chosen);
     Choose(screen, chosen);
 }
@@ -271,8 +273,7 @@ frmEnvProp::frmEnvProp(AppState& state, QWidget* parent) : QDialog(parent), d(ne
     d->chooseFile = [&state](QWidget* parent, bool save, const QString& proposed) {
         if (save) return AskCsvFileName(parent, QStringLiteral("Export Environment"), state.ProgramDir, proposed);
         return QFileDialog::getOpenFileName(parent, QStringLiteral("Import Environment"), QString(),
-                                            QStringLiteral("CSV (*.csv)"), nullptr,
-                                            QFileDialog::DontUseNativeDialog);
+                                            QStringLiteral("CSV (*.csv)"), nullptr, QFileDialog::DontUseNativeDialog);
     };
     {
         BusyCursor busy;

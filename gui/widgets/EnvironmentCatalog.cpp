@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/environment/EnvironmentRules.h"
+#include "core/store/EnvironmentStore.h"
 #include "gui/widgets/AppState.h"
 
 namespace quarn {
@@ -77,6 +78,49 @@ private:
     std::vector<EnvironmentEntry> stored_;
 };
 
+// The table of environments in the session's chemical database. The store
+// is opened for each operation, as the chemical screens do, so another
+// program's lock is met with the same patience and the same words.
+class StoreCatalog : public EnvironmentCatalog {
+public:
+    explicit StoreCatalog(const AppState& state) : state_(state) {}
+
+    bool List(std::vector<EnvironmentEntry>& entries, QString& error) const override {
+        std::vector<StoredEnvironment> stored;
+        const StoreStatus status = Store().List(stored);
+        entries.clear();
+        for (StoredEnvironment& e : stored) entries.push_back({std::move(e.inputs), e.readOnly, std::move(e.problem)});
+        if (entries.empty()) entries.push_back({StandardEnvironmentInputs(), true, {}});
+        // No database file at all lists the Standard alone, and is no fault.
+        if (!status.ok && status.fault != StoreFault::FileNotFound) {
+            error = status.reason;
+            return false;
+        }
+        return true;
+    }
+
+    bool Add(const EnvironmentInputs& inputs, QString& error) override { return Done(Store().Add(inputs), error); }
+
+    bool Change(const QString& name, const EnvironmentInputs& inputs, QString& error) override {
+        return Done(Store().Change(name, inputs), error);
+    }
+
+    bool Delete(const QString& name, QString& error) override { return Done(Store().Delete(name), error); }
+
+private:
+    EnvironmentStore Store() const {
+        return EnvironmentStore(state_.Session.DatabasePath, state_.Session.DatabaseWaitMs,
+                                state_.Session.DatabaseReadOnly ? StoreAccess::ReadOnly : StoreAccess::ReadWrite);
+    }
+
+    static bool Done(const StoreStatus& status, QString& error) {
+        if (!status.ok) error = status.reason;
+        return status.ok;
+    }
+
+    const AppState& state_;
+};
+
 }  // namespace
 
 std::unique_ptr<EnvironmentCatalog> MemoryEnvironmentCatalog(std::vector<EnvironmentEntry> stored) {
@@ -84,7 +128,7 @@ std::unique_ptr<EnvironmentCatalog> MemoryEnvironmentCatalog(std::vector<Environ
 }
 
 EnvironmentCatalog& SessionEnvironments(AppState& state) {
-    if (!state.Environments) state.Environments = MemoryEnvironmentCatalog();
+    if (!state.Environments) state.Environments = std::make_shared<StoreCatalog>(state);
     return *state.Environments;
 }
 
@@ -100,7 +144,8 @@ namespace {
 constexpr const char* kLastEnvironmentKey = "Environment/LastChoice";
 
 std::unique_ptr<QSettings> Settings(const AppState& state) {
-    if (state.SettingsFile.isEmpty()) return std::make_unique<QSettings>(QStringLiteral("QUARN"), QStringLiteral("QUARN"));
+    if (state.SettingsFile.isEmpty())
+        return std::make_unique<QSettings>(QStringLiteral("QUARN"), QStringLiteral("QUARN"));
     return std::make_unique<QSettings>(state.SettingsFile, QSettings::IniFormat);
 }
 

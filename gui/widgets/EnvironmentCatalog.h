@@ -36,8 +36,7 @@ public:
     virtual bool Delete(const QString& name, QString& error) = 0;
 };
 
-// A catalogue kept in memory: the Standard, then `stored` (tests, and a
-// program whose database cannot hold environments).
+// A catalogue kept in memory: the Standard, then `stored` (tests).
 std::unique_ptr<EnvironmentCatalog> MemoryEnvironmentCatalog(std::vector<EnvironmentEntry> stored = {});
 
 // The catalogue the screens use: AppState's own when a test set one, else

@@ -243,7 +243,8 @@ private slots:
         const QByteArray text = written.readAll();
         written.close();
         QVERIFY(text.startsWith("Parameter,Value"));
-        QVERIFY(text.contains("Area_m2,2e+10") || text.contains("Area_m2,2E+10") || text.contains("Area_m2,20000000000"));
+        QVERIFY(text.contains("Area_m2,2e+10") || text.contains("Area_m2,2E+10") ||
+                text.contains("Area_m2,20000000000"));
 
         // The same file again: the name is taken.
         Click(&screen, "cmdEnvImport");

@@ -11,14 +11,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "gui/widgets/AppState.h"
 #include "core/engine/Engine.h"
+#include "gui/views/frmEnvParam.h"
+#include "gui/views/frmEnvProp.h"
+#include "gui/widgets/AppState.h"
 #include "gui/widgets/General.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/TitleBand.h"
 #include "tests/gui/ViewGrids.h"
-#include "gui/views/frmEnvParam.h"
-#include "gui/views/frmEnvProp.h"
 
 using namespace quarn;
 using namespace quarn::test;
