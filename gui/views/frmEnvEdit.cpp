@@ -110,7 +110,7 @@ void frmEnvEdit::Impl::UpdateDerived() {
     const EnvironmentInputs in = Typed(&bad);
     Model scratch;
     scratch.Chemical.DataTempK = state.model.Chemical.DataTempK > 0 ? state.model.Chemical.DataTempK : 298.15f;
-    const bool ok = !bad && !CheckEnvironment(in) && SetEnvironment(scratch, in).ok;
+    const bool ok = !bad && !CheckEnvironment(in) && SetEnvironment(scratch, in).ok && CalcAdvectiveFlows(scratch).ok;
     const Environment& e = scratch.Environment;
     for (int c = 0; c < 4; ++c) {
         const float values[] = {e.VolL12[c], e.VolL3[c], e.BulkDensity[c], e.AdvFlowL3[c]};
@@ -165,14 +165,10 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
     d->txtNotes->setObjectName(QStringLiteral("txtNotes"));
     d->txtNotes->setAccessibleName(QStringLiteral("Notes"));
     d->txtNotes->setTabChangesFocus(true);
-    d->txtNotes->setFixedHeight(d->txtNotes->fontMetrics().lineSpacing() * 2 + 12);
     top->addWidget(NewCaption(this, QStringLiteral("lblEnvName"), QStringLiteral("Environment &name"), d->txtEnvName),
                    0, 0);
     top->addWidget(d->txtEnvName, 0, 1);
-    top->addWidget(NewCaption(this, QStringLiteral("lblNotes"), QStringLiteral("N&otes"), d->txtNotes), 0, 2);
-    top->addWidget(d->txtNotes, 0, 3);
     top->setColumnStretch(1, 1);
-    top->setColumnStretch(3, 2);
     view.body->addLayout(top);
     connect(d->txtEnvName, &QLineEdit::textChanged, this, [this] { SetHighlight(d->txtEnvName, false); });
 
@@ -183,7 +179,7 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
     for (const char* group : {kGroupAreasDepths, kGroupProperties, kGroupTransport}) {
         auto* page = new QWidget;
         auto* grid = new QGridLayout(page);
-        grid->setVerticalSpacing(2);
+        grid->setVerticalSpacing(1);
         grid->setHorizontalSpacing(6);
         int row = 0;
         for (const EnvironmentParameter& p : EnvironmentParameters()) {
@@ -196,11 +192,15 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
             box->setObjectName(BoxName(p));
             box->setAccessibleName(description);
             box->setToolTip(QString::fromLatin1(p.name));
-            box->setMaximumWidth(Twips(1500));
+            box->setFixedWidth(Twips(1350));
             const std::optional<float> value = ParameterValue(start, p);
             box->setText(value ? QString::fromStdString(EnvironmentValueText(*value)) : QString());
             if (p.optionalValue) box->setPlaceholderText(StandardText(p));
-            grid->addWidget(NewCaption(page, BoxName(p) + QStringLiteral("_caption"), description, box), r, c);
+            // Long descriptions wrap, so two columns of parameters fit a small screen.
+            QLabel* caption = NewCaption(page, BoxName(p) + QStringLiteral("_caption"), description, box);
+            caption->setWordWrap(true);
+            caption->setFixedWidth(Twips(3300));
+            grid->addWidget(caption, r, c);
             grid->addWidget(box, r, c + 1);
             auto* unit = new QLabel(UnitText(p), page);
             unit->setObjectName(QStringLiteral("lblUnit_") + QString::fromLatin1(p.name));
@@ -227,34 +227,37 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
         grid->setRowStretch(kRowsPerBlock + 1, 1);
         tabs->addTab(page, QString::fromLatin1(group));
     }
+    // The notes: the source of the values and any remarks, free text.
+    tabs->addTab(d->txtNotes, QStringLiteral("N&otes"));
     view.body->addWidget(tabs);
 
     // The derived values, as the engine sets them up from what is typed.
     auto* derivedFrame = new QGroupBox(QStringLiteral("Derived values"), this);
     derivedFrame->setObjectName(QStringLiteral("frameDerived"));
     auto* derivedLayout = new QVBoxLayout(derivedFrame);
+    derivedLayout->setContentsMargins(6, 2, 6, 6);
     d->grdDerived = new QTableWidget(4, 4, derivedFrame);
     d->grdDerived->setObjectName(QStringLiteral("grdDerived"));
     d->grdDerived->setAccessibleName(QStringLiteral("Derived values"));
     const QString cubed = state.UnitSymbols.Cubed.isEmpty() ? QStringLiteral("³") : state.UnitSymbols.Cubed;
-    d->grdDerived->setHorizontalHeaderLabels({QStringLiteral("Volume, Levels I and II (m%1)").arg(cubed),
-                                              QStringLiteral("Volume, Level III (m%1)").arg(cubed),
-                                              QStringLiteral("Bulk density (kg/m%1)").arg(cubed),
-                                              QStringLiteral("Advective flow, Level III (m%1/h)").arg(cubed)});
+    d->grdDerived->setHorizontalHeaderLabels(
+        {QStringLiteral("Volume, Level I/II (m%1)").arg(cubed), QStringLiteral("Volume, Level III (m%1)").arg(cubed),
+         QStringLiteral("Bulk density (kg/m%1)").arg(cubed), QStringLiteral("Outflow, Level III (m%1/h)").arg(cubed)});
     d->grdDerived->setVerticalHeaderLabels(
         {QStringLiteral("Air"), QStringLiteral("Water"), QStringLiteral("Soil"), QStringLiteral("Sediment")});
     d->grdDerived->setEditTriggers(QAbstractItemView::NoEditTriggers);
     d->grdDerived->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    d->grdDerived->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Rows of one line each, and the grid exactly as high as its four rows.
+    const int rowHeight = d->grdDerived->fontMetrics().height() + 4;
+    d->grdDerived->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    d->grdDerived->verticalHeader()->setDefaultSectionSize(rowHeight);
     d->grdDerived->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d->grdDerived->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     derivedLayout->addWidget(d->grdDerived);
     view.body->addWidget(derivedFrame);
     d->UpdateDerived();
-    d->grdDerived->resizeRowsToContents();
-    int tableHeight = d->grdDerived->horizontalHeader()->sizeHint().height() + 2 * d->grdDerived->frameWidth();
-    for (int r = 0; r < 4; ++r) tableHeight += d->grdDerived->rowHeight(r);
-    d->grdDerived->setFixedHeight(tableHeight);
+    d->grdDerived->setFixedHeight(d->grdDerived->horizontalHeader()->sizeHint().height() + 4 * rowHeight +
+                                  2 * d->grdDerived->frameWidth());
 
     // Save, Save As…, Cancel, Help.
     auto* save = NewDialogButton(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"), Twips(1200));

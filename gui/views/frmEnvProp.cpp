@@ -188,8 +188,7 @@ void frmEnvProp::Impl::ImportEnvironment(QWidget* screen) {
     const EnvironmentFileResult read = ReadEnvironmentFile(path.toStdString());
     if (!read.ok) {
         ShowMessage(screen,
-                    QStringLiteral("The file %1 cannot be imported: %2")
-                        .arg(QDir::toNativeSeparators(path), QString::fromStdString(read.error)),
+                    QStringLiteral("The environment cannot be imported.\r\n\r\n%1").arg(QString::fromStdString(read.error)),
                     kTitle, StyleWarning);
         return;
     }

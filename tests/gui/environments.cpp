@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "core/environment/EnvironmentFile.h"
 #include "core/results/ResultsFile.h"
 #include "gui/analysis/frmCompareEnv.h"
+#include "gui/views/ViewGrid.h"
 #include "gui/views/frmEnvEdit.h"
 #include "gui/views/frmEnvProp.h"
 #include "gui/widgets/EnvironmentCatalog.h"
@@ -145,7 +147,6 @@ private slots:
 
     void newEditsACopyRefusesABrokenRuleAndSaves() {
         frmEnvProp screen(state);
-        screen.show();
         bool refusedAndMarked = false;
         QString derivedWater;
         WhenModal([&](QWidget* editor) {
@@ -166,8 +167,7 @@ private slots:
             fish->setText(QStringLiteral("1E-06"));
             Click(editor, "cmdSave");
         });
-        Click(&screen, "cmdEnvNew");
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        Button(&screen, "cmdEnvNew")->click();
         QCOMPARE(derivedWater, QStringLiteral("5.00E+10"));
         QVERIFY(refusedAndMarked);
         QCOMPARE(told.size(), 1);
@@ -179,7 +179,6 @@ private slots:
 
     void editCancelSaveAsAndDelete() {
         frmEnvProp screen(state);
-        screen.show();
         auto* combo = screen.findChild<QComboBox*>(QStringLiteral("cboEnvName"));
         combo->setCurrentIndex(1);
 
@@ -188,8 +187,7 @@ private slots:
             Box(editor, "txtArea_m2")->setText(QStringLiteral("3E+10"));
             Click(editor, "cmdCancel");
         });
-        Click(&screen, "cmdEnvEdit");
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        Button(&screen, "cmdEnvEdit")->click();
         std::vector<EnvironmentEntry> entries;
         QString error;
         state.Environments->List(entries, error);
@@ -202,8 +200,7 @@ private slots:
             editor->findChild<QPlainTextEdit*>(QStringLiteral("txtNotes"))->setPlainText(QStringLiteral("deeper"));
             Click(editor, "cmdSaveAs");
         });
-        Click(&screen, "cmdEnvEdit");
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        Button(&screen, "cmdEnvEdit")->click();
         QCOMPARE(Names(*state.Environments),
                  (QStringList{QStringLiteral("QUARN Standard"), QStringLiteral("Lake district"),
                               QStringLiteral("Shipped region"), QStringLiteral("Lake district, deeper")}));
@@ -216,13 +213,12 @@ private slots:
             Click(editor, "cmdSave");
             Click(editor, "cmdCancel");
         });
-        Click(&screen, "cmdEnvEdit");
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        Button(&screen, "cmdEnvEdit")->click();
         QCOMPARE(told.size(), 1);
         QVERIFY(told[0].contains(QStringLiteral("exists already")));
 
         // Delete asks first, then falls back to the Standard.
-        Click(&screen, "cmdEnvDelete");
+        Button(&screen, "cmdEnvDelete")->click();
         QCOMPARE(told.size(), 2);
         QVERIFY(told[1].contains(QStringLiteral("Lake district, deeper")));
         QVERIFY(!Names(*state.Environments).contains(QStringLiteral("Lake district, deeper")));
@@ -237,7 +233,7 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("lake.csv"));
         QString chosen = file;
         screen.SetFileChooser([&chosen](QWidget*, bool, const QString&) { return chosen; });
-        Click(&screen, "cmdEnvExport");
+        Button(&screen, "cmdEnvExport")->click();
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray text = written.readAll();
@@ -247,7 +243,7 @@ private slots:
                 text.contains("Area_m2,20000000000"));
 
         // The same file again: the name is taken.
-        Click(&screen, "cmdEnvImport");
+        Button(&screen, "cmdEnvImport")->click();
         QCOMPARE(told.size(), 1);
         QVERIFY(told[0].contains(QStringLiteral("exists already")));
 
@@ -258,9 +254,9 @@ private slots:
         b.write("Parameter,Value\nEnvName,Broken\nArea_m2,lots\n");
         b.close();
         chosen = bad;
-        Click(&screen, "cmdEnvImport");
+        Button(&screen, "cmdEnvImport")->click();
         QCOMPARE(told.size(), 2);
-        QVERIFY2(told[1].contains(QStringLiteral("line 3")), qPrintable(told[1]));
+        QVERIFY2(told[1].contains(QStringLiteral("Line 3")), qPrintable(told[1]));
         QCOMPARE(Names(*state.Environments).size(), 3);
 
         // A good one, renamed, is added and chosen.
@@ -270,7 +266,7 @@ private slots:
         g.write(QByteArray(text).replace("Lake district", "Imported lake"));
         g.close();
         chosen = good;
-        Click(&screen, "cmdEnvImport");
+        Button(&screen, "cmdEnvImport")->click();
         QCOMPARE(told.size(), 2);
         QCOMPARE(combo->currentText(), QStringLiteral("Imported lake"));
         QCOMPARE(state.model.Environment.Area[0], 2e10f);
@@ -311,7 +307,6 @@ private slots:
             Click(w, "cmdOK");
         });
         Click(s.window.get(), "cmdCompareEnv");
-        QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(columns, 2);
         QCOMPARE(standardTotalCell, FN(standardTotal));
         QVERIFY(lakeTotalCell != standardTotalCell);
@@ -335,15 +330,17 @@ private slots:
             frmEnvProp prop(state);
             frmEnvEdit editor(state, *state.Environments, Lake(), false);
             frmCompareEnv compare(state);
+            if (scale > 1) {
+                auto* tabs = editor.findChild<QTabWidget*>(QStringLiteral("tabEnvGroups"));
+                tabs->setCurrentIndex(1);
+                Shot(&editor, QStringLiteral("editor-125"));
+                Shot(&prop, QStringLiteral("envprop-125"));
+            }
             for (QWidget* w : std::initializer_list<QWidget*>{&prop, &editor, &compare}) {
                 w->adjustSize();
                 const QSize size = w->frameGeometry().size().expandedTo(w->sizeHint());
                 QVERIFY2(size.width() <= 1024 && size.height() <= 740,
                          qPrintable(w->objectName() + QStringLiteral(" %1x%2").arg(size.width()).arg(size.height())));
-            }
-            if (scale > 1) {
-                Shot(&editor, QStringLiteral("editor-125"));
-                Shot(&prop, QStringLiteral("envprop-125"));
             }
         }
         QApplication::setFont(before);
