@@ -102,9 +102,7 @@ void frmEnvProp::Impl::Reload(QWidget* screen, const QString& name) {
     }
     // A stored row that breaks a rule is listed so that it can be mended or
     // deleted, but it is not chosen unasked.
-    if (!entries.empty() && !entries[size_t(chosen)].problem.empty() &&
-        !SameEnvironmentName(entries[size_t(chosen)].inputs.EnvName, name.toStdString()))
-        chosen = 0;
+    if (!entries.empty() && !entries[size_t(chosen)].problem.empty()) chosen = 0;
     cboEnvName->setCurrentIndex(chosen);
     Choose(screen, chosen);
 }
@@ -116,6 +114,9 @@ void frmEnvProp::Impl::Choose(QWidget* screen, int index) {
     lblNoChanges->parentWidget()->setVisible(readOnly);
     cmdEnvEdit->setEnabled(!readOnly);
     cmdEnvDelete->setEnabled(!readOnly);
+    // Nothing is computed in a broken environment: it can be mended or
+    // deleted, not accepted.
+    if (ok) ok->setEnabled(entry.problem.empty());
     if (!entry.problem.empty()) {
         cmdEnvExport->setEnabled(false);
         ShowMessage(screen,

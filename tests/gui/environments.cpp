@@ -148,13 +148,15 @@ private slots:
     void newEditsACopyRefusesABrokenRuleAndSaves() {
         frmEnvProp screen(state);
         bool refusedAndMarked = false;
-        QString derivedWater;
+        QString derivedWater, airOutflow;
         WhenModal([&](QWidget* editor) {
             QCOMPARE(Box(editor, "txtEnvName")->text(), QStringLiteral("Copy of QUARN Standard"));
             // Every parameter has its box, its unit and the Standard's value.
             QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("lblStandard_Depth_Water_m"))->text(),
                      QStringLiteral("20"));
             QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("lblUnit_Depth_Water_m"))->text(), QStringLiteral("m"));
+            // The air's outflow at Level III: 1E+14 m³ over 100 h.
+            airOutflow = Cell(editor, "grdDerived", 0, 3);
             Box(editor, "txtEnvName")->setText(QStringLiteral("Shallow"));
             Box(editor, "txtDepth_Water_m")->setText(QStringLiteral("5"));
             // The water's volume follows as it is typed: 1E+10 m² × 5 m.
@@ -169,6 +171,7 @@ private slots:
         });
         Button(&screen, "cmdEnvNew")->click();
         QCOMPARE(derivedWater, QStringLiteral("5.00E+10"));
+        QCOMPARE(airOutflow, QStringLiteral("1.00E+12"));
         QVERIFY(refusedAndMarked);
         QCOMPARE(told.size(), 1);
         QVERIFY2(told[0].contains(QStringLiteral("VolFrac_Fish")), qPrintable(told[0]));
