@@ -28,8 +28,9 @@ struct ChemicalScreening {
 // typeText is the stored chemical type.
 ChemicalScreening ScreenChemicalTexts(const ChemicalTexts& texts, const std::string& typeText);
 
-// The same in the environment `environment` (the reference chemicals of a
-// screening are placed in the environment the current chemical is in).
+// The same in `environment` (checked by CheckEnvironment beforehand): the
+// reference chemicals of a screening computed in the current chemical's
+// environment.
 ChemicalScreening ScreenChemicalTexts(const ChemicalTexts& texts, const std::string& typeText,
                                       const EnvironmentInputs& environment);
 
