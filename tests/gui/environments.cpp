@@ -318,6 +318,37 @@ private slots:
         QVERIFY(copied.contains(QStringLiteral("Pov (d)\t")));
     }
 
+    void theShippedEnvironmentInTheProgram() {
+        // The program's own database: QUARN Standard and the shipped regional
+        // environment, read-only. Nothing is written to it here.
+        Started s;
+        s.state.SettingsFile = state.SettingsFile;
+        const QString eu = QStringLiteral("EU regional (SimpleBox 4)");
+        OpenAndPress(*s.window, "cmdSimID", "cmdUseOK");
+        OpenAndPress(*s.window, "cmdChemProp", "cmdOK");
+        bool readOnlyShown = false;
+        WhenModal([&](QWidget* screen) {
+            auto* combo = screen->findChild<QComboBox*>(QStringLiteral("cboEnvName"));
+            combo->setCurrentIndex(combo->findText(eu));
+            readOnlyShown = !screen->findChild<QLabel*>(QStringLiteral("lblNoChanges"))->parentWidget()->isHidden() &&
+                            !Button(screen, "cmdEnvEdit")->isEnabled();
+            Shot(screen, QStringLiteral("shipped"));
+            Click(screen, "cmdEP_OK");
+        });
+        Click(s.window.get(), "cmdEnvProp");
+        OpenAndPress(*s.window, "cmdEmis", "cmdOK");
+        Click(s.window.get(), "cmdRunsm");
+        QVERIFY(readOnlyShown);
+        QCOMPARE(QString::fromStdString(s.state.model.Environment.EnvName), eu);
+        // The shipped region: 2.2957E+11 m², of which 7.857E+09 m² water.
+        QCOMPARE(s.state.model.Environment.Area[0], 2.2957e11f);
+        QCOMPARE(s.state.model.Environment.Area[2], 2.2957e11f - 7.857e9f);
+        QVERIFY(ResultsFileText(s.state.model, {}).find("ENVIRONMENT NAME:,   EU regional (SimpleBox 4)\r\n") !=
+                std::string::npos);
+        QCOMPARE(LastEnvironmentName(s.state), eu);
+        Shot(s.window.get(), QStringLiteral("main"));
+    }
+
     void windowsFitTheSmallScreenAtLargerFonts_data() {
         QTest::addColumn<double>("scale");
         QTest::newRow("100 %") << 1.0;
