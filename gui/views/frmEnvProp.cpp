@@ -188,9 +188,10 @@ void frmEnvProp::Impl::ImportEnvironment(QWidget* screen) {
     if (path.isEmpty()) return;
     const EnvironmentFileResult read = ReadEnvironmentFile(path.toStdString());
     if (!read.ok) {
-        ShowMessage(screen,
-                    QStringLiteral("The environment cannot be imported.\r\n\r\n%1").arg(QString::fromStdString(read.error)),
-                    kTitle, StyleWarning);
+        ShowMessage(
+            screen,
+            QStringLiteral("The environment cannot be imported.\r\n\r\n%1").arg(QString::fromStdString(read.error)),
+            kTitle, StyleWarning);
         return;
     }
     QString error;
