@@ -1,7 +1,6 @@
 #include "gui/views/frmEnvProp.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
