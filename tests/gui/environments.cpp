@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -273,6 +275,40 @@ private slots:
         QCOMPARE(told.size(), 2);
         QCOMPARE(combo->currentText(), QStringLiteral("Imported lake"));
         QCOMPARE(state.model.Environment.Area[0], 2e10f);
+    }
+
+    void theProgramsCatalogueKeepsEnvironmentsInTheDatabase() {
+        // A copy of the program's database: the screens' catalogue writes the
+        // table of environments, and another catalogue reads it back.
+        QVERIFY(QDir().mkpath(QFileInfo(state.Session.DatabasePath).path()));
+        QFile::remove(state.Session.DatabasePath);
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/DataFile/dbQUARN.mdb"),
+                            state.Session.DatabasePath));
+        QFile::setPermissions(state.Session.DatabasePath, QFile::ReadOwner | QFile::WriteOwner);
+        state.Environments.reset();
+        {
+            frmEnvProp screen(state);
+            const QString file = dir.filePath(QStringLiteral("lake-db.csv"));
+            std::string error;
+            QVERIFY(WriteEnvironmentFile(file.toStdString(), Lake(), error));
+            screen.SetFileChooser([&file](QWidget*, bool, const QString&) { return file; });
+            Button(&screen, "cmdEnvImport")->click();
+            QCOMPARE(screen.findChild<QComboBox*>(QStringLiteral("cboEnvName"))->currentText(),
+                     QStringLiteral("Lake district"));
+        }
+        AppState other;
+        InitSession(other, dir.path());
+        other.Session.DatabasePath = state.Session.DatabasePath;
+        EnvironmentCatalog& stored = SessionEnvironments(other);
+        QCOMPARE(Names(stored),
+                 (QStringList{QStringLiteral("QUARN Standard"), QStringLiteral("EU regional (SimpleBox 4)"),
+                              QStringLiteral("Lake district")}));
+        QString error;
+        QVERIFY(!stored.Change(QStringLiteral("EU regional (SimpleBox 4)"), Lake(), error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY2(stored.Delete(QStringLiteral("Lake district"), error), qPrintable(error));
+        QCOMPARE(Names(stored).size(), 2);
+        QVERIFY(told.isEmpty());
     }
 
     void theResultsFileNamesAChosenEnvironmentOnly() {
