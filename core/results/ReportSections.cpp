@@ -1,5 +1,6 @@
 // Pages 2 to 6 of the printed tables: the environment, Level I, Level II and
 // the two Level III pages, one writer per section.
+#include "core/engine/EnvironmentInputs.h"
 #include "core/engine/Model.h"
 #include "core/results/ReportLines.h"
 
@@ -23,8 +24,14 @@ void PrintAreasandDepths(Lines& l, const Model& m) {
     l.Size(12);
     l.Line("ENVIRONMENTAL PARAMETERS");
     l.Size(10);
-    l.Line("Note: All environmental properties are set and can not be changed.");
-    l.Line("      They are listed for completeness only.");
+    if (m.Environment.EnvName == kStandardEnvironmentName) {
+        l.Line("Note: All environmental properties are set and can not be changed.");
+        l.Line("      They are listed for completeness only.");
+    } else {
+        // A chosen environment: the page names it, the standard page is as it was.
+        l.Line(QStringLiteral("Environment: ") + QString::fromStdString(m.Environment.EnvName));
+        l.Line("      Its properties are listed for completeness.");
+    }
     l.Empty();
     l.Line(Ul{QStringLiteral("Areas and Depths")});
     l.Empty();

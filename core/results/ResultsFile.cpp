@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/engine/EnvironmentInputs.h"
 #include "core/engine/Model.h"
 #include "core/results/Windows1252.h"
 #include "core/text/FormatNumber.h"
@@ -112,6 +113,12 @@ void WriteHeaderAndChemical(FileText& f, const Model& m, const ResultsFileInfo& 
     f.Line();
     f.Line("CHEMICAL NAME:,", Cell{"   ", ch.ChemName});
     f.Line();
+    // A chosen environment is named; the standard one never was, and a file
+    // computed in it keeps its bytes.
+    if (m.Environment.EnvName != kStandardEnvironmentName) {
+        f.Line("ENVIRONMENT NAME:,", Cell{"   ", m.Environment.EnvName});
+        f.Line();
+    }
     f.Line("Simulation ID:,", Cell{"  ", info.SimID});
     f.Line("Date:,", T{info.DateText}, ",Time:,", T{info.TimeText});
     f.Line(Cell{"Additional Description/Comments:  ", info.Comments});

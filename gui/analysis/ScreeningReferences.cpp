@@ -49,7 +49,7 @@ const std::vector<ReferenceChemical>& ReferenceChemicals() {
     return chemicals;
 }
 
-References ComputeReferences(const QString& databasePath) {
+References ComputeReferences(const QString& databasePath, const EnvironmentInputs& environment) {
     References out;
     const ChemicalStore store(databasePath);
     for (const ReferenceChemical& chemical : ReferenceChemicals()) {
@@ -67,7 +67,7 @@ References ComputeReferences(const QString& databasePath) {
             continue;
         }
         const ChemicalScreening screened =
-            ScreenChemicalTexts(TextsOf(*row), row->text(QStringLiteral("ChemType")).toStdString());
+            ScreenChemicalTexts(TextsOf(*row), row->text(QStringLiteral("ChemType")).toStdString(), environment);
         if (!screened.ok) {
             out.failed.append(name + QStringLiteral(": ") + QString::fromStdString(screened.problem));
             continue;

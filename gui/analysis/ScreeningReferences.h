@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/engine/EnvironmentInputs.h"
 #include "core/screening/Screening.h"
 
 namespace quarn {
@@ -34,7 +35,8 @@ struct References {
 };
 
 // Looks each reference up by name (letter case ignored) in the database at
-// path and computes it.
-References ComputeReferences(const QString& databasePath);
+// path and computes it in `environment` (the one the current chemical is in).
+References ComputeReferences(const QString& databasePath,
+                             const EnvironmentInputs& environment = StandardEnvironmentInputs());
 
 }  // namespace quarn

@@ -127,7 +127,7 @@ frmScreening::frmScreening(AppState& state, QWidget* parent) : QDialog(parent), 
     } else {
         problem_ = QString::fromStdString(DescribeScreeningFault(own.fault));
     }
-    references_ = ComputeReferences(state_.Session.DatabasePath);
+    references_ = ComputeReferences(state_.Session.DatabasePath, state_.EnvironmentInUse);
 
     const AnalysisFrame frame = MakeAnalysisFrame(this, kTitle, QString::fromStdString(state_.model.Chemical.ChemName));
     band_ = frame.band;
@@ -348,6 +348,11 @@ void frmScreening::FillPlot() {
     } else {
         words.insert(1, QStringLiteral("This chemical, %1, could not be computed.").arg(chemName));
     }
+    // The closed system and the references are those of the environment in use.
+    const QString inEnvironment =
+        QStringLiteral("Computed in %1.").arg(QString::fromStdString(state_.model.Environment.EnvName));
+    chart->setTitle(inEnvironment);
+    words.prepend(inEnvironment);
     if (quadrant) label(quadrant, QStringLiteral("POP-like"), true);
     for (const auto& [point, text] : referenceLabels) label(point, text, false);
     // The labels are drawn apart from the series, placed clear of each other

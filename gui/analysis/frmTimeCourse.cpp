@@ -113,7 +113,8 @@ frmTimeCourse::frmTimeCourse(AppState& state, QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmTimeCourse"));
     setWindowFlags(kFixedDialogFlags);
     setModal(true);
-    setWindowTitle(kTitle);
+    // The course is that of the environment in use; the title bar says which.
+    setWindowTitle(kTitle + QStringLiteral(" in ") + QString::fromStdString(state_.model.Environment.EnvName));
     if (parent) {
         QPalette p = palette();
         p.setColor(QPalette::Window, parent->palette().color(QPalette::Window));

@@ -316,6 +316,8 @@ void frmUncertainty::ModelComputed() {
     candidates_ = std::move(fresh);
     cf_ = std::move(cf);
     name_->setFullText(QString::fromStdString(state_.model.Chemical.ChemName));
+    // The runs are in the environment in use; the title bar says which.
+    setWindowTitle(kTitle + QStringLiteral(" in ") + QString::fromStdString(state_.model.Environment.EnvName));
     computedSince_ = true;
     FillInputs();
     ShowState();

@@ -16,6 +16,8 @@ constexpr HelpTopic kTopics[] = {
     {"CHEMPARA", K::Large, "Help  -  Chemical Parameters", "/HelpFiles/ChemPara.html", true},
     {"NEWCHEM", K::Large, "Help  -  New Chemical", "/HelpFiles/NewChem.html", true},
     {"ENVPROP", K::Large, "Help  -  Environmental Properties", "/HelpFiles/EnvProp.html", true},
+    {"ENVEDIT", K::Large, "Help  -  Environment Editor", "/HelpFiles/EnvEdit.html", true},
+    {"ENVCOMPARE", K::Large, "Help  -  Compare Environments", "/HelpFiles/EnvCompare.html", true},
     {"EMISSIONS", K::Large, "Help  -  Emissions and Inflows", "/HelpFiles/Emis.html", true},
     {"RESULTS", K::Large, "Help  -  Results", "/HelpFiles/Results.html", true},
     {"PRINT", K::Large, "Help  -  Print Simulation", "/HelpFiles/Print.html", true},

@@ -22,6 +22,7 @@
 #include "gui/main/frmEmis.h"
 #include "gui/views/frmEnvParam.h"
 #include "gui/views/frmEnvProp.h"
+#include "gui/analysis/frmCompareEnv.h"
 #include "gui/analysis/frmScreening.h"
 #include "gui/analysis/frmUncertainty.h"
 #include "gui/analysis/frmTimeCourse.h"
@@ -238,6 +239,7 @@ void frmMain::BuildControls() {
     cmdUncertainty_ = MakeButton(FrameAnalysis_, "cmdUncertainty", QStringLiteral("&Uncertainty"), false);
     connect(cmdUncertainty_, &QPushButton::clicked, this, &frmMain::cmdUncertainty_Click);
     cmdTimeCourse_ = MakeButton(FrameAnalysis_, "cmdTimeCourse", QStringLiteral("Time &Course"), false);
+    cmdCompareEnv_ = MakeButton(FrameAnalysis_, "cmdCompareEnv", QStringLiteral("Compare &Environments…"), false);
     // The analysis buttons one under another, as in the tool frames, all as
     // wide as the widest caption.
     const QList<QPushButton*> analyses = FrameAnalysis_->findChildren<QPushButton*>();
@@ -263,6 +265,7 @@ void frmMain::BuildControls() {
     connect(cmdCharts_, &QPushButton::clicked, this, &frmMain::cmdCharts_Click);
     connect(cmdScreening_, &QPushButton::clicked, this, &frmMain::cmdScreening_Click);
     connect(cmdTimeCourse_, &QPushButton::clicked, this, &frmMain::cmdTimeCourse_Click);
+    connect(cmdCompareEnv_, &QPushButton::clicked, this, &frmMain::cmdCompareEnv_Click);
     connect(cmdCalcs_, &QPushButton::clicked, this, &frmMain::cmdCalcs_Click);
     connect(cmdNewSm_, &QPushButton::clicked, this, &frmMain::cmdNewSm_Click);
     connect(cmdPrint_, &QPushButton::clicked, this, &frmMain::cmdPrint_Click);
@@ -287,9 +290,9 @@ void frmMain::ArrangeForScreen(const QString& resolution) {
 
 void frmMain::SetOutputsEnabled(bool enabled) {
     // Compute keeps its state either way.
-    for (QWidget* w : std::initializer_list<QWidget*>{fmOutput_, cmdChemParam_, cmdEnvParam_, cmdResults_, cmdDiag_,
-                                                      cmdCharts_, FrameAnalysis_, cmdScreening_, cmdUncertainty_, cmdTimeCourse_,
-                                                      FrameSimTools_, cmdPrint_, cmdNewSm_, cmdFile_})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             fmOutput_, cmdChemParam_, cmdEnvParam_, cmdResults_, cmdDiag_, cmdCharts_, FrameAnalysis_, cmdScreening_,
+             cmdUncertainty_, cmdTimeCourse_, cmdCompareEnv_, FrameSimTools_, cmdPrint_, cmdNewSm_, cmdFile_})
         w->setEnabled(enabled);
 }
 
@@ -493,6 +496,16 @@ void frmMain::cmdTimeCourse_Click() {
     }
     course->exec();
     cmdTimeCourse_->setFocus();
+}
+
+void frmMain::cmdCompareEnv_Click() {
+    std::unique_ptr<frmCompareEnv> compare;
+    {
+        BusyCursor busy;
+        compare = std::make_unique<frmCompareEnv>(state_, this);
+    }
+    compare->exec();
+    cmdCompareEnv_->setFocus();
 }
 
 // ---- tools ---------------------------------------------------------------------

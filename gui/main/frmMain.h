@@ -76,6 +76,7 @@ private slots:
     void cmdScreening_Click();
     void cmdUncertainty_Click();
     void cmdTimeCourse_Click();
+    void cmdCompareEnv_Click();
     // Tools.
     void cmdCalcs_Click();
     void cmdNewSm_Click();
@@ -113,6 +114,7 @@ private:
     QPushButton* cmdScreening_ = nullptr;
     QPushButton* cmdUncertainty_ = nullptr;
     QPushButton* cmdTimeCourse_ = nullptr;
+    QPushButton* cmdCompareEnv_ = nullptr;
     QPushButton* cmdCalcs_ = nullptr;
     QPushButton* cmdNewSm_ = nullptr;
     QPushButton* cmdPrint_ = nullptr;

@@ -1,5 +1,7 @@
 #include "gui/views/frmEnvProp.h"
 
+#include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,8 +11,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "gui/widgets/BusyCursor.h"
 #include "core/engine/Engine.h"
+#include "core/environment/EnvironmentFile.h"
+#include "core/environment/EnvironmentRules.h"
+#include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/CsvSaveDialog.h"
+#include "gui/widgets/EnvironmentCatalog.h"
+#include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/General.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/views/ViewFrame.h"
@@ -30,11 +37,22 @@ QFont BoldFont(const QWidget* w) {
     return f;
 }
 
+const QString kTitle = QStringLiteral("Environmental Properties");
+
 }  // namespace
 
 struct frmEnvProp::Impl {
     AppState& state;
-    QLabel* lblEnvName = nullptr;
+    QComboBox* cboEnvName = nullptr;
+    QLabel* lblNoChanges = nullptr;
+    QPushButton* cmdEnvNew = nullptr;
+    QPushButton* cmdEnvEdit = nullptr;
+    QPushButton* cmdEnvDelete = nullptr;
+    QPushButton* cmdEnvImport = nullptr;
+    QPushButton* cmdEnvExport = nullptr;
+    std::vector<EnvironmentEntry> entries;
+    FileChooser chooseFile;
+    EnvironmentNamePrompt namePrompt = DefaultEnvironmentNamePrompt();
     QTabWidget* tabs = nullptr;
     QTableWidget* grdAreas = nullptr;
     QTableWidget* grdEnvProp = nullptr;
@@ -52,7 +70,146 @@ struct frmEnvProp::Impl {
     void LoadGrdAreas();
     void LoadGrdEnvProp();
     void LoadGrdTransVel();
+
+    // Reads the list again and selects `name` (the Standard when it is gone).
+    void Reload(QWidget* screen, const QString& name);
+    // Sets the model up from the entry chosen in the drop-down and shows it.
+    void Choose(QWidget* screen, int index);
+    const EnvironmentEntry* Shown() const;
+    void NewEnvironment(QWidget* screen);
+    void EditEnvironment(QWidget* screen);
+    void DeleteEnvironment(QWidget* screen);
+    void ImportEnvironment(QWidget* screen);
+    void ExportEnvironment(QWidget* screen);
 };
+
+const EnvironmentEntry* frmEnvProp::Impl::Shown() const {
+    const int i = cboEnvName->currentIndex();
+    return i >= 0 && i < int(entries.size()) ? &entries[size_t(i)] : nullptr;
+}
+
+void frmEnvProp::Impl::Reload(QWidget* screen, const QString& name) {
+    QString error;
+    if (!SessionEnvironments(state).List(entries, error)) ShowMessage(screen, error, kTitle, StyleWarning);
+    const QSignalBlocker quiet(cboEnvName);
+    cboEnvName->clear();
+    int chosen = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QString entryName = QString::fromStdString(entries[i].inputs.EnvName);
+        cboEnvName->addItem(entryName);
+        if (SameEnvironmentName(entries[i].inputs.EnvName, name.toStdString())) chosen = int(i);
+    }
+    // A stored row that breaks a rule is listed so that it can be mended or
+    // deleted, but it is not chosen unasked.
+    if (!entries.empty() && !entries[size_t(chosen)].problem.empty()) chosen = 0;
+    cboEnvName->setCurrentIndex(chosen);
+    Choose(screen, chosen);
+}
+
+void frmEnvProp::Impl::Choose(QWidget* screen, int index) {
+    if (index < 0 || index >= int(entries.size())) return;
+    const EnvironmentEntry& entry = entries[size_t(index)];
+    const bool readOnly = entry.readOnly;
+    lblNoChanges->parentWidget()->setVisible(readOnly);
+    cmdEnvEdit->setEnabled(!readOnly);
+    cmdEnvDelete->setEnabled(!readOnly);
+    // Nothing is computed in a broken environment: it can be mended or
+    // deleted, not accepted.
+    if (ok) ok->setEnabled(entry.problem.empty());
+    if (!entry.problem.empty()) {
+        cmdEnvExport->setEnabled(false);
+        ShowMessage(screen,
+                    QStringLiteral("The environment \"%1\" cannot be used: %2\r\n\r\nEdit it to mend it, or delete it.")
+                        .arg(QString::fromStdString(entry.inputs.EnvName), QString::fromStdString(entry.problem)),
+                    kTitle, StyleWarning);
+        return;
+    }
+    cmdEnvExport->setEnabled(true);
+    ComputeOutcome outcome;
+    {
+        BusyCursor busy;
+        outcome = SetEnvironment(state.model, entry.inputs);
+        if (outcome.ok) {
+            state.EnvironmentInUse = entry.inputs;
+            RememberEnvironmentName(state, QString::fromStdString(entry.inputs.EnvName));
+        }
+        cboEnvName->setAccessibleDescription(QString::fromStdString(state.model.Environment.EnvName));
+        LoadGrdAreas();
+        LoadGrdEnvProp();
+        LoadGrdTransVel();
+    }
+    if (!outcome.ok)
+        ShowMessage(screen,
+                    QStringLiteral("The environment could not be set up: the air density cannot be "
+                                   "calculated for the chemical's data temperature of %1 K.\r\n\r\n"
+                                   "Check the data temperature on the Chemical Properties screen. The values "
+                                   "shown here are those of the last environment that was set up.")
+                        .arg(G(state.model.Chemical.DataTempK)),
+                    kTitle, StyleWarning);
+}
+
+void frmEnvProp::Impl::NewEnvironment(QWidget* screen) {
+    const EnvironmentEntry* shown = Shown();
+    EnvironmentInputs copy = shown ? shown->inputs : StandardEnvironmentInputs();
+    // A copy needs a name of its own.
+    const QString base = QStringLiteral("Copy of ") + QString::fromStdString(copy.EnvName);
+    QString name = base;
+    for (int n = 2; FindEntry(entries, name); ++n) name = base + QStringLiteral(" (%1)").arg(n);
+    copy.EnvName = name.toStdString();
+    frmEnvEdit editor(state, SessionEnvironments(state), copy, true, namePrompt, screen);
+    if (editor.exec() == QDialog::Accepted) Reload(screen, QString::fromStdString(editor.Saved().EnvName));
+}
+
+void frmEnvProp::Impl::EditEnvironment(QWidget* screen) {
+    const EnvironmentEntry* shown = Shown();
+    if (!shown || shown->readOnly) return;
+    frmEnvEdit editor(state, SessionEnvironments(state), shown->inputs, false, namePrompt, screen);
+    if (editor.exec() == QDialog::Accepted) Reload(screen, QString::fromStdString(editor.Saved().EnvName));
+}
+
+void frmEnvProp::Impl::DeleteEnvironment(QWidget* screen) {
+    const EnvironmentEntry* shown = Shown();
+    if (!shown || shown->readOnly) return;
+    const QString name = QString::fromStdString(shown->inputs.EnvName);
+    if (ShowMessage(screen, QStringLiteral("Delete the environment \"%1\" from the database?").arg(name), kTitle,
+                    StyleQuestion) != AnswerOk)
+        return;
+    QString error;
+    if (!SessionEnvironments(state).Delete(name, error)) {
+        ShowMessage(screen, error, kTitle, StyleWarning);
+        return;
+    }
+    Reload(screen, QString::fromLatin1(kStandardEnvironmentName));
+}
+
+void frmEnvProp::Impl::ImportEnvironment(QWidget* screen) {
+    const QString path = chooseFile(screen, false, QString());
+    if (path.isEmpty()) return;
+    const EnvironmentFileResult read = ReadEnvironmentFile(path.toStdString());
+    if (!read.ok) {
+        ShowMessage(
+            screen,
+            QStringLiteral("The environment cannot be imported.\r\n\r\n%1").arg(QString::fromStdString(read.error)),
+            kTitle, StyleWarning);
+        return;
+    }
+    QString error;
+    if (!SessionEnvironments(state).Add(read.inputs, error)) {
+        ShowMessage(screen, error, kTitle, StyleWarning);
+        return;
+    }
+    Reload(screen, QString::fromStdString(read.inputs.EnvName));
+}
+
+void frmEnvProp::Impl::ExportEnvironment(QWidget* screen) {
+    const EnvironmentEntry* shown = Shown();
+    if (!shown) return;
+    const QString path = chooseFile(screen, true, QString::fromStdString(shown->inputs.EnvName));
+    if (path.isEmpty()) return;
+    std::string error;
+    if (!WriteEnvironmentFile(path.toStdString(), shown->inputs, error))
+        ShowMessage(screen, QString::fromStdString(error), kTitle, StyleWarning);
+}
 
 void frmEnvProp::Impl::LoadGrdAreas() {
     // This screen writes the area unit with a space before the square.
@@ -113,37 +270,58 @@ void frmEnvProp::Impl::LoadGrdTransVel() {
 }
 
 frmEnvProp::frmEnvProp(AppState& state, QWidget* parent) : QDialog(parent), d(new Impl(state)) {
-    const QString title = QStringLiteral("Environmental Properties");
-
-    QString fault;
+    d->chooseFile = [&state](QWidget* parent, bool save, const QString& proposed) {
+        if (save) return AskCsvFileName(parent, QStringLiteral("Export Environment"), state.ProgramDir, proposed);
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Import Environment"), QString(),
+                                            QStringLiteral("CSV (*.csv)"), nullptr, QFileDialog::DontUseNativeDialog);
+    };
     {
         BusyCursor busy;
-        const ComputeOutcome outcome = SetStandardEnvironment(state.model);
-        if (!outcome.ok) {
-            fault = QStringLiteral(
-                        "The standard environment could not be set up: the air density cannot be "
-                        "calculated for the chemical's data temperature of %1 K.\r\n\r\n"
-                        "Check the data temperature on the Chemical Properties screen. The values "
-                        "shown here are those of the last environment that was set up.")
-                        .arg(G(state.model.Chemical.DataTempK));
-        }
+        const ViewFrame view = BuildViewFrame(this, QStringLiteral("frmEnvProp"), kTitle);
 
-        const ViewFrame view = BuildViewFrame(this, QStringLiteral("frmEnvProp"), title);
-
-        // Name of the environment (left) and the note that nothing can be changed (right).
+        // The environment (left), the note that nothing can be changed (right,
+        // for a read-only environment only), and what can be done with it.
         auto* top = new QHBoxLayout;
-        d->lblEnvName =
-            NewFramedName(this, QStringLiteral("FrameEnvName"), QStringLiteral("Environment name"),
-                          QStringLiteral("lblEnvName"), QString::fromStdString(state.model.Environment.EnvName), 2800);
-        d->lblEnvName->setAccessibleName(d->lblEnvName->text());
-        QLabel* note =
+        auto* frameName = new QGroupBox(this);
+        frameName->setObjectName(QStringLiteral("FrameEnvName"));
+        frameName->setAccessibleName(QStringLiteral("Environment name"));
+        auto* nameLayout = new QHBoxLayout(frameName);
+        nameLayout->setContentsMargins(12, 4, 12, 4);
+        d->cboEnvName = new QComboBox(frameName);
+        d->cboEnvName->setObjectName(QStringLiteral("cboEnvName"));
+        d->cboEnvName->setAccessibleName(QStringLiteral("Environment name"));
+        d->cboEnvName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        d->cboEnvName->setMinimumContentsLength(24);
+        QFont nameFont = d->cboEnvName->font();
+        nameFont.setBold(true);
+        d->cboEnvName->setFont(nameFont);
+        nameLayout->addWidget(d->cboEnvName);
+        d->lblNoChanges =
             NewFramedLabel(this, QStringLiteral("FrameNoChanges"), QStringLiteral("Note"),
                            QStringLiteral("lblNoChanges"), QStringLiteral("NOTE: No changes may be made to values"));
-        note->setAccessibleName(note->text());
-        top->addWidget(d->lblEnvName->parentWidget());
+        d->lblNoChanges->setAccessibleName(d->lblNoChanges->text());
+        top->addWidget(frameName);
         top->addStretch(1);
-        top->addWidget(note->parentWidget());
+        top->addWidget(d->lblNoChanges->parentWidget());
         view.body->addLayout(top);
+
+        d->cmdEnvNew = NewDialogButton(this, QStringLiteral("cmdEnvNew"), QStringLiteral("&New…"), 0);
+        d->cmdEnvEdit = NewDialogButton(this, QStringLiteral("cmdEnvEdit"), QStringLiteral("&Edit…"), 0);
+        d->cmdEnvDelete = NewDialogButton(this, QStringLiteral("cmdEnvDelete"), QStringLiteral("&Delete"), 0);
+        d->cmdEnvImport = NewDialogButton(this, QStringLiteral("cmdEnvImport"), QStringLiteral("&Import…"), 0);
+        d->cmdEnvExport = NewDialogButton(this, QStringLiteral("cmdEnvExport"), QStringLiteral("E&xport…"), 0);
+        auto* actions = new QHBoxLayout;
+        for (QPushButton* b : {d->cmdEnvNew, d->cmdEnvEdit, d->cmdEnvDelete, d->cmdEnvImport, d->cmdEnvExport}) {
+            b->setAutoDefault(false);
+            actions->addWidget(b);
+        }
+        actions->addStretch(1);
+        view.body->addLayout(actions);
+        connect(d->cmdEnvNew, &QPushButton::clicked, this, [this] { d->NewEnvironment(this); });
+        connect(d->cmdEnvEdit, &QPushButton::clicked, this, [this] { d->EditEnvironment(this); });
+        connect(d->cmdEnvDelete, &QPushButton::clicked, this, [this] { d->DeleteEnvironment(this); });
+        connect(d->cmdEnvImport, &QPushButton::clicked, this, [this] { d->ImportEnvironment(this); });
+        connect(d->cmdEnvExport, &QPushButton::clicked, this, [this] { d->ExportEnvironment(this); });
 
         d->tabs = AddViewTabs(this, view.body, QStringLiteral("Environment tables"));
 
@@ -217,9 +395,8 @@ frmEnvProp::frmEnvProp(AppState& state, QWidget* parent) : QDialog(parent), d(ne
         d->ok = AddOkHelpRow(this, view, QStringLiteral("cmdEP_OK"), QStringLiteral("cmdEP_Help"), state,
                              QStringLiteral("ENVPROP"));
 
-        d->LoadGrdAreas();
-        d->LoadGrdEnvProp();
-        d->LoadGrdTransVel();
+        d->Reload(this, LastEnvironmentName(state));
+        connect(d->cboEnvName, &QComboBox::currentIndexChanged, this, [this](int i) { d->Choose(this, i); });
         FitGrids({d->grdAreas, d->grdEnvProp, d->grdTransVel}, this);
         d->tabs->setCurrentIndex(0);
 
@@ -228,12 +405,13 @@ frmEnvProp::frmEnvProp(AppState& state, QWidget* parent) : QDialog(parent), d(ne
         CentreOnScreen(this);
         d->ok->setFocus();
     }
-
-    // Told after the pointer is back to normal; the screen still opens.
-    if (!fault.isEmpty()) ShowMessage(this, fault, title, StyleWarning);
 }
 
 frmEnvProp::~frmEnvProp() { delete d; }
+
+void frmEnvProp::SetFileChooser(FileChooser chooser) { d->chooseFile = std::move(chooser); }
+
+void frmEnvProp::SetNamePrompt(EnvironmentNamePrompt prompt) { d->namePrompt = std::move(prompt); }
 
 void frmEnvProp::reject() {
     // The screen has no Cancel: Esc leaves it open; its close box is its OK.

@@ -1,10 +1,14 @@
-// The environmental properties step: shows the standard environment (set up
-// when the screen is built) and accepts it. Hidden by OK with QDialog::Accepted;
+// The environmental properties step: chooses the environment from those of
+// the database (the last choice first, QUARN Standard until the user chooses
+// another), shows its values, sets the model up from it, and offers New…,
+// Edit…, Delete, Import… and Export…. Hidden by OK with QDialog::Accepted;
 // the main window keeps it until New Simulation.
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
+#include "gui/views/frmEnvEdit.h"
 #include "gui/widgets/AppState.h"
 
 namespace quarn {
@@ -17,6 +21,12 @@ public:
 
     // The screen has no Cancel button: Esc does not close it.
     void reject() override;
+
+    // Asks for a file to import (save false) or to export to (save true,
+    // proposing `proposed`); empty when cancelled. Tests replace both prompts.
+    using FileChooser = std::function<QString(QWidget* parent, bool save, const QString& proposed)>;
+    void SetFileChooser(FileChooser chooser);
+    void SetNamePrompt(EnvironmentNamePrompt prompt);
 
 private:
     struct Impl;

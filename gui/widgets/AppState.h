@@ -6,12 +6,16 @@
 
 #include <QString>
 #include <array>
+#include <memory>
 
+#include "core/engine/EnvironmentInputs.h"
 #include "core/engine/Model.h"
 #include "core/rules/Validation.h"
 #include "core/store/ChemicalStore.h"
 
 namespace quarn {
+
+class EnvironmentCatalog;
 
 // One-character unit symbols, used in every unit label.
 struct UnitSymbols {
@@ -73,6 +77,15 @@ struct AppState {
     // they never print on a real printer or write into the user's home.
     QString PdfFolder;
     bool PrintToPdf = false;
+    // The environment chosen on the environmental properties screen; the
+    // model is set up from it there.
+    EnvironmentInputs EnvironmentInUse = StandardEnvironmentInputs();
+    // The environments to choose from; built from the session's database
+    // when first asked for (SessionEnvironments), or set by a test.
+    std::shared_ptr<EnvironmentCatalog> Environments;
+    // Where the last choice of environment is remembered: an INI file, or the
+    // program's own settings when empty. Tests set a file of their own.
+    QString SettingsFile;
 };
 
 }  // namespace quarn

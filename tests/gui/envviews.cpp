@@ -2,6 +2,7 @@
 // up when it is built, both screens show it in the agreed texts, and their
 // Help buttons open the right viewer and give the band back.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -10,14 +11,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "gui/widgets/AppState.h"
 #include "core/engine/Engine.h"
+#include "gui/views/frmEnvParam.h"
+#include "gui/views/frmEnvProp.h"
+#include "gui/widgets/AppState.h"
 #include "gui/widgets/General.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/TitleBand.h"
 #include "tests/gui/ViewGrids.h"
-#include "gui/views/frmEnvParam.h"
-#include "gui/views/frmEnvProp.h"
 
 using namespace quarn;
 using namespace quarn::test;
@@ -88,7 +89,8 @@ private slots:
         QVERIFY(state.model.Environment.EnvName.empty());
         frmEnvProp screen(state);
         QCOMPARE(QString::fromStdString(state.model.Environment.EnvName), QStringLiteral("QUARN Standard"));
-        QCOMPARE(Label(&screen, "lblEnvName"), QStringLiteral("QUARN Standard"));
+        QCOMPARE(screen.findChild<QComboBox*>(QStringLiteral("cboEnvName"))->currentText(),
+                 QStringLiteral("QUARN Standard"));
         QCOMPARE(Label(&screen, "lblNoChanges"), QStringLiteral("NOTE: No changes may be made to values"));
         QCOMPARE(screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->currentIndex(), 0);
         QCOMPARE(screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->tabText(0),

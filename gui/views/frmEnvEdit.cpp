@@ -1,0 +1,294 @@
+#include "gui/views/frmEnvEdit.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <map>
+#include <optional>
+
+#include "core/engine/Engine.h"
+#include "core/environment/EnvironmentRules.h"
+#include "core/environment/EnvironmentTable.h"
+#include "core/text/FormatNumber.h"
+#include "gui/help/HelpViewer.h"
+#include "gui/views/ViewFrame.h"
+#include "gui/views/ViewGrid.h"
+#include "gui/widgets/EnvironmentCatalog.h"
+#include "gui/widgets/FailureAction.h"
+#include "gui/widgets/General.h"
+#include "gui/widgets/MessageBox.h"
+#include "gui/widgets/ScreenParts.h"
+#include "gui/widgets/TitleBand.h"
+
+namespace quarn {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Environment Editor");
+constexpr int kRowsPerBlock = 11;  // parameters in one column of a tab
+
+QString BoxName(const EnvironmentParameter& p) { return QStringLiteral("txt") + QString::fromLatin1(p.name); }
+
+QString UnitText(const EnvironmentParameter& p) {
+    const QString unit = QString::fromUtf8(p.unit);
+    return unit.isEmpty() ? QStringLiteral("fraction") : unit;
+}
+
+QString StandardText(const EnvironmentParameter& p) {
+    const std::optional<float> v = StandardValue(p);
+    if (v) return QString::fromStdString(EnvironmentValueText(*v));
+    // The Level III soil and sediment depths follow the Level I/II depths.
+    return QString::fromLatin1(p.name).contains(QLatin1String("Soil")) ? QStringLiteral("2 × Level I/II")
+                                                                       : QStringLiteral("5 × Level I/II");
+}
+
+}  // namespace
+
+EnvironmentNamePrompt DefaultEnvironmentNamePrompt() {
+    return [](QWidget* parent, const QString& proposed) {
+        bool ok = false;
+        const QString name =
+            QInputDialog::getText(parent, QStringLiteral("Save Environment As"),
+                                  QStringLiteral("Name of the environment:"), QLineEdit::Normal, proposed, &ok);
+        return ok ? name : QString();
+    };
+}
+
+struct frmEnvEdit::Impl {
+    AppState& state;
+    EnvironmentCatalog& catalog;
+    EnvironmentInputs original;
+    EnvironmentInputs saved;
+    bool isNew;
+    EnvironmentNamePrompt prompt;
+    QLineEdit* txtEnvName = nullptr;
+    QPlainTextEdit* txtNotes = nullptr;
+    std::map<const EnvironmentParameter*, QLineEdit*> boxes;
+    QTableWidget* grdDerived = nullptr;
+
+    Impl(AppState& s, EnvironmentCatalog& c, const EnvironmentInputs& start, bool n, EnvironmentNamePrompt p)
+        : state(s), catalog(c), original(start), saved(start), isNew(n), prompt(std::move(p)) {}
+
+    // The typed values; a box that is not a number is named in `bad`.
+    EnvironmentInputs Typed(const EnvironmentParameter** bad) const;
+    void UpdateDerived();
+    bool Store(QWidget* screen, const QString& name, bool asNew);
+};
+
+EnvironmentInputs frmEnvEdit::Impl::Typed(const EnvironmentParameter** bad) const {
+    EnvironmentInputs in = original;
+    in.EnvName = TrimmedEnvironmentName(txtEnvName->text().toStdString());
+    in.Notes = txtNotes->toPlainText().toStdString();
+    if (bad) *bad = nullptr;
+    for (const EnvironmentParameter& p : EnvironmentParameters()) {
+        const QString text = boxes.at(&p)->text();
+        const FieldValue v = ParseFieldValue(text.toStdString());
+        if (v.status == FieldParse::Ok) {
+            SetParameterValue(in, p, v.value);
+        } else if (v.status == FieldParse::Empty && p.optionalValue) {
+            SetParameterValue(in, p, std::nullopt);
+        } else if (bad && !*bad) {
+            *bad = &p;
+        }
+    }
+    return in;
+}
+
+void frmEnvEdit::Impl::UpdateDerived() {
+    // The engine derives them, as it will for the computation: a scratch model
+    // at the chemical's data temperature (the air density depends on it).
+    const EnvironmentParameter* bad = nullptr;
+    const EnvironmentInputs in = Typed(&bad);
+    Model scratch;
+    scratch.Chemical.DataTempK = state.model.Chemical.DataTempK > 0 ? state.model.Chemical.DataTempK : 298.15f;
+    const bool ok = !bad && !CheckEnvironment(in) && SetEnvironment(scratch, in).ok && CalcAdvectiveFlows(scratch).ok;
+    const Environment& e = scratch.Environment;
+    for (int c = 0; c < 4; ++c) {
+        const float values[] = {e.VolL12[c], e.VolL3[c], e.BulkDensity[c], e.AdvFlowL3[c]};
+        for (int k = 0; k < 4; ++k) {
+            auto* item = new QTableWidgetItem(ok ? FN(values[k]) : QStringLiteral("-"));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            grdDerived->setItem(c, k, item);
+        }
+    }
+    grdDerived->setAccessibleDescription(ok ? QString() : QStringLiteral("Derived values need valid inputs"));
+}
+
+bool frmEnvEdit::Impl::Store(QWidget* screen, const QString& name, bool asNew) {
+    const EnvironmentParameter* bad = nullptr;
+    EnvironmentInputs in = Typed(&bad);
+    in.EnvName = TrimmedEnvironmentName(name.toStdString());
+    if (bad) {
+        ApplyFailure(screen, boxes.at(bad), false, true,
+                     QStringLiteral("%1 must be a number.").arg(QString::fromLatin1(bad->name)), kTitle,
+                     state.Validation);
+        return false;
+    }
+    if (const auto problem = CheckEnvironment(in)) {
+        QWidget* box = txtEnvName;
+        if (const EnvironmentParameter* p = FindEnvironmentParameter(problem->parameter)) box = boxes.at(p);
+        ApplyFailure(screen, box, false, true, QString::fromStdString(problem->message), kTitle, state.Validation);
+        return false;
+    }
+    QString error;
+    const bool stored =
+        asNew ? catalog.Add(in, error) : catalog.Change(QString::fromStdString(original.EnvName), in, error);
+    if (!stored) {
+        ShowMessage(screen, error, kTitle, StyleWarning);
+        return false;
+    }
+    saved = in;
+    return true;
+}
+
+frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const EnvironmentInputs& start, bool isNew,
+                       EnvironmentNamePrompt prompt, QWidget* parent)
+    : QDialog(parent), d(new Impl(state, catalog, start, isNew, std::move(prompt))) {
+    const ViewFrame view = BuildViewFrame(this, QStringLiteral("frmEnvEdit"), kTitle);
+
+    // The name and the notes.
+    auto* top = new QGridLayout;
+    d->txtEnvName = new QLineEdit(QString::fromStdString(start.EnvName), this);
+    d->txtEnvName->setObjectName(QStringLiteral("txtEnvName"));
+    d->txtEnvName->setAccessibleName(QStringLiteral("Environment name"));
+    d->txtNotes = new QPlainTextEdit(QString::fromStdString(start.Notes), this);
+    d->txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    d->txtNotes->setAccessibleName(QStringLiteral("Notes"));
+    d->txtNotes->setTabChangesFocus(true);
+    top->addWidget(NewCaption(this, QStringLiteral("lblEnvName"), QStringLiteral("Environment &name"), d->txtEnvName),
+                   0, 0);
+    top->addWidget(d->txtEnvName, 0, 1);
+    top->setColumnStretch(1, 1);
+    view.body->addLayout(top);
+    connect(d->txtEnvName, &QLineEdit::textChanged, this, [this] { SetHighlight(d->txtEnvName, false); });
+
+    // One tab per group, the parameters in table order.
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("tabEnvGroups"));
+    tabs->setAccessibleName(QStringLiteral("Environment parameters"));
+    for (const char* group : {kGroupAreasDepths, kGroupProperties, kGroupTransport}) {
+        auto* page = new QWidget;
+        auto* grid = new QGridLayout(page);
+        grid->setVerticalSpacing(1);
+        grid->setHorizontalSpacing(6);
+        int row = 0;
+        for (const EnvironmentParameter& p : EnvironmentParameters()) {
+            if (QLatin1String(p.group) != QLatin1String(group)) continue;
+            const int block = row / kRowsPerBlock;
+            const int r = 1 + row % kRowsPerBlock;
+            const int c = block * 5;
+            const QString description = QString::fromUtf8(p.description);
+            auto* box = new QLineEdit(page);
+            box->setObjectName(BoxName(p));
+            box->setAccessibleName(description);
+            box->setToolTip(QString::fromLatin1(p.name));
+            box->setFixedWidth(Twips(1350));
+            const std::optional<float> value = ParameterValue(start, p);
+            box->setText(value ? QString::fromStdString(EnvironmentValueText(*value)) : QString());
+            if (p.optionalValue) box->setPlaceholderText(StandardText(p));
+            // Long descriptions wrap, so two columns of parameters fit a small screen.
+            QLabel* caption = NewCaption(page, BoxName(p) + QStringLiteral("_caption"), description, box);
+            caption->setWordWrap(true);
+            caption->setFixedWidth(Twips(3300));
+            grid->addWidget(caption, r, c);
+            grid->addWidget(box, r, c + 1);
+            auto* unit = new QLabel(UnitText(p), page);
+            unit->setObjectName(QStringLiteral("lblUnit_") + QString::fromLatin1(p.name));
+            grid->addWidget(unit, r, c + 2);
+            auto* standard = new QLabel(StandardText(p), page);
+            standard->setObjectName(QStringLiteral("lblStandard_") + QString::fromLatin1(p.name));
+            standard->setToolTip(QStringLiteral("QUARN Standard"));
+            standard->setEnabled(false);
+            grid->addWidget(standard, r, c + 3);
+            if (block > 0) grid->setColumnMinimumWidth(c - 1, 12);
+            d->boxes[&p] = box;
+            connect(box, &QLineEdit::textChanged, this, [this, box] {
+                SetHighlight(box, false);
+                d->UpdateDerived();
+            });
+            ++row;
+        }
+        for (int block = 0; block <= (row - 1) / kRowsPerBlock; ++block) {
+            auto* head = new QLabel(QStringLiteral("Standard"), page);
+            head->setObjectName(QStringLiteral("lblStandardHead_%1").arg(block));
+            head->setEnabled(false);
+            grid->addWidget(head, 0, block * 5 + 3);
+        }
+        grid->setRowStretch(kRowsPerBlock + 1, 1);
+        tabs->addTab(page, QString::fromLatin1(group));
+    }
+    // The notes: the source of the values and any remarks, free text.
+    tabs->addTab(d->txtNotes, QStringLiteral("N&otes"));
+    view.body->addWidget(tabs);
+
+    // The derived values, as the engine sets them up from what is typed.
+    auto* derivedFrame = new QGroupBox(QStringLiteral("Derived values"), this);
+    derivedFrame->setObjectName(QStringLiteral("frameDerived"));
+    auto* derivedLayout = new QVBoxLayout(derivedFrame);
+    derivedLayout->setContentsMargins(6, 2, 6, 6);
+    d->grdDerived = new QTableWidget(4, 4, derivedFrame);
+    d->grdDerived->setObjectName(QStringLiteral("grdDerived"));
+    d->grdDerived->setAccessibleName(QStringLiteral("Derived values"));
+    const QString cubed = state.UnitSymbols.Cubed.isEmpty() ? QStringLiteral("³") : state.UnitSymbols.Cubed;
+    d->grdDerived->setHorizontalHeaderLabels(
+        {QStringLiteral("Volume, Level I/II (m%1)").arg(cubed), QStringLiteral("Volume, Level III (m%1)").arg(cubed),
+         QStringLiteral("Bulk density (kg/m%1)").arg(cubed), QStringLiteral("Outflow, Level III (m%1/h)").arg(cubed)});
+    d->grdDerived->setVerticalHeaderLabels(
+        {QStringLiteral("Air"), QStringLiteral("Water"), QStringLiteral("Soil"), QStringLiteral("Sediment")});
+    d->grdDerived->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    d->grdDerived->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Rows of one line each, and the grid exactly as high as its four rows.
+    const int rowHeight = d->grdDerived->fontMetrics().height() + 4;
+    d->grdDerived->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    d->grdDerived->verticalHeader()->setDefaultSectionSize(rowHeight);
+    d->grdDerived->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->grdDerived->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    derivedLayout->addWidget(d->grdDerived);
+    view.body->addWidget(derivedFrame);
+    d->UpdateDerived();
+    d->grdDerived->setFixedHeight(d->grdDerived->horizontalHeader()->sizeHint().height() + 4 * rowHeight +
+                                  2 * d->grdDerived->frameWidth());
+
+    // Save, Save As…, Cancel, Help.
+    auto* save = NewDialogButton(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"), Twips(1200));
+    auto* saveAs = NewDialogButton(this, QStringLiteral("cmdSaveAs"), QStringLiteral("Save &As…"), Twips(1200));
+    auto* cancel = NewDialogButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), Twips(1200));
+    auto* help = NewDialogButton(this, QStringLiteral("cmdHelp"), QStringLiteral("&Help"), Twips(1200));
+    view.body->addLayout(CentredButtonRow({save, saveAs, cancel, help}, 12));
+    save->setDefault(true);
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (d->Store(this, d->txtEnvName->text(), d->isNew)) accept();
+    });
+    connect(saveAs, &QPushButton::clicked, this, [this] {
+        const QString name = d->prompt(this, d->txtEnvName->text());
+        if (name.trimmed().isEmpty()) return;
+        d->txtEnvName->setText(name.trimmed());
+        if (d->Store(this, name, true)) accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this, band = view.band] {
+        band->setGrey();
+        OpenHelpTopic(d->state, this, band, QStringLiteral("ENVEDIT"));
+    });
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    CentreOnScreen(this);
+    d->txtEnvName->setFocus();
+}
+
+frmEnvEdit::~frmEnvEdit() { delete d; }
+
+const EnvironmentInputs& frmEnvEdit::Saved() const { return d->saved; }
+
+}  // namespace quarn
