@@ -155,7 +155,7 @@ int RunCsv(const std::string& path, BatchRun& run) {
     for (std::size_t c = 0; c < where.size(); ++c) {
         if (where[c] >= 0) continue;
         absent[c] = true;
-        const bool everyType = c < 4 || c >= 20;
+        const bool everyType = c < 4 || (c >= 20 && c < quarn::kRequiredChemicalColumns);
         if (everyType) {
             missing += (missing.empty() ? "\"" : ", \"") + std::string(quarn::kChemicalColumns[c]) + "\"";
         }

@@ -14,15 +14,17 @@
 
 #include "core/dynamics/TimeCourse.h"
 #include "core/engine/Model.h"
+#include "core/rules/EnergyRules.h"
 #include "core/rules/Validation.h"
 #include "core/screening/Screening.h"
+#include "core/store/ChemicalColumns.h"
 #include "core/uncertainty/Uncertainty.h"
 
 namespace quarn::batch {
 
 // One chemical as the texts of its table columns, indexed like kChemicalColumns.
 struct ChemicalRow {
-    std::array<std::string, 24> cells;
+    std::array<std::string, kChemicalColumns.size()> cells;
 };
 
 // Level III emissions in kg/h, already checked.
@@ -35,10 +37,10 @@ std::optional<std::string> CheckEmissionTexts(const std::array<std::string, 4>& 
 // What every row of a run shares.
 struct RowSettings {
     EmissionRates emissions{};
-    bool screening = false;              // also the persistence and travel distance
-    bool timeCourse = false;             // also the characteristic times of the time course
-    bool timeCourseCompartments = true;  // and those of each compartment, not only the total's
-    std::array<bool, 24> absent{};       // columns the input lacks, indexed like kChemicalColumns
+    bool screening = false;                              // also the persistence and travel distance
+    bool timeCourse = false;                             // also the characteristic times of the time course
+    bool timeCourseCompartments = true;                  // and those of each compartment, not only the total's
+    std::array<bool, kChemicalColumns.size()> absent{};  // columns the input lacks, indexed like kChemicalColumns
     // With uncertaintySamples > 0, also the Monte Carlo uncertainty and
     // sensitivity of each row, its random numbers keyed by the seed and the
     // row's number; the factors named here replace the defaults.
@@ -61,6 +63,7 @@ struct RowProblem {
 // The computed row.
 struct RowResult {
     Model model;
+    EnergyValues energies;                 // the chemical's own temperature-dependence energies, kJ/mol
     ScreeningResult screening;             // with RowSettings::screening
     UncertaintyResult uncertainty;         // with RowSettings::uncertaintySamples
     CharacteristicTimesResult timeCourse;  // with RowSettings::timeCourse
