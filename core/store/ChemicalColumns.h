@@ -71,7 +71,8 @@ inline constexpr std::array<std::string_view, 8> kType2Columns = {
     "K_Aerosol_Water",
 };
 inline constexpr std::array<std::string_view, 8> kType3Columns = {
-    "MolMass", "DataTempC", "K_Water_Air", "K_Soil_Air", "K_Sed_Air", "K_SusSed_Air", "K_Fish_Air", "K_Aerosol_Air",
+    "MolMass",   "DataTempC",    "K_Water_Air", "K_Soil_Air",
+    "K_Sed_Air", "K_SusSed_Air", "K_Fish_Air",  "K_Aerosol_Air",
 };
 // Air, water, soil, sediment: written for every type.
 inline constexpr std::array<std::string_view, 4> kHalfLifeColumns = {
@@ -88,15 +89,17 @@ inline constexpr double kNegligibleHalfLife = 1E+11;
 // are ASCII; the screens address "K_SusSed_Water (L/kg)" as
 // "K_Sussed_Water (L/kg)"). None when no column has that name.
 constexpr std::optional<std::size_t> FindChemicalColumn(std::string_view name) {
-    constexpr auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (std::size_t i = 0; i < kChemicalColumns.size(); ++i) {
-        const std::string_view column = kChemicalColumns[i];
-        if (column.size() != name.size()) continue;
-        bool same = true;
-        for (std::size_t k = 0; k < name.size() && same; ++k) same = lower(column[k]) == lower(name[k]);
-        if (same) return i;
-    }
-    return std::nullopt;
+  constexpr auto lower = [](char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  for (std::size_t i = 0; i < kChemicalColumns.size(); ++i) {
+    const std::string_view column = kChemicalColumns[i];
+    if (column.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < name.size() && same; ++k) same = lower(column[k]) == lower(name[k]);
+    if (same) return i;
+  }
+  return std::nullopt;
 }
 
 }  // namespace quarn
