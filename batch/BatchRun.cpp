@@ -2,6 +2,7 @@
 
 #include <oneapi/tbb/enumerable_thread_specific.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -56,10 +57,17 @@ BatchRun::BatchRun(OutputFormat format, EmissionRates emissions, std::FILE* out,
     BuildValidationMessages(validation_);
 }
 
+void BatchRun::PrepareSettings() {
+    // Each environment's settings are made once, before any row.
+    runSettings_.assign(std::max<std::size_t>(environments_.size(), 1), settings_);
+    for (std::size_t i = 0; i < environments_.size(); ++i) runSettings_[i].environment = environments_[i];
+}
+
 void BatchRun::Begin() {
+    PrepareSettings();
     if (format_ != OutputFormat::Csv) return;
-    const std::string line =
-        SummaryCsvHeader(settings_.screening, settings_.timeCourse, settings_.uncertaintySamples > 0);
+    const std::string line = SummaryCsvHeader(settings_.screening, settings_.timeCourse,
+                                              settings_.uncertaintySamples > 0, !environments_.empty());
     Write(line.data(), line.size());
 }
 
@@ -101,31 +109,39 @@ void BatchRun::Tell(const std::string& text) {
 void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) const {
     work.ok = false;
     work.message.clear();
-    work.resultsText.clear();
+    work.resultsFiles.clear();
     const std::string& name = work.row.cells[0];
     if (!work.refusal.empty()) {
         work.message = RowMessage(work.number, name, work.refusal);
         return;
     }
+    const bool named = !environments_.empty();
     RowResult result;
     RowProblem problem;
-    if (!ComputeRow(work.row, settings_, validation, result, problem, work.number)) {
-        work.message = RowMessage(work.number, name, problem.Text());
-        return;
+    for (const RowSettings& settings : runSettings_) {
+        if (!ComputeRow(work.row, settings, validation, result, problem, work.number)) {
+            const std::string in = named ? "in \"" + settings.environment->inputs.EnvName + "\": " : std::string();
+            work.message += RowMessage(work.number, name, in + problem.Text());
+            continue;
+        }
+        const ScreeningResult* screened = settings.screening ? &result.screening : nullptr;
+        const CharacteristicTimesResult* times = settings.timeCourse ? &result.timeCourse : nullptr;
+        const UncertaintyResult* uncertain = settings.uncertaintySamples > 0 ? &result.uncertainty : nullptr;
+        if (format_ == OutputFormat::Csv) {
+            AppendSummaryCsvLine(out, result.model, screened, times, uncertain, named);
+        } else {
+            AppendJsonLine(out, result.model, screened, times, uncertain);
+        }
+        if (!resultsDir_.empty()) {
+            work.resultsFiles.emplace_back(named ? result.model.Environment.EnvName : std::string(),
+                                           ResultsFileText(result.model, resultsInfo_));
+        }
+        work.ok = true;
     }
-    const ScreeningResult* screened = settings_.screening ? &result.screening : nullptr;
-    const CharacteristicTimesResult* times = settings_.timeCourse ? &result.timeCourse : nullptr;
-    const UncertaintyResult* uncertain = settings_.uncertaintySamples > 0 ? &result.uncertainty : nullptr;
-    if (format_ == OutputFormat::Csv) {
-        AppendSummaryCsvLine(out, result.model, screened, times, uncertain);
-    } else {
-        AppendJsonLine(out, result.model, screened, times, uncertain);
-    }
-    if (!resultsDir_.empty()) work.resultsText = ResultsFileText(result.model, resultsInfo_);
-    work.ok = true;
 }
 
 void BatchRun::Run(const std::function<bool(Batch&)>& fill) {
+    if (runSettings_.empty()) PrepareSettings();
     tbb::enumerable_thread_specific<Validation> validations(validation_);
     RunRowPipeline<Batch>(
         [&](Batch& batch) {
@@ -184,19 +200,23 @@ void BatchRun::WriteResultsFiles(const std::string& dir, const ResultsFileInfo& 
 }
 
 void BatchRun::WriteResultsFile(const RowWork& work) {
-    if (!resultsFilesOk_) return;
-    const std::string name = ResultsFileName(work.number, work.row.cells[0]);
-    const FileInFolderOutcome outcome = WriteFileInFolder(resultsDir_, name, work.resultsText);
-    if (outcome.ok()) return;
-    const std::string path = resultsDir_ + (resultsDir_.back() == '/' ? "" : "/") + name;
-    if (outcome.namingFailed && OnlyThisName(outcome.error)) {
-        Tell(RowMessage(work.number, work.row.cells[0],
-                        "the results file \"" + path + "\" could not be made: " + outcome.why));
-        allOk_ = false;
-        return;
+    for (const auto& [environment, text] : work.resultsFiles) {
+        if (!resultsFilesOk_) return;
+        // With environments, each file carries its environment's name too.
+        const std::string name = ResultsFileName(
+            work.number, environment.empty() ? work.row.cells[0] : work.row.cells[0] + " (" + environment + ")");
+        const FileInFolderOutcome outcome = WriteFileInFolder(resultsDir_, name, text);
+        if (outcome.ok()) continue;
+        const std::string path = resultsDir_ + (resultsDir_.back() == '/' ? "" : "/") + name;
+        if (outcome.namingFailed && OnlyThisName(outcome.error)) {
+            Tell(RowMessage(work.number, work.row.cells[0],
+                            "the results file \"" + path + "\" could not be made: " + outcome.why));
+            allOk_ = false;
+            continue;
+        }
+        Tell("quarn-batch: the results file \"" + path + "\" could not be written: " + outcome.why + "\n");
+        resultsFilesOk_ = false;
     }
-    Tell("quarn-batch: the results file \"" + path + "\" could not be written: " + outcome.why + "\n");
-    resultsFilesOk_ = false;
 }
 
 }  // namespace quarn::batch

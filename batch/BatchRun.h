@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,9 +31,12 @@ struct RowWork {
     std::string refusal;  // set by the reader: the row is refused with this problem, unchecked
     // Filled by the computation.
     bool ok = false;
-    std::size_t outEnd = 0;   // where this row's result ends in Batch::out
-    std::string message;      // the row's error line, if any
-    std::string resultsText;  // its results file, with WriteResultsFiles
+    std::size_t outEnd = 0;  // where this row's result ends in Batch::out
+    std::string message;     // the row's error lines, if any
+    // Its results files, with WriteResultsFiles: the environment's name
+    // (empty when the run names none) and the file's text, one per
+    // environment the row was computed in.
+    std::vector<std::pair<std::string, std::string>> resultsFiles;
 };
 
 // Rows read together and written together.
@@ -83,6 +87,15 @@ public:
         settings_.uncertaintySamples = samples;
         settings_.uncertaintySeed = seed;
         settings_.uncertaintyCf = std::move(cf);
+    }
+
+    // Computes every row in each of these environments, in this order, one
+    // result after another, instead of in QUARN Standard alone; the CSV
+    // summary then has a column Environment after ChemType, and results
+    // files carry the environment's name. A row that fails in one
+    // environment is still computed in the others.
+    void InEnvironments(std::vector<std::shared_ptr<const RowEnvironment>> environments) {
+        environments_ = std::move(environments);
     }
 
     // Columns the input does not have (indexed like kChemicalColumns): a row
@@ -142,6 +155,7 @@ public:
     std::string OutputError() const;
 
 private:
+    void PrepareSettings();
     void Compute(RowWork& work, std::string& out, Validation& validation) const;
     void Emit(Batch& batch);
     void Write(const char* data, std::size_t size);
@@ -149,6 +163,8 @@ private:
 
     OutputFormat format_;
     RowSettings settings_;  // the emissions, the screening, the columns the input lacks
+    std::vector<std::shared_ptr<const RowEnvironment>> environments_;  // none: QUARN Standard alone
+    std::vector<RowSettings> runSettings_;                             // settings_ for each environment, made by Begin
     std::FILE* out_;
     std::FILE* err_;
     Validation validation_;  // the messages every thread's copy starts from

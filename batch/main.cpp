@@ -8,6 +8,9 @@
 //   [--time-course], also how fast each chemical builds up and clears
 //   [--uncertainty N [--seed S] [--cf NAME=F ...]], also the Monte Carlo
 //   uncertainty and sensitivity of each chemical
+//   [--environment NAME ...] [--environment-file FILE.csv ...], every chemical
+//   in each of these environments instead of QUARN Standard
+//   quarn-batch --list-environments [--db [PATH]]
 //
 // Exit status: 0 when every chemical was computed, 1 when any row failed its
 // checks or its computation or its results file could not have its name, 2
@@ -36,6 +39,7 @@
 
 #include "batch/BatchRun.h"
 #include "batch/DbSource.h"
+#include "batch/Environments.h"
 #include "core/rules/FieldRules.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/store/CsvStreamReader.h"
@@ -237,6 +241,7 @@ int main(int argc, char** argv) {
         "  quarn-batch --db --chemical Benzene\n"
         "  quarn-batch --db --format csv --screening > screening.csv\n"
         "  quarn-batch --input chemicals.csv --format csv --time-course > times.csv\n"
+        "  quarn-batch --db --format csv --environment \"QUARN Standard\" --environment-file lake.csv\n"
         "\n"
         "Exit status: 0 when every chemical was computed, 1 when a row failed its checks, its\n"
         "computation or the name of its results file (told on standard error as row N (\"NAME\"): ...),\n"
@@ -325,6 +330,23 @@ int main(int argc, char** argv) {
     commentsOpt->needs(resultsOpt);
     inputOpt->excludes(dbOpt);
     chemOpt->needs(dbOpt);
+    std::vector<std::string> environmentNames, environmentFiles;
+    auto* environmentOpt =
+        app.add_option("--environment", environmentNames,
+                       "compute every chemical in this environment of the database (--db, or the program's\n"
+                       "own); may be repeated, each chemical then computed in each environment in the order\n"
+                       "given, and the CSV gains a column Environment (--environment \"EU regional (SimpleBox 4)\")")
+            ->type_name("NAME");
+    auto* environmentFileOpt =
+        app.add_option("--environment-file", environmentFiles,
+                       "the same with an environment read from a file of rows Parameter,Value (EnvName, Notes\n"
+                       "and the parameters; those left out are QUARN Standard's) (--environment-file lake.csv)")
+            ->type_name("FILE.csv");
+    bool listEnvironments = false;
+    auto* listOpt = app.add_flag("--list-environments", listEnvironments,
+                                 "print the names of the environments in the database (--db, or the program's own)\n"
+                                 "and stop");
+    listOpt->excludes(inputOpt);
 
     try {
         app.parse(argc, argv);
@@ -336,6 +358,8 @@ int main(int argc, char** argv) {
         app.exit(e);
         return kUsageError;
     }
+    const auto databasePath = [&] { return db.empty() ? quarn::batch::DefaultDatabasePath(argv[0]) : db; };
+    if (listEnvironments) return quarn::batch::ListEnvironments(databasePath());
     if (inputOpt->count() == 0 && dbOpt->count() == 0) {
         return Usage("say where the chemicals come from: --input FILE.csv, --input - or --db [PATH] (see --help)");
     }
@@ -380,6 +404,21 @@ int main(int argc, char** argv) {
 
     BatchRun run(format == "csv" ? quarn::batch::OutputFormat::Csv : quarn::batch::OutputFormat::Jsonl, rates, stdout,
                  stderr);
+    if (environmentOpt->count() + environmentFileOpt->count() > 0) {
+        // In the order of the command line, names and files alike.
+        std::vector<quarn::batch::EnvironmentSource> sources;
+        std::size_t nextName = 0, nextFile = 0;
+        for (const CLI::Option* option : app.parse_order()) {
+            if (option == environmentOpt) sources.push_back({false, environmentNames[nextName++]});
+            if (option == environmentFileOpt) sources.push_back({true, environmentFiles[nextFile++]});
+        }
+        std::vector<std::shared_ptr<const quarn::batch::RowEnvironment>> environments;
+        const std::string path = environmentNames.empty() ? std::string() : databasePath();
+        if (auto problem = quarn::batch::LoadEnvironments(sources, path, environments)) {
+            return Usage(*problem);
+        }
+        run.InEnvironments(std::move(environments));
+    }
     if (resultsOpt->count() > 0) run.WriteResultsFiles(resultsDir, resultsInfo);
     if (screening) run.WithScreening();
     if (timeCourse) run.WithTimeCourse();
@@ -388,8 +427,7 @@ int main(int argc, char** argv) {
     if (inputOpt->count() > 0) {
         status = RunCsv(input, run);
     } else {
-        const std::string path = db.empty() ? quarn::batch::DefaultDatabasePath(argv[0]) : db;
-        status = quarn::batch::RunDatabase(path, chemOpt->count() > 0 ? &chemical : nullptr, run);
+        status = quarn::batch::RunDatabase(databasePath(), chemOpt->count() > 0 ? &chemical : nullptr, run);
     }
     if (!run.Finish()) {
         std::fprintf(stderr, "quarn-batch: the results could not be written to standard output: %s\n",

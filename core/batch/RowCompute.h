@@ -7,12 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/dynamics/TimeCourse.h"
+#include "core/engine/EnvironmentInputs.h"
 #include "core/engine/Model.h"
 #include "core/rules/EnergyRules.h"
 #include "core/rules/Validation.h"
@@ -34,6 +36,18 @@ using EmissionRates = std::array<float, 4>;
 // returns the message for the user.
 std::optional<std::string> CheckEmissionTexts(const std::array<std::string, 4>& texts, EmissionRates& rates);
 
+// An environment that rows are computed in, made once for a run (or a call
+// of the Python module) by MakeRowEnvironment. The id tells it apart from
+// every other made in the process, so that a thread's environments set up
+// for earlier rows are reused for it and for nothing else.
+struct RowEnvironment {
+    EnvironmentInputs inputs;  // checked: they keep every rule
+    std::uint64_t id = 0;
+};
+
+// `inputs`, already checked with CheckEnvironment, for RowSettings.
+std::shared_ptr<const RowEnvironment> MakeRowEnvironment(EnvironmentInputs inputs);
+
 // What every row of a run shares.
 struct RowSettings {
     EmissionRates emissions{};
@@ -47,6 +61,9 @@ struct RowSettings {
     long uncertaintySamples = 0;
     std::uint64_t uncertaintySeed = 1;
     std::vector<std::pair<std::string, double>> uncertaintyCf;
+    // The environment of every row (and of its screening, uncertainty and
+    // time course); null: QUARN Standard.
+    std::shared_ptr<const RowEnvironment> environment;
 };
 
 // Why a row has no result: the column (or the quantity of a computation

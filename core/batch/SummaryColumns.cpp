@@ -66,8 +66,8 @@ std::array<float, kSummaryNumbers> SummaryNumbers(const Model& m) {
     return v;
 }
 
-std::string SummaryCsvHeader(bool screening, bool timeCourse, bool uncertainty) {
-    std::string line = "ChemName,ChemType";
+std::string SummaryCsvHeader(bool screening, bool timeCourse, bool uncertainty, bool environment) {
+    std::string line = environment ? "ChemName,ChemType,Environment" : "ChemName,ChemType";
     for (std::string_view column : kSummaryNumberColumns) {
         line += ',';
         line += column;
@@ -86,11 +86,16 @@ std::string SummaryCsvHeader(bool screening, bool timeCourse, bool uncertainty) 
 }
 
 void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResult* screening,
-                          const CharacteristicTimesResult* timeCourse, const UncertaintyResult* uncertainty) {
+                          const CharacteristicTimesResult* timeCourse, const UncertaintyResult* uncertainty,
+                          bool environment) {
     AppendCsvCell(line, m.Chemical.ChemName);
     line += ',';
     char buf[32];
     line.append(buf, std::to_chars(buf, buf + sizeof buf, m.Chemical.ChemType).ptr);
+    if (environment) {
+        line += ',';
+        AppendCsvCell(line, m.Environment.EnvName);
+    }
     for (float v : SummaryNumbers(m)) {
         line += ',';
         line.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);

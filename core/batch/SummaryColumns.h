@@ -24,16 +24,19 @@ std::array<float, kSummaryNumbers> SummaryNumbers(const Model& m);
 // columns, with `screening` the screening fields, with `timeCourse` the
 // characteristic times of the total (Rise50_h, Rise95_h, Clear50_h,
 // Clear95_h), and with `uncertainty` the uncertainty fields (of the
-// screening's outputs too with `screening`).
-std::string SummaryCsvHeader(bool screening, bool timeCourse = false, bool uncertainty = false);
+// screening's outputs too with `screening`). With `environment`, a column
+// Environment after ChemType: the name of the environment of the row.
+std::string SummaryCsvHeader(bool screening, bool timeCourse = false, bool uncertainty = false,
+                             bool environment = false);
 
 // Appends a computed row as a CSV line: numbers in the shortest form that
 // reads back as the same value; with `screening`, its fields after the
 // others, with `timeCourse` the total's characteristic times after those,
 // and with `uncertainty` its fields last (a statistic that has no value, such
-// as the Cf of an output whose P2.5 is 0, is an empty cell).
+// as the Cf of an output whose P2.5 is 0, is an empty cell). With
+// `environment`, the model's environment name after the chemical type.
 void AppendSummaryCsvLine(std::string& line, const Model& m, const ScreeningResult* screening,
                           const CharacteristicTimesResult* timeCourse = nullptr,
-                          const UncertaintyResult* uncertainty = nullptr);
+                          const UncertaintyResult* uncertainty = nullptr, bool environment = false);
 
 }  // namespace quarn::batch

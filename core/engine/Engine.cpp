@@ -166,76 +166,93 @@ void calcAdvectiveFlows(Calc& c) {
         e.AdvFlowL12[k] = 0;
         e.AdvFlowL3[k] = 0;
     }
-    // The soil has no advective outflow; its residence time 0 is never a divisor.
+    // The soil has no advective outflow, and a sediment with a residence time
+    // of 0 is not buried: neither residence time 0 is ever a divisor.
     for (int k : {int(Air), int(Water), int(Sediment)}) {
+        if (k == Sediment && e.AdvResTimeH[k] == 0) continue;
         c.quot(e.AdvFlowL12[k], e.VolL12[k], e.AdvResTimeH[k], "Environment.AdvFlowL12", k);
         c.quot(e.AdvFlowL3[k], e.VolL3[k], e.AdvResTimeH[k], "Environment.AdvFlowL3", k);
     }
 }
 
-void setStandardEnvironment(Calc& c) {
+// Fills the environment from its inputs and derives volumes, bulk densities
+// and day values, in the order the standard environment has always been set
+// up, so that its values come out exactly as before.
+void setEnvironment(Calc& c, const EnvironmentInputs& in) {
     Environment& e = c.m.Environment;
-    c.step = "standard environment";
-    e.EnvName = "QUARN Standard";
+    c.step = "environment";
+    e.EnvName = in.EnvName;
 
-    c.put(e.Area[Air], 1E+11, "Environment.Area", 0);
-    c.put(e.Area[Water], 1E+10, "Environment.Area", 1);
+    c.copy(e.Area[Air], in.Area_m2, "Environment.Area", 0);
+    c.copy(e.Area[Water], in.WaterArea_m2, "Environment.Area", 1);
     c.sub(e.Area[Soil], e.Area[Air], e.Area[Water], "Environment.Area", 2);
     c.copy(e.Area[Sediment], e.Area[Water], "Environment.Area", 3);
 
-    c.put(e.DepthL12[Air], 1000, "Environment.DepthL12", 0);
-    c.put(e.DepthL12[Water], 20, "Environment.DepthL12", 1);
-    c.put(e.DepthL12[Soil], 0.1, "Environment.DepthL12", 2);
-    c.put(e.DepthL12[Sediment], 0.01, "Environment.DepthL12", 3);
+    c.copy(e.DepthL12[Air], in.Depth_Air_m, "Environment.DepthL12", 0);
+    c.copy(e.DepthL12[Water], in.Depth_Water_m, "Environment.DepthL12", 1);
+    c.copy(e.DepthL12[Soil], in.Depth_Soil_L12_m, "Environment.DepthL12", 2);
+    c.copy(e.DepthL12[Sediment], in.Depth_Sediment_L12_m, "Environment.DepthL12", 3);
     c.copy(e.DepthL3[Air], e.DepthL12[Air], "Environment.DepthL3", 0);
     c.copy(e.DepthL3[Water], e.DepthL12[Water], "Environment.DepthL3", 1);
-    c.put(e.DepthL3[Soil], d(e.DepthL12[Soil]) * 2, "Environment.DepthL3", 2);
-    c.put(e.DepthL3[Sediment], d(e.DepthL12[Sediment]) * 5, "Environment.DepthL3", 3);
+    if (in.Depth_Soil_L3_m) {
+        c.copy(e.DepthL3[Soil], *in.Depth_Soil_L3_m, "Environment.DepthL3", 2);
+    } else {
+        c.put(e.DepthL3[Soil], d(e.DepthL12[Soil]) * 2, "Environment.DepthL3", 2);
+    }
+    if (in.Depth_Sediment_L3_m) {
+        c.copy(e.DepthL3[Sediment], *in.Depth_Sediment_L3_m, "Environment.DepthL3", 3);
+    } else {
+        c.put(e.DepthL3[Sediment], d(e.DepthL12[Sediment]) * 5, "Environment.DepthL3", 3);
+    }
 
     e.VolFrac = Mat4{};
-    c.put(e.VolFrac[Air][Solids], 2E-11, "Environment.VolFrac", 0, 2);  // aerosol
+    c.copy(e.VolFrac[Air][Solids], in.VolFrac_Aerosol, "Environment.VolFrac", 0, 2);
     c.put(e.VolFrac[Air][Gas], 1, "Environment.VolFrac", 0, 0);
-    c.put(e.VolFrac[Water][Solids], 5E-06, "Environment.VolFrac", 1, 2);  // suspended particles
-    c.put(e.VolFrac[Water][Biota], 1E-06, "Environment.VolFrac", 1, 3);   // fish
-    c.put(e.VolFrac[Soil][Gas], 0.2, "Environment.VolFrac", 2, 0);
-    c.put(e.VolFrac[Soil][Liquid], 0.3, "Environment.VolFrac", 2, 1);
-    c.put(e.VolFrac[Soil][Solids], 0.5, "Environment.VolFrac", 2, 2);
-    c.put(e.VolFrac[Sediment][Liquid], 0.8, "Environment.VolFrac", 3, 1);
-    c.put(e.VolFrac[Sediment][Solids], 0.2, "Environment.VolFrac", 3, 2);
+    c.copy(e.VolFrac[Water][Solids], in.VolFrac_SuspendedParticles, "Environment.VolFrac", 1, 2);
+    c.copy(e.VolFrac[Water][Biota], in.VolFrac_Fish, "Environment.VolFrac", 1, 3);
+    c.copy(e.VolFrac[Soil][Gas], in.VolFrac_SoilAir, "Environment.VolFrac", 2, 0);
+    c.copy(e.VolFrac[Soil][Liquid], in.VolFrac_SoilWater, "Environment.VolFrac", 2, 1);
+    c.copy(e.VolFrac[Soil][Solids], in.VolFrac_SoilSolids, "Environment.VolFrac", 2, 2);
+    c.copy(e.VolFrac[Sediment][Liquid], in.VolFrac_SedimentPoreWater, "Environment.VolFrac", 3, 1);
+    c.copy(e.VolFrac[Sediment][Solids], in.VolFrac_SedimentSolids, "Environment.VolFrac", 3, 2);
 
     calcVolumes(c);
 
     e.Density = Mat4{};
     c.put(e.Density[Air][Gas], c.div(2938.425 / 8.314, d(c.m.Chemical.DataTempK), "Environment.Density", 0, 0),
           "Environment.Density", 0, 0);
-    c.put(e.Density[Air][Solids], 2000, "Environment.Density", 0, 2);
-    c.put(e.Density[Water][Liquid], 1000, "Environment.Density", 1, 1);
-    c.put(e.Density[Water][Solids], 1500, "Environment.Density", 1, 2);
-    c.put(e.Density[Water][Biota], 1000, "Environment.Density", 1, 3);
+    c.copy(e.Density[Air][Solids], in.Density_Aerosol_kg_m3, "Environment.Density", 0, 2);
+    c.copy(e.Density[Water][Liquid], in.Density_Water_kg_m3, "Environment.Density", 1, 1);
+    c.copy(e.Density[Water][Solids], in.Density_SuspendedParticles_kg_m3, "Environment.Density", 1, 2);
+    c.copy(e.Density[Water][Biota], in.Density_Fish_kg_m3, "Environment.Density", 1, 3);
     c.copy(e.Density[Soil][Gas], e.Density[Air][Gas], "Environment.Density", 2, 0);
     c.copy(e.Density[Soil][Liquid], e.Density[Water][Liquid], "Environment.Density", 2, 1);
-    c.put(e.Density[Soil][Solids], 2400, "Environment.Density", 2, 2);
+    c.copy(e.Density[Soil][Solids], in.Density_SoilSolids_kg_m3, "Environment.Density", 2, 2);
     c.copy(e.Density[Sediment][Liquid], e.Density[Water][Liquid], "Environment.Density", 3, 1);
-    c.put(e.Density[Sediment][Solids], 2400, "Environment.Density", 3, 2);
+    c.copy(e.Density[Sediment][Solids], in.Density_SedimentSolids_kg_m3, "Environment.Density", 3, 2);
 
     calcBulkDensity(c);
 
     e.OrgCarbonFrac = Vec4{};
-    c.put(e.OrgCarbonFrac[1], 0.2, "Environment.OrgCarbonFrac", 1);
-    c.put(e.OrgCarbonFrac[2], 0.02, "Environment.OrgCarbonFrac", 2);
-    c.put(e.OrgCarbonFrac[3], 0.04, "Environment.OrgCarbonFrac", 3);
-    c.put(e.FishLipidFrac, 0.05, "Environment.FishLipidFrac");
-    c.put(e.AdvResTimeH[Air], 100, "Environment.AdvResTimeH", 0);
-    c.put(e.AdvResTimeH[Water], 1000, "Environment.AdvResTimeH", 1);
-    c.put(e.AdvResTimeH[Soil], 0, "Environment.AdvResTimeH", 2);
-    c.put(e.AdvResTimeH[Sediment], 50000, "Environment.AdvResTimeH", 3);
+    c.copy(e.OrgCarbonFrac[1], in.OrgCarbon_SuspendedParticles, "Environment.OrgCarbonFrac", 1);
+    c.copy(e.OrgCarbonFrac[2], in.OrgCarbon_SoilSolids, "Environment.OrgCarbonFrac", 2);
+    c.copy(e.OrgCarbonFrac[3], in.OrgCarbon_SedimentSolids, "Environment.OrgCarbonFrac", 3);
+    c.copy(e.FishLipidFrac, in.FishLipid, "Environment.FishLipidFrac");
+    c.copy(e.AdvResTimeH[Air], in.AdvResTime_Air_h, "Environment.AdvResTimeH", 0);
+    c.copy(e.AdvResTimeH[Water], in.AdvResTime_Water_h, "Environment.AdvResTimeH", 1);
+    c.put(e.AdvResTimeH[Soil], 0, "Environment.AdvResTimeH", 2);  // the soil has no advection
+    c.copy(e.AdvResTimeH[Sediment], in.AdvResTime_Sediment_h, "Environment.AdvResTimeH", 3);
     for (int k = 0; k < 4; ++k) {
         c.put(e.AdvResTimeD[k], d(e.AdvResTimeH[k]) / 24, "Environment.AdvResTimeD", k);
     }
 
-    static constexpr double velocities[12] = {5, 0.05, 1E-04, 6E-10, 0.02, 1E-05, 5, 1E-04, 5E-07, 2E-07, 5E-05, 1E-08};
+    const float velocities[12] = {
+        in.MTC_AirSide_AirWater_m_h, in.MTC_WaterSide_AirWater_m_h, in.RainRate_m_h,
+        in.AerosolDeposition_m_h,    in.MTC_SoilAirDiffusion_m_h,   in.MTC_SoilWaterDiffusion_m_h,
+        in.MTC_SoilAirBoundary_m_h,  in.MTC_SedimentWater_m_h,      in.SedimentDeposition_m_h,
+        in.SedimentResuspension_m_h, in.SoilWaterRunoff_m_h,        in.SoilSolidsRunoff_m_h};
     for (int i = 0; i < 12; ++i) {
-        c.put(e.TransVelMH[i], velocities[i], "Environment.TransVelMH", i);
+        c.copy(e.TransVelMH[i], velocities[i], "Environment.TransVelMH", i);
         c.put(e.TransVelMY[i], d(e.TransVelMH[i]) * 8766, "Environment.TransVelMY", i);
     }
 }
@@ -930,8 +947,8 @@ ComputeOutcome runStep(Model& model, const char* step) {
 // the copy taken before it, so that a fault leaves the model as it was and a
 // success costs one copy. The text fields are kept aside meanwhile so that
 // nothing allocates: the calculation reads neither.
-template <void (*Whole)(Calc&)>
-ComputeOutcome runCommitted(Model& model) {
+template <typename Whole>
+ComputeOutcome runCommittedWith(Model& model, Whole whole) {
     std::string name = std::move(model.Chemical.ChemName);
     std::string env = std::move(model.Environment.EnvName);
     model.Chemical.ChemName.clear();
@@ -939,7 +956,7 @@ ComputeOutcome runCommitted(Model& model) {
     const Model before = model;
 
     Calc c(model);
-    Whole(c);
+    whole(c);
     if (!c.ok()) [[unlikely]] {
         model = before;
         model.Environment.EnvName = std::move(env);
@@ -951,9 +968,63 @@ ComputeOutcome runCommitted(Model& model) {
     return c.outcome();
 }
 
+template <void (*Whole)(Calc&)>
+ComputeOutcome runCommitted(Model& model) {
+    return runCommittedWith(model, Whole);
+}
+
 }  // namespace
 
-ComputeOutcome SetStandardEnvironment(Model& model) { return runCommitted<setStandardEnvironment>(model); }
+EnvironmentInputs StandardEnvironmentInputs() {
+    EnvironmentInputs in;
+    in.EnvName = kStandardEnvironmentName;
+    in.Area_m2 = 1E+11f;
+    in.WaterArea_m2 = 1E+10f;
+    in.Depth_Air_m = 1000;
+    in.Depth_Water_m = 20;
+    in.Depth_Soil_L12_m = 0.1f;
+    in.Depth_Sediment_L12_m = 0.01f;
+    in.VolFrac_Aerosol = 2E-11f;
+    in.VolFrac_SuspendedParticles = 5E-06f;
+    in.VolFrac_Fish = 1E-06f;
+    in.VolFrac_SoilAir = 0.2f;
+    in.VolFrac_SoilWater = 0.3f;
+    in.VolFrac_SoilSolids = 0.5f;
+    in.VolFrac_SedimentPoreWater = 0.8f;
+    in.VolFrac_SedimentSolids = 0.2f;
+    in.Density_Aerosol_kg_m3 = 2000;
+    in.Density_Water_kg_m3 = 1000;
+    in.Density_SuspendedParticles_kg_m3 = 1500;
+    in.Density_Fish_kg_m3 = 1000;
+    in.Density_SoilSolids_kg_m3 = 2400;
+    in.Density_SedimentSolids_kg_m3 = 2400;
+    in.OrgCarbon_SuspendedParticles = 0.2f;
+    in.OrgCarbon_SoilSolids = 0.02f;
+    in.OrgCarbon_SedimentSolids = 0.04f;
+    in.FishLipid = 0.05f;
+    in.AdvResTime_Air_h = 100;
+    in.AdvResTime_Water_h = 1000;
+    in.AdvResTime_Sediment_h = 50000;
+    in.MTC_AirSide_AirWater_m_h = 5;
+    in.MTC_WaterSide_AirWater_m_h = 0.05f;
+    in.RainRate_m_h = 1E-04f;
+    in.AerosolDeposition_m_h = 6E-10f;
+    in.MTC_SoilAirDiffusion_m_h = 0.02f;
+    in.MTC_SoilWaterDiffusion_m_h = 1E-05f;
+    in.MTC_SoilAirBoundary_m_h = 5;
+    in.MTC_SedimentWater_m_h = 1E-04f;
+    in.SedimentDeposition_m_h = 5E-07f;
+    in.SedimentResuspension_m_h = 2E-07f;
+    in.SoilWaterRunoff_m_h = 5E-05f;
+    in.SoilSolidsRunoff_m_h = 1E-08f;
+    return in;
+}
+
+ComputeOutcome SetEnvironment(Model& model, const EnvironmentInputs& inputs) {
+    return runCommittedWith(model, [&inputs](Calc& c) { setEnvironment(c, inputs); });
+}
+
+ComputeOutcome SetStandardEnvironment(Model& model) { return SetEnvironment(model, StandardEnvironmentInputs()); }
 ComputeOutcome ComputeModel(Model& model) { return runCommitted<computeModel>(model); }
 
 ComputeOutcome ComputeLevelIII(Model& model, LevelIIIScope scope) {
@@ -1035,11 +1106,16 @@ std::string FaultInput(const ComputationFault& fault) {
     static constexpr const char* compartments[] = {"air", "water", "soil", "sediment"};
     const char* step = fault.step;
     const char* q = fault.quantity;
-    // The environment is fixed; only the air density follows the chemical's
-    // data temperature. The gas-phase capacity is 1/RT as well.
-    if (Is(step, "standard environment") || Is(step, "bulk densities") || Is(step, "advective flows") ||
-        Is(q, "Environment.Density") || (Is(q, "ZValues.Sub") && fault.index1 == 0 && fault.index2 == 0)) {
+    // The air density follows the chemical's data temperature, and so does
+    // the gas-phase capacity 1/RT; every other value of the environment is
+    // the environment's own.
+    if ((Is(q, "Environment.Density") && fault.index1 == 0 && fault.index2 == 0) ||
+        (Is(q, "ZValues.Sub") && fault.index1 == 0 && fault.index2 == 0)) {
         return "the data temperature";
+    }
+    if (Is(step, "environment") || Is(step, "bulk densities") || Is(step, "advective flows") ||
+        StartsWith(q, "Environment.")) {
+        return "the values of the environment and the data temperature";
     }
     if (Is(step, "reaction rate constants")) return "the reaction half-lives";
     if (Is(step, "chemical partitioning (type 1)")) {

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "core/engine/EnvironmentInputs.h"
 #include "core/engine/Model.h"
 
 namespace quarn {
@@ -45,9 +46,14 @@ std::string FaultInput(const ComputationFault& fault);
 // without the model's internal field names.
 std::string DescribeFault(const ComputationFault& fault);
 
-// Fills every constant of the standard environment and derives volumes, bulk
-// densities and day values. Reads Chemical.DataTempK (the air density is the
-// only temperature-dependent value). On a fault the environment is unchanged.
+// Fills the environment from its inputs and derives volumes, bulk densities
+// and day values. Reads Chemical.DataTempK (the air density is the only
+// temperature-dependent value). The inputs are trusted: check them first
+// with CheckEnvironment (core/environment). On a fault the environment is
+// unchanged.
+ComputeOutcome SetEnvironment(Model& model, const EnvironmentInputs& inputs);
+
+// SetEnvironment with StandardEnvironmentInputs(): "QUARN Standard".
 ComputeOutcome SetStandardEnvironment(Model& model);
 
 // Recomputes partitioning, rate constants, Z values and all three levels from

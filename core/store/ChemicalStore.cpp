@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/store/Locations.h"
+#include "core/store/StoreDatabase.h"
 
 namespace quarn {
 
@@ -648,6 +649,15 @@ StoreStatus CreateChemicalDatabase(const QString& path, const std::vector<Chemic
         QFile::remove(path + QStringLiteral("-journal"));
     }
     return status;
+}
+
+StoreStatus RunOnDatabase(const QString& path, int busyTimeoutMs, StoreAccess access, bool write,
+                          const std::function<StoreStatus(QSqlDatabase&, const SqlFailure&)>& work) {
+    Connection connection(path, write ? Access::Write : Access::Read, busyTimeoutMs, access);
+    if (!connection.status().ok) return connection.status();
+    const SqlFailure failure = [&connection](const QSqlError& error) { return connection.FailureFrom(error); };
+    if (!write) return work(connection.db(), failure);
+    return connection.Transaction([&] { return work(connection.db(), failure); });
 }
 
 }  // namespace quarn
