@@ -130,7 +130,7 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
         if (format_ == OutputFormat::Csv) {
             AppendSummaryCsvLine(out, result.model, screened, times, uncertain, named);
         } else {
-            AppendJsonLine(out, result.model, screened, times, uncertain);
+            AppendJsonLine(out, result.model, screened, times, uncertain, result.asGiven ? &*result.asGiven : nullptr);
         }
         if (!resultsDir_.empty()) {
             work.resultsFiles.emplace_back(named ? result.model.Environment.EnvName : std::string(),

@@ -80,7 +80,10 @@ struct RowProblem {
 // The computed row.
 struct RowResult {
     Model model;
-    EnergyValues energies;                 // the chemical's own temperature-dependence energies, kJ/mol
+    EnergyValues energies;  // the chemical's own temperature-dependence energies, kJ/mol
+    // The chemical as stored, when the environment's temperature re-expressed
+    // it (model.Chemical is then the chemical as the model used it).
+    std::optional<Chemical> asGiven;
     ScreeningResult screening;             // with RowSettings::screening
     UncertaintyResult uncertainty;         // with RowSettings::uncertaintySamples
     CharacteristicTimesResult timeCourse;  // with RowSettings::timeCourse

@@ -111,4 +111,16 @@ Chemical ChemicalAtTemperature(const Chemical& stored, const PhaseChangeEnergies
     return at;
 }
 
+bool TemperatureApplies(const Chemical& stored, const EnvironmentInputs& environment) {
+    return environment.Temperature_C && *environment.Temperature_C != stored.DataTempC;
+}
+
+Chemical ChemicalInEnvironment(const Chemical& stored, const PhaseChangeEnergies& energies,
+                               const EnvironmentInputs& environment) {
+    if (!TemperatureApplies(stored, environment)) return stored;
+    return ChemicalAtTemperature(stored, energies, *environment.Temperature_C, environment.HalfLifeRule);
+}
+
+PhaseChangeEnergies EnergiesOf(const EnergyValues& values) { return {values[0], values[1], values[2]}; }
+
 }  // namespace quarn

@@ -14,16 +14,11 @@
 #include <optional>
 #include <string_view>
 
+#include "core/engine/EnvironmentInputs.h"
 #include "core/engine/Model.h"
+#include "core/rules/EnergyRules.h"
 
 namespace quarn {
-
-// How a half-life changes with temperature.
-enum class HalfLifeTemperatureRule {
-    Q10,    // water, soil, sediment: 2 per 10 K; air: activation energy 6 kJ/mol
-    REACH,  // water, soil, sediment: exp(0.08 per K); air unchanged
-    None,   // half-lives as stored
-};
 
 // "Q10", "REACH", "None" (exactly these spellings), and back. nullopt for any
 // other text.
@@ -106,5 +101,18 @@ TemperatureWorking ReexpressWorking(const TemperatureInputs& in, const PhaseChan
 // The derived fields are left to the model.
 Chemical ChemicalAtTemperature(const Chemical& stored, const PhaseChangeEnergies& energies, double temperatureC,
                                HalfLifeTemperatureRule rule);
+
+// Whether `environment` re-expresses `stored`: it has a temperature and
+// that differs from the chemical's data temperature.
+bool TemperatureApplies(const Chemical& stored, const EnvironmentInputs& environment);
+
+// The chemical as the model uses it in `environment`: at the environment's
+// temperature by its half-life rule when TemperatureApplies, else `stored`
+// itself.
+Chemical ChemicalInEnvironment(const Chemical& stored, const PhaseChangeEnergies& energies,
+                               const EnvironmentInputs& environment);
+
+// The energies of the energy columns (core/rules/EnergyRules.h), kJ/mol.
+PhaseChangeEnergies EnergiesOf(const EnergyValues& values);
 
 }  // namespace quarn

@@ -161,7 +161,7 @@ TEST_F(EnvironmentStoreTest, AnOlderTableAndADamagedRow) {
 
     ASSERT_TRUE(EnvironmentStore(path_).Add(Lake()).ok);
     const auto columns = QueryRows(path_, QStringLiteral("SELECT name FROM pragma_table_info('Environments')"));
-    EXPECT_EQ(columns.size(), 3 + EnvironmentParameters().size());
+    EXPECT_EQ(columns.size(), 4 + EnvironmentParameters().size());  // name, notes, read-only, half-life rule
 }
 
 TEST_F(EnvironmentStoreTest, AReadOnlyStoreListsButNeverWrites) {
