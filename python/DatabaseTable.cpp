@@ -8,11 +8,10 @@
 #include "core/store/Locations.h"
 
 namespace quarn::python {
-namespace {
 
 // The database driver is a plugin, found through the application object;
 // an interpreter has none, so the module makes one, once, and keeps it.
-void EnsureApplication() {
+void EnsureQtApplication() {
     if (QCoreApplication::instance() != nullptr) return;
     static int argc = 1;
     static char name[] = "quarn";
@@ -21,10 +20,8 @@ void EnsureApplication() {
     (void)app;
 }
 
-}  // namespace
-
 bool ReadDatabaseTable(const std::string& path, DatabaseTable& table, std::string& problem) {
-    EnsureApplication();
+    EnsureQtApplication();
     const ChemicalStore store(QString::fromStdString(path));
     std::vector<ChemicalRecord> rows;
     const StoreStatus status = store.AllRows(rows);
@@ -42,7 +39,7 @@ bool ReadDatabaseTable(const std::string& path, DatabaseTable& table, std::strin
 }
 
 std::string DefaultDatabase(const std::string& executableFolder, std::string& problem) {
-    EnsureApplication();
+    EnsureQtApplication();
     const DatabaseLocation database = LocateDatabase(ProgramFolder(QString::fromStdString(executableFolder)));
     problem = database.problem.toStdString();
     return database.path.toStdString();

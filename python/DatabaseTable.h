@@ -22,4 +22,7 @@ bool ReadDatabaseTable(const std::string& path, DatabaseTable& table, std::strin
 // then returned, to be read only).
 std::string DefaultDatabase(const std::string& executableFolder, std::string& problem);
 
+// Makes the Qt application object the database driver needs, once.
+void EnsureQtApplication();
+
 }  // namespace quarn::python

@@ -19,6 +19,7 @@
 #include "core/store/ChemicalColumns.h"
 #include "core/uncertainty/Uncertainty.h"
 #include "python/DatabaseTable.h"
+#include "python/EnvironmentBindings.h"
 #include "python/FrameCompute.h"
 
 namespace py = pybind11;
@@ -91,9 +92,11 @@ batch::RowSettings Settings(const std::array<std::string, 4>& emissions, bool sc
 // also the uncertainty, each row keyed by its number firstRow + position.
 py::tuple Compute(const py::sequence& names, const py::list& numbers, const std::array<std::string, 4>& emissions,
                   bool screening, bool stopAtFirst, long samples, std::uint64_t seed,
-                  const std::vector<std::pair<std::string, double>>& cf, long firstRow, bool timeCourse) {
+                  const std::vector<std::pair<std::string, double>>& cf, long firstRow, bool timeCourse,
+                  const py::object& environment) {
     BoundInput bound = BindInput(names, numbers);
     batch::RowSettings settings = Settings(emissions, screening, bound.input);
+    settings.environment = EnvironmentOf(environment);
     settings.uncertaintySamples = samples;
     settings.uncertaintySeed = seed;
     settings.uncertaintyCf = cf;
@@ -192,7 +195,8 @@ PYBIND11_MODULE(_quarn, m) {
     m.def("compute", &python::Compute, py::arg("names"), py::arg("numbers"), py::arg("emissions"), py::arg("screening"),
           py::arg("stop_at_first"), py::arg("samples") = 0, py::arg("seed") = 1,
           py::arg("cf") = std::vector<std::pair<std::string, double>>{}, py::arg("first_row") = 1,
-          py::arg("time_course") = false);
+          py::arg("time_course") = false, py::arg("environment") = py::none());
+    python::AddEnvironmentBindings(m);
     m.def("uncertainty_columns", [](bool screening) {
         std::vector<std::string> names;
         for (const UncertaintyField& f : UncertaintyFields({}, screening)) names.push_back(f.name);

@@ -5,7 +5,8 @@
 
 Generates ROWS chemicals (default 1,000,000) of all three types with
 make-batch-input.py, then runs quarn-batch on them with --format csv,
---format csv --screening, --format csv --time-course and --format jsonl from the file, and with
+--format csv --screening, --format csv --time-course and --format jsonl from the file, --format csv in a
+non-standard environment (the shipped EU regional preset, from its file) right after the Standard's, and with
 --format csv from a database holding the same chemicals, each time with the results written to a file. Prints the
 time, the chemicals per second and the peak resident memory of each run.
 Nothing here is a test: no figure is checked."""
@@ -82,6 +83,11 @@ def main():
         print(f"== quarn-batch on {rows:,} chemicals ({os.cpu_count()} cores, load average {f.read().split()[0]})")
     out = os.path.join(work, "batch-output")
     measure("--input FILE --format csv", [batch, "--input", csv_path, "--format", "csv"], out, rows)
+    # The same in a non-standard environment, set up once per run: its
+    # figure should be within a few per cent of the Standard's just above.
+    environment = os.path.join(HERE, "..", "DataFile", "environments", "EU_regional_SimpleBox4.csv")
+    measure("  ... --environment-file EU", [batch, "--input", csv_path, "--format", "csv", "--environment-file",
+                                             environment], out, rows)
     measure("--input FILE --format csv --screening", [batch, "--input", csv_path, "--format", "csv", "--screening"],
             out, rows)
     measure("--input FILE --format csv --time-course",

@@ -38,6 +38,11 @@ Chemical CheckedChemical(const ChemicalTexts& t, int type) {
 }
 
 ChemicalScreening ScreenChemicalTexts(const ChemicalTexts& texts, const std::string& typeText) {
+    return ScreenChemicalTexts(texts, typeText, StandardEnvironmentInputs());
+}
+
+ChemicalScreening ScreenChemicalTexts(const ChemicalTexts& texts, const std::string& typeText,
+                                      const EnvironmentInputs& environment) {
     ChemicalScreening out;
     const int type = ChemicalTypeOf(typeText);
     if (type == 0) {
@@ -53,7 +58,7 @@ ChemicalScreening ScreenChemicalTexts(const ChemicalTexts& texts, const std::str
     }
     Model m;
     m.Chemical = CheckedChemical(texts, type);
-    ComputeOutcome outcome = SetStandardEnvironment(m);
+    ComputeOutcome outcome = SetEnvironment(m, environment);
     if (outcome.ok) {
         // The emissions do not change the D values the screening reads.
         m.Emissions.AmountL1Kg = 100000;

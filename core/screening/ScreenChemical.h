@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/engine/EnvironmentInputs.h"
 #include "core/engine/Model.h"
 #include "core/rules/FieldRules.h"
 #include "core/screening/Screening.h"
@@ -26,5 +27,11 @@ struct ChemicalScreening {
 // chemical in the standard environment (default emissions) and screens it.
 // typeText is the stored chemical type.
 ChemicalScreening ScreenChemicalTexts(const ChemicalTexts& texts, const std::string& typeText);
+
+// The same in `environment` (checked by CheckEnvironment beforehand): the
+// reference chemicals of a screening computed in the current chemical's
+// environment.
+ChemicalScreening ScreenChemicalTexts(const ChemicalTexts& texts, const std::string& typeText,
+                                      const EnvironmentInputs& environment);
 
 }  // namespace quarn

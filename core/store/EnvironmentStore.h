@@ -63,14 +63,16 @@ public:
     StoreStatus Find(const QString& name, std::optional<StoredEnvironment>& environment) const;
 
     // Stores a new environment. Fails, storing nothing, when a rule is broken
-    // or an environment of that name exists (the Standard included).
+    // or an environment of that name exists (the Standard included):
+    // WriteFailed, the reason saying which.
     // `readOnly` marks a shipped environment (quarn-dbinit).
     StoreStatus Add(const EnvironmentInputs& inputs, bool readOnly = false);
 
     // Overwrites the stored environment named `name` with `inputs`, its name
     // included (a rename or a change of letter case); it keeps its place.
-    // Fails, changing nothing, for a read-only or missing environment, a
-    // broken rule, or a new name that another environment has.
+    // Fails, changing nothing, for a read-only environment (ReadOnly), a
+    // missing one (NoSuchChemical: no such row), a broken rule or a new name
+    // that another environment has (WriteFailed, the reason saying which).
     StoreStatus Change(const QString& name, const EnvironmentInputs& inputs);
 
     // Removes the stored environment named `name`. A read-only one is refused;

@@ -21,17 +21,20 @@ import warnings as _warnings
 import numpy as _np
 import pandas as _pd
 
-from . import _frame, _quarn
+from . import _environment, _frame, _quarn
+from ._environment import PARAMETERS as ENVIRONMENT_PARAMETERS
 from ._frame import CHEMICAL_COLUMNS, DEFAULT_EMISSIONS, SCREENING_COLUMNS, SUMMARY_COLUMNS, InputError
 
 __all__ = [
     "CHEMICAL_COLUMNS",
+    "ENVIRONMENT_PARAMETERS",
     "SCREENING_COLUMNS",
     "SUMMARY_COLUMNS",
     "InputError",
     "compute",
     "compute_record",
     "read_database",
+    "read_environments",
     "screening",
     "time_course",
     "uncertainty",
@@ -48,6 +51,32 @@ def _program_folder():
     return _os.path.normpath(_os.path.join(here, "..", "..", "..", "..", "bin"))
 
 
+def _database_path(path):
+    if path is None:
+        path, problem = _quarn.default_database(_program_folder())
+        if problem:
+            _warnings.warn(problem, RuntimeWarning, stacklevel=3)
+    return _os.fspath(path)
+
+
+def read_environments(path=None):
+    """The environments of a chemical database: one row per environment, "QUARN Standard" first.
+
+    The columns are EnvName, Notes, ReadOnly (the built-in and shipped
+    environments), every parameter of ENVIRONMENT_PARAMETERS (NaN for a
+    Level III soil or sediment depth not given: 2 × and 5 × the Level I/II
+    depth), and Problem (why a stored row cannot be used; empty when it can).
+    Without a path, the program's own database, as read_database. A file that
+    cannot be read raises OSError with the reason.
+    """
+    return _environment.read(_database_path(path))
+
+
+def _environments(environment, run):
+    # Names are looked up in the program's own database, read once.
+    return _environment.in_environments(environment, lambda: _environment.read(_database_path(None)), run)
+
+
 def read_database(path=None):
     """The chemicals of a chemical database, in the database's columns and storage order.
 
@@ -55,11 +84,7 @@ def read_database(path=None):
     the program is installed, as ``quarn-batch --db`` finds it. A file that
     cannot be read raises OSError with the reason.
     """
-    if path is None:
-        path, problem = _quarn.default_database(_program_folder())
-        if problem:
-            _warnings.warn(problem, RuntimeWarning, stacklevel=2)
-    names, numbers = _quarn.read_database(_os.fspath(path))
+    names, numbers = _quarn.read_database(_database_path(path))
     if names is None:
         raise OSError(numbers)
     frame = _pd.DataFrame(numbers, columns=CHEMICAL_COLUMNS[1:])
@@ -80,7 +105,20 @@ def _run(chemicals, emissions, errors, screening, **uncertainty):
     return names, types, summary, screened, uncertain, times, failures
 
 
-def compute(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise"):
+_ENVIRONMENT_DOC = """
+    ``environment`` is the environment to compute in: None or "QUARN
+    Standard" (the default), the name of an environment of the program's
+    database (see read_environments), or a dict of parameters
+    (ENVIRONMENT_PARAMETERS; those left out are the Standard's; "EnvName"
+    names it, "Custom" when it does not, and "Notes" is kept with it), or a
+    row of read_environments. A list of these computes every row in
+    each, the tables one after another, with a column Environment after
+    ChemType. An environment that breaks a rule raises InputError naming the
+    parameter (its ``column``).
+"""
+
+
+def compute(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise", environment=None):
     """Levels I, II and III of every chemical: one row per input row, same index.
 
     The columns are those of ``quarn-batch --format csv``: ChemName,
@@ -92,11 +130,15 @@ def compute(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise"):
     the row, the column and the message; with ``errors="coerce"`` its results
     are NaN and the message is in a last column ``error``.
     """
-    names, types, summary, _, _, _, failures = _run(chemicals, emissions, errors, False)
-    return _frame.table(chemicals, names, types, summary, SUMMARY_COLUMNS, failures, errors)
+
+    def run(spec):
+        names, types, summary, _, _, _, failures = _run(chemicals, emissions, errors, False, environment=spec)
+        return _frame.table(chemicals, names, types, summary, SUMMARY_COLUMNS, failures, errors)
+
+    return _environments(environment, run)
 
 
-def screening(chemicals, errors="raise"):
+def screening(chemicals, errors="raise", environment=None):
     """Overall persistence (Pov, days) and characteristic travel distance (CTD, km) of every chemical.
 
     As the Persistence & Transport window and ``quarn-batch --screening``:
@@ -105,11 +147,15 @@ def screening(chemicals, errors="raise"):
     Pov_Water_d, Pov_Soil_d, Pov_d, CTD_Air_km, CTD_Water_km, CTD_km,
     ExportAir_percent. ``errors`` as for compute.
     """
-    names, types, _, screened, _, _, failures = _run(chemicals, DEFAULT_EMISSIONS, errors, True)
-    return _frame.table(chemicals, names, types, screened, SCREENING_COLUMNS, failures, errors)
+
+    def run(spec):
+        names, types, _, screened, _, _, failures = _run(chemicals, DEFAULT_EMISSIONS, errors, True, environment=spec)
+        return _frame.table(chemicals, names, types, screened, SCREENING_COLUMNS, failures, errors)
+
+    return _environments(environment, run)
 
 
-def time_course(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise"):
+def time_course(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise", environment=None):
     """How fast every chemical builds up and clears, as ``quarn-batch --time-course``.
 
     From the Level III system with ``emissions`` switched on at time 0 (kg/h):
@@ -118,11 +164,17 @@ def time_course(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise"):
     50 % and 5 % of it (Clear50_h, Clear95_h). The columns are ChemName,
     ChemType and these four. ``errors`` as for compute.
     """
-    names, types, _, _, _, times, failures = _run(chemicals, emissions, errors, False, time_course=True)
-    return _frame.table(chemicals, names, types, times, list(_quarn.TIME_COURSE_COLUMNS), failures, errors)
+
+    def run(spec):
+        names, types, _, _, _, times, failures = _run(chemicals, emissions, errors, False, time_course=True,
+                                                      environment=spec)
+        return _frame.table(chemicals, names, types, times, list(_quarn.TIME_COURSE_COLUMNS), failures, errors)
+
+    return _environments(environment, run)
 
 
-def uncertainty(chemicals, n, seed, cf=None, emissions=DEFAULT_EMISSIONS, errors="raise", first_row=1):
+def uncertainty(chemicals, n, seed, cf=None, emissions=DEFAULT_EMISSIONS, errors="raise", first_row=1,
+                environment=None):
     """Monte Carlo uncertainty of the Level III results of every chemical, as ``quarn-batch --uncertainty``.
 
     ``n`` samples per chemical (1 to 10,000,000), drawn from ``seed`` and the
@@ -148,11 +200,16 @@ def uncertainty(chemicals, n, seed, cf=None, emissions=DEFAULT_EMISSIONS, errors
                          f"{_quarn.MAX_UNCERTAINTY_SAMPLES:,}, not {n!r}")
     if isinstance(seed, bool) or not isinstance(seed, (int, _np.integer)) or not 0 <= seed < 2**64:
         raise InputError(f"seed: a whole number from 0 to {2**64 - 1} expected, not {seed!r}")
-    names, types, _, _, uncertain, _, failures = _run(
-        chemicals, emissions, errors, False, samples=int(n), seed=int(seed), cf=factors, first_row=int(first_row)
-    )
     columns = list(_quarn.uncertainty_columns(False))
-    return _frame.table(chemicals, names, types, uncertain, columns, failures, errors)
+
+    def run(spec):
+        names, types, _, _, uncertain, _, failures = _run(
+            chemicals, emissions, errors, False, samples=int(n), seed=int(seed), cf=factors,
+            first_row=int(first_row), environment=spec
+        )
+        return _frame.table(chemicals, names, types, uncertain, columns, failures, errors)
+
+    return _environments(environment, run)
 
 
 def compute_record(chemical_row, emissions=DEFAULT_EMISSIONS):
@@ -180,3 +237,8 @@ def compute_record(chemical_row, emissions=DEFAULT_EMISSIONS):
     if text is None:
         raise _frame.row_error(label, names[0], field, what)
     return _json.loads(text)
+
+
+for _function in (compute, screening, time_course, uncertainty):
+    if _function.__doc__:  # none under python -OO
+        _function.__doc__ += _ENVIRONMENT_DOC
