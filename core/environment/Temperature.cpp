@@ -1,5 +1,6 @@
 #include "core/environment/Temperature.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace quarn {
@@ -119,6 +120,16 @@ Chemical ChemicalInEnvironment(const Chemical& stored, const PhaseChangeEnergies
                                const EnvironmentInputs& environment) {
     if (!TemperatureApplies(stored, environment)) return stored;
     return ChemicalAtTemperature(stored, energies, *environment.Temperature_C, environment.HalfLifeRule);
+}
+
+std::string TemperatureNote(float usedTempC, float dataTempC) {
+    if (usedTempC == dataTempC) return {};
+    const auto text = [](float t) {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, t).ptr;
+        return std::string(buffer, end);
+    };
+    return "Properties at " + text(usedTempC) + " \u00B0C (data at " + text(dataTempC) + " \u00B0C)";
 }
 
 PhaseChangeEnergies EnergiesOf(const EnergyValues& values) { return {values[0], values[1], values[2]}; }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/engine/EnvironmentInputs.h"
@@ -111,6 +112,13 @@ bool TemperatureApplies(const Chemical& stored, const EnvironmentInputs& environ
 // itself.
 Chemical ChemicalInEnvironment(const Chemical& stored, const PhaseChangeEnergies& energies,
                                const EnvironmentInputs& environment);
+
+// The line the views, the results file and the report show above a
+// chemical's properties when the model used them at another temperature
+// than their data's: "Properties at 12 °C (data at 25 °C)" (UTF-8; each
+// temperature the shortest text of its single-precision value). Empty when
+// the two temperatures are the same.
+std::string TemperatureNote(float usedTempC, float dataTempC);
 
 // The energies of the energy columns (core/rules/EnergyRules.h), kJ/mol.
 PhaseChangeEnergies EnergiesOf(const EnergyValues& values);

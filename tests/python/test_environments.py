@@ -123,6 +123,26 @@ class Environments(unittest.TestCase):
         with self.assertRaises(quarn.InputError):
             quarn.time_course(self.chemicals, environment=[None, {"VolFrac_Fish": 0.02}])
 
+    def test_a_temperature_reexpresses_the_chemicals_and_their_energies_are_checked(self):
+        benzene = self.chemicals[self.chemicals["ChemName"] == "Benzene"].copy()
+        standard = quarn.compute(benzene)
+        # At the chemicals' own temperature nothing changes; colder, the
+        # vapour pressure falls and with it the share in air.
+        at_25 = quarn.compute(benzene, environment={"EnvName": "Warm", "Temperature_C": 25})
+        pd.testing.assert_frame_equal(standard, at_25)
+        cold = quarn.compute(benzene, environment={"EnvName": "Cold", "Temperature_C": 5})
+        self.assertNotEqual(cold.iloc[0]["L3_Amount_Air_kg"], standard.iloc[0]["L3_Amount_Air_kg"])
+        # A chemical's own enthalpy of vaporisation changes the result; one
+        # given for a type 2 chemical is refused, naming the column.
+        given = benzene.assign(dHvap_kJ_mol=60.0)
+        self.assertNotEqual(quarn.compute(given, environment={"EnvName": "Cold", "Temperature_C": 5})
+                            .iloc[0]["L3_Amount_Air_kg"], cold.iloc[0]["L3_Amount_Air_kg"])
+        type2 = self.chemicals[self.chemicals["ChemType"] == 2].head(1).assign(dHsol_kJ_mol=5.0)
+        if len(type2):
+            with self.assertRaises(quarn.InputError) as caught:
+                quarn.compute(type2)
+            self.assertEqual(caught.exception.column, "dHsol_kJ_mol")
+
     def test_dask_computes_in_the_same_environments(self):
         ddf = dd.from_pandas(self.chemicals, npartitions=2)
         environments = [LAKE, "QUARN Standard"]

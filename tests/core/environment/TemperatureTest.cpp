@@ -235,6 +235,12 @@ TEST(Temperature, MeltingBetweenTheTwoTemperatures) {
     EXPECT_NEAR(hot.WatSol_g, 34.121148, 1E-5);
 }
 
+TEST(Temperature, NoteOnlyWhenTheTemperaturesDiffer) {
+    EXPECT_EQ(TemperatureNote(12, 25), "Properties at 12 \u00B0C (data at 25 \u00B0C)");
+    EXPECT_EQ(TemperatureNote(-10.5f, 20), "Properties at -10.5 \u00B0C (data at 20 \u00B0C)");
+    EXPECT_EQ(TemperatureNote(25, 25), "");
+}
+
 TEST(Temperature, RuleNames) {
     for (auto rule : {HalfLifeTemperatureRule::Q10, HalfLifeTemperatureRule::REACH, HalfLifeTemperatureRule::None})
         EXPECT_EQ(HalfLifeTemperatureRuleFromName(HalfLifeTemperatureRuleName(rule)), rule);
