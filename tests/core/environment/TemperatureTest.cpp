@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/engine/Engine.h"
+#include "core/environment/EnvironmentFile.h"
 #include "core/environment/Temperature.h"
 
 namespace quarn {
@@ -239,6 +240,24 @@ TEST(Temperature, NoteOnlyWhenTheTemperaturesDiffer) {
     EXPECT_EQ(TemperatureNote(12, 25), "Properties at 12 \u00B0C (data at 25 \u00B0C)");
     EXPECT_EQ(TemperatureNote(-10.5f, 20), "Properties at -10.5 \u00B0C (data at 20 \u00B0C)");
     EXPECT_EQ(TemperatureNote(25, 25), "");
+}
+
+TEST(Temperature, TheEnvironmentFileKeepsTheTemperatureAndTheRule) {
+    EnvironmentInputs in = StandardEnvironmentInputs();
+    in.EnvName = "Arctic";
+    in.Temperature_C = -10;
+    in.HalfLifeRule = HalfLifeTemperatureRule::REACH;
+    const EnvironmentFileResult back = ParseEnvironmentCsv(EnvironmentCsvText(in));
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_EQ(back.inputs.Temperature_C, -10.0f);
+    EXPECT_EQ(back.inputs.HalfLifeRule, HalfLifeTemperatureRule::REACH);
+    // Left out: no temperature and Q10.
+    const EnvironmentFileResult plain = ParseEnvironmentCsv("Parameter,Value\nEnvName,Plain\n");
+    ASSERT_TRUE(plain.ok) << plain.error;
+    EXPECT_FALSE(plain.inputs.Temperature_C);
+    EXPECT_EQ(plain.inputs.HalfLifeRule, HalfLifeTemperatureRule::Q10);
+    EXPECT_FALSE(ParseEnvironmentCsv("Parameter,Value\nEnvName,X\nHalfLifeTemperatureRule,q20\n").ok);
+    EXPECT_FALSE(ParseEnvironmentCsv("Parameter,Value\nEnvName,X\nTemperature_C,150\n").ok);
 }
 
 TEST(Temperature, RuleNames) {

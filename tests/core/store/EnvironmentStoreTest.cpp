@@ -220,6 +220,7 @@ TEST(ShippedEnvironments, TheEuRegionalPresetIsReadOnlyWithTheSimpleBoxValues) {
         {"SedimentResuspension_m_h", 5.6E-07f},
         {"SoilWaterRunoff_m_h", 2.0E-05f},
         {"SoilSolidsRunoff_m_h", 3.42E-09f},
+        {"Temperature_C", 12},  // the regional default temperature
     };
     for (const EnvironmentParameter& p : EnvironmentParameters()) {
         std::optional<float> expected = StandardValue(p);
