@@ -35,6 +35,38 @@ void BM_ComputeModelType1(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeModelType1);
 
+// The same chemical in an environment of its own (a larger region, deeper
+// water, no burial): the model's work is the same, so the time should be.
+void BM_ComputeModelType1OtherEnvironment(benchmark::State& state) {
+    quarn::Model m = Benzene();
+    quarn::EnvironmentInputs other = quarn::StandardEnvironmentInputs();
+    other.EnvName = "Other";
+    other.Area_m2 = 2.2957E+11f;
+    other.WaterArea_m2 = 7.857E+09f;
+    other.Depth_Water_m = 10.95f;
+    other.AdvResTime_Sediment_h = 0;
+    quarn::SetEnvironment(m, other);
+    for (auto _ : state) {
+        const quarn::ComputeOutcome out = quarn::ComputeModel(m);
+        benchmark::DoNotOptimize(out);
+        benchmark::DoNotOptimize(m.LevelIIIResult.Fugacity);
+    }
+}
+BENCHMARK(BM_ComputeModelType1OtherEnvironment);
+
+// Setting an environment up from its inputs: done once per run and data
+// temperature, never per chemical.
+void BM_SetEnvironment(benchmark::State& state) {
+    quarn::Model m = Benzene();
+    const quarn::EnvironmentInputs inputs = quarn::StandardEnvironmentInputs();
+    for (auto _ : state) {
+        const quarn::ComputeOutcome out = quarn::SetEnvironment(m, inputs);
+        benchmark::DoNotOptimize(out);
+        benchmark::DoNotOptimize(m.Environment.VolL3);
+    }
+}
+BENCHMARK(BM_SetEnvironment);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -81,6 +81,10 @@ struct EnvironmentInputs {
     // How the half-lives follow that temperature (file and column
     // "HalfLifeTemperatureRule": "Q10", "REACH" or "None").
     HalfLifeTemperatureRule HalfLifeRule = HalfLifeTemperatureRule::Q10;
+
+    // Every field equal: the same name, notes and values (an editor's "has
+    // anything changed").
+    bool operator==(const EnvironmentInputs&) const = default;
 };
 
 // The name of the built-in environment.

@@ -95,6 +95,7 @@ TEST(EnvironmentFile, ExportAndReimportGiveEqualValues) {
     const EnvironmentFileResult back = ParseEnvironmentCsv(text);
     ASSERT_TRUE(back.ok) << back.error;
     EXPECT_TRUE(SameInputs(back.inputs, e));
+    EXPECT_EQ(back.inputs, e);
 
     // Through a file on disk as well.
     const std::string path = (std::filesystem::temp_directory_path() / "quarn_environment_test.csv").string();
