@@ -48,7 +48,8 @@ class Environments(unittest.TestCase):
         self.assertEqual(list(table["EnvName"]), ["QUARN Standard", "EU regional (SimpleBox 4)"])
         self.assertTrue(table["ReadOnly"].all())
         self.assertEqual(list(table.columns[:3]), ["EnvName", "Notes", "ReadOnly"])
-        self.assertEqual(list(table.columns[3:-1]), quarn.ENVIRONMENT_PARAMETERS)
+        self.assertEqual(list(table.columns[3:-2]), quarn.ENVIRONMENT_PARAMETERS)
+        self.assertEqual(list(table["HalfLifeTemperatureRule"]), ["Q10", "Q10"])
         eu = table.iloc[1]
         self.assertEqual(eu["Area_m2"], np.float32(2.2957e11))
         self.assertEqual(eu["AdvResTime_Sediment_h"], 96000)
@@ -137,6 +138,14 @@ class Environments(unittest.TestCase):
         given = benzene.assign(dHvap_kJ_mol=60.0)
         self.assertNotEqual(quarn.compute(given, environment={"EnvName": "Cold", "Temperature_C": 5})
                             .iloc[0]["L3_Amount_Air_kg"], cold.iloc[0]["L3_Amount_Air_kg"])
+        # The half-life rule: REACH leaves the air's half-life alone, so the
+        # result differs from Q10's; an unknown rule is refused, named.
+        reach = quarn.compute(benzene, environment={"EnvName": "Cold", "Temperature_C": 5,
+                                                    "HalfLifeTemperatureRule": "REACH"})
+        self.assertNotEqual(reach.iloc[0]["L3_TotalAmount_kg"], cold.iloc[0]["L3_TotalAmount_kg"])
+        with self.assertRaises(quarn.InputError) as caught:
+            quarn.compute(benzene, environment={"Temperature_C": 5, "HalfLifeTemperatureRule": "Q20"})
+        self.assertEqual(caught.exception.column, "HalfLifeTemperatureRule")
         type2 = self.chemicals[self.chemicals["ChemType"] == 2].head(1).assign(dHsol_kJ_mol=5.0)
         if len(type2):
             with self.assertRaises(quarn.InputError) as caught:
