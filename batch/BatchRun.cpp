@@ -202,7 +202,7 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
             AppendSummaryCsvLine(out, result.model, screened, times, uncertain, named);
             if (keepRefused_) out.insert(out.size() - 1, ",");  // an empty Error cell before the line end
         } else {
-            AppendJsonLine(out, result.model, screened, times, uncertain);
+            AppendJsonLine(out, result.model, screened, times, uncertain, result.asGiven ? &*result.asGiven : nullptr);
             if (keepRefused_) {
                 std::string ids;
                 AppendIds(ids, work);

@@ -132,7 +132,7 @@ public:
 
     // Columns the input does not have (indexed like kChemicalColumns): a row
     // whose type needs one of them is refused, naming them.
-    void SetAbsentColumns(const std::array<bool, 24>& absent) { settings_.absent = absent; }
+    void SetAbsentColumns(const std::array<bool, kChemicalColumns.size()>& absent) { settings_.absent = absent; }
 
     // Shows how far the run is (when standard error is a terminal) while the
     // ShowingProgress lives; its line is erased when it ends.

@@ -210,7 +210,7 @@ int RunCsv(const std::string& path, const std::vector<std::string>& idColumns, b
     for (std::size_t c = 0; c < where.size(); ++c) {
         if (where[c] >= 0) continue;
         absent[c] = true;
-        const bool everyType = c < 4 || c >= 20;
+        const bool everyType = c < 4 || (c >= 20 && c < quarn::kRequiredChemicalColumns);
         if (everyType) {
             missing += (missing.empty() ? "\"" : ", \"") + std::string(quarn::kChemicalColumns[c]) + "\"";
         }

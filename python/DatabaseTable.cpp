@@ -30,7 +30,7 @@ bool ReadDatabaseTable(const std::string& path, DatabaseTable& table, std::strin
         return false;
     }
     table.names.reserve(rows.size());
-    table.numbers.reserve(rows.size() * 23);
+    table.numbers.reserve(rows.size() * (kChemicalColumns.size() - 1));
     for (const ChemicalRecord& r : rows) {
         table.names.push_back(r.ChemName.toStdString());
         for (const auto& v : r.numbers) table.numbers.push_back(v ? *v : std::numeric_limits<double>::quiet_NaN());

@@ -1,4 +1,4 @@
-// The chemicals of a chemical database as columns: the names, and the 23
+// The chemicals of a chemical database as columns: the names, and the
 // number columns as doubles (not-a-number for an empty cell).
 #pragma once
 
@@ -9,7 +9,7 @@ namespace quarn::python {
 
 struct DatabaseTable {
     std::vector<std::string> names;
-    std::vector<double> numbers;  // row by row, 23 to a row, in table order
+    std::vector<double> numbers;  // row by row, one per number column, in table order
 };
 
 // Reads every row in storage order. False, with the store's reason in

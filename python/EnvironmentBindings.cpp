@@ -11,6 +11,7 @@
 
 #include "core/environment/EnvironmentRules.h"
 #include "core/environment/EnvironmentTable.h"
+#include "core/environment/Temperature.h"
 #include "core/store/EnvironmentStore.h"
 #include "python/DatabaseTable.h"
 
@@ -20,10 +21,13 @@ namespace quarn::python {
 namespace {
 
 EnvironmentInputs InputsOf(const std::string& name, const std::string& notes,
-                           const std::map<std::string, std::optional<double>>& values) {
+                           const std::map<std::string, std::optional<double>>& values, const std::string& rule) {
     EnvironmentInputs inputs = StandardEnvironmentInputs();
     inputs.EnvName = name;
     inputs.Notes = notes;
+    const auto named = HalfLifeTemperatureRuleFromName(rule);
+    if (!named) throw py::value_error(std::string(kHalfLifeRuleField) + " must be Q10, REACH or None, not " + rule);
+    inputs.HalfLifeRule = *named;
     for (const auto& [key, value] : values) {
         const EnvironmentParameter* p = FindEnvironmentParameter(key);
         if (!p) throw py::value_error(key + " is not a parameter of an environment");
@@ -46,9 +50,10 @@ py::dict ValuesOf(const EnvironmentInputs& inputs) {
 
 std::shared_ptr<const batch::RowEnvironment> EnvironmentOf(const py::object& environment) {
     if (environment.is_none()) return nullptr;
-    const auto [name, notes, values] =
-        environment.cast<std::tuple<std::string, std::string, std::map<std::string, std::optional<double>>>>();
-    EnvironmentInputs inputs = InputsOf(name, notes, values);
+    const auto [name, notes, values, rule] =
+        environment
+            .cast<std::tuple<std::string, std::string, std::map<std::string, std::optional<double>>, std::string>>();
+    EnvironmentInputs inputs = InputsOf(name, notes, values, rule);
     if (const auto problem = CheckEnvironment(inputs)) throw py::value_error(problem->message);
     return batch::MakeRowEnvironment(std::move(inputs));
 }
@@ -69,13 +74,13 @@ void AddEnvironmentBindings(py::module_& m) {
     m.def(
         "check_environment",
         [](const std::string& name, const std::string& notes,
-           const std::map<std::string, std::optional<double>>& values) -> py::object {
-            const EnvironmentInputs inputs = InputsOf(name, notes, values);
+           const std::map<std::string, std::optional<double>>& values, const std::string& rule) -> py::object {
+            const EnvironmentInputs inputs = InputsOf(name, notes, values, rule);
             if (const auto problem = CheckEnvironment(inputs))
                 return py::make_tuple(problem->parameter, problem->message);
             return py::none();
         },
-        py::arg("name"), py::arg("notes"), py::arg("values"));
+        py::arg("name"), py::arg("notes"), py::arg("values"), py::arg("rule") = "Q10");
     // ([(name, notes, read_only, problem, {parameter: value or None}), ...], the store's reason or "").
     m.def(
         "read_environments",
@@ -91,8 +96,8 @@ void AddEnvironmentBindings(py::module_& m) {
             }
             py::list rows;
             for (const StoredEnvironment& e : all) {
-                rows.append(
-                    py::make_tuple(e.inputs.EnvName, e.inputs.Notes, e.readOnly, e.problem, ValuesOf(e.inputs)));
+                rows.append(py::make_tuple(e.inputs.EnvName, e.inputs.Notes, e.readOnly, e.problem, ValuesOf(e.inputs),
+                                           std::string(HalfLifeTemperatureRuleName(e.inputs.HalfLifeRule))));
             }
             return py::make_tuple(rows, status.ok ? std::string() : status.reason.toStdString());
         },

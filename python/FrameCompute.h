@@ -23,7 +23,7 @@ struct FrameInput {
     // The number columns in table order (index 0, the name, unused), each
     // `rows` doubles long; null for a column the frame lacks. A not-a-number
     // is an empty cell.
-    std::array<const double*, 24> numbers{};
+    std::array<const double*, kChemicalColumns.size()> numbers{};
 };
 
 struct FrameSensitivity;

@@ -105,11 +105,12 @@ struct BoundInput {
 };
 
 BoundInput BindInput(const py::sequence& names, const py::list& numbers) {
-    if (py::len(numbers) != 24) throw py::value_error("24 columns expected");
+    if (py::len(numbers) != kChemicalColumns.size())
+        throw py::value_error(std::to_string(kChemicalColumns.size()) + " columns expected");
     BoundInput b;
     b.input.names = NamesOf(names);
     b.input.rows = b.input.names.size();
-    for (std::size_t c = 1; c < 24; ++c) {
+    for (std::size_t c = 1; c < kChemicalColumns.size(); ++c) {
         py::handle column = numbers[c];
         if (column.is_none()) continue;
         Doubles array = Doubles::ensure(column);
@@ -262,7 +263,7 @@ py::tuple Series(const py::sequence& names, const py::list& numbers, const std::
     return py::make_tuple(times, amounts, series.stopIndex);
 }
 
-// (names, numbers (rows x 23)), or (None, the store's reason).
+// (names, numbers (rows x the number columns)), or (None, the store's reason).
 py::tuple ReadDatabase(const std::string& path) {
     DatabaseTable table;
     std::string problem;
@@ -273,7 +274,7 @@ py::tuple ReadDatabase(const std::string& path) {
     }
     if (!ok) return py::make_tuple(py::none(), problem);
     const auto rows = static_cast<py::ssize_t>(table.names.size());
-    py::array_t<double> numbers({rows, py::ssize_t{23}});
+    py::array_t<double> numbers({rows, static_cast<py::ssize_t>(kChemicalColumns.size() - 1)});
     std::copy(table.numbers.begin(), table.numbers.end(), numbers.mutable_data());
     return py::make_tuple(table.names, numbers);
 }

@@ -433,7 +433,8 @@ void AppendUncertainty(std::string& out, const UncertaintyResult& u) {
 }  // namespace
 
 void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* screening,
-                    const CharacteristicTimesResult* timeCourse, const UncertaintyResult* uncertainty) {
+                    const CharacteristicTimesResult* timeCourse, const UncertaintyResult* uncertainty,
+                    const Chemical* asGiven) {
     struct Cache {
         std::string line;  // where the line is put together
         bool haveEnvironment = false;
@@ -441,7 +442,7 @@ void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* scr
         std::string environmentText;  // "Environment":{...}
     };
     thread_local Cache cache;
-    const std::size_t bound = MaxLineChars(m);
+    const std::size_t bound = MaxLineChars(m) * (asGiven ? 2 : 1);
     if (cache.line.size() < bound) cache.line.resize(bound);
 
     char* const start = cache.line.data();
@@ -458,6 +459,7 @@ void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* scr
         w.first = false;
     }
     w.Object("Chemical", m.Chemical);
+    if (asGiven != nullptr) w.Object("ChemicalAsGiven", *asGiven);
     w.Object("ZValues", m.ZValues);
     w.Object("Emissions", m.Emissions);
     w.Object("LevelIResult", m.LevelIResult);

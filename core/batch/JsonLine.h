@@ -23,13 +23,16 @@ namespace quarn::batch {
 // object of the same four for each compartment ("Air", "Water", "Soil",
 // "Sediment"); a time that is not applicable (a compartment that receives
 // no chemical) is null.
+// With `asGiven` (the chemical as stored, when the environment's temperature
+// re-expressed it), a record "ChemicalAsGiven" right after "Chemical", which
+// is the chemical as the model used it.
 // With `uncertainty`, two last records: "Uncertainty" holds the run's
 // counts, the inputs with their values and factors, and every statistic of
 // each output; "Sensitivity" holds for each output the coefficient and the
 // share of variance of each input, with the redraw and fault counts.
 void AppendJsonLine(std::string& out, const Model& m, const ScreeningResult* screening = nullptr,
                     const CharacteristicTimesResult* timeCourse = nullptr,
-                    const UncertaintyResult* uncertainty = nullptr);
+                    const UncertaintyResult* uncertainty = nullptr, const Chemical* asGiven = nullptr);
 
 // The parts, for the tests.
 void AppendJsonNumber(std::string& out, float v);

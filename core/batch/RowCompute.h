@@ -18,8 +18,10 @@
 #include "core/dynamics/TimeCourse.h"
 #include "core/engine/EnvironmentInputs.h"
 #include "core/engine/Model.h"
+#include "core/rules/EnergyRules.h"
 #include "core/rules/Validation.h"
 #include "core/screening/Screening.h"
+#include "core/store/ChemicalColumns.h"
 #include "core/uncertainty/Uncertainty.h"
 
 namespace quarn::batch {
@@ -36,7 +38,7 @@ std::optional<std::size_t> FindEmissionColumn(std::string_view name);
 
 // One chemical as the texts of its table columns, indexed like kChemicalColumns.
 struct ChemicalRow {
-    std::array<std::string, 24> cells;
+    std::array<std::string, kChemicalColumns.size()> cells;
     // The row's own emissions, indexed like kEmissionColumns; all empty (as
     // when the input has no such columns) means the run's emissions.
     std::array<std::string, 4> emissions;
@@ -69,7 +71,7 @@ struct RowSettings {
     bool screening = false;              // also the persistence and travel distance
     bool timeCourse = false;             // also the characteristic times of the time course
     bool timeCourseCompartments = true;  // and those of each compartment, not only the total's
-    std::array<bool, 24> absent{};       // columns the input lacks, indexed like kChemicalColumns
+    std::array<bool, kChemicalColumns.size()> absent{};  // columns the input lacks, indexed like kChemicalColumns
     // With uncertaintySamples > 0, also the Monte Carlo uncertainty and
     // sensitivity of each row, its random numbers keyed by the seed and the
     // chemical's name (UncertaintyStream), so a chemical draws the same
@@ -110,6 +112,10 @@ bool RowEmissions(const ChemicalRow& row, const EmissionRates& defaults, Emissio
 // The computed row.
 struct RowResult {
     Model model;
+    EnergyValues energies;  // the chemical's own temperature-dependence energies, kJ/mol
+    // The chemical as stored, when the environment's temperature re-expressed
+    // it (model.Chemical is then the chemical as the model used it).
+    std::optional<Chemical> asGiven;
     ScreeningResult screening;             // with RowSettings::screening
     UncertaintyResult uncertainty;         // with RowSettings::uncertaintySamples
     CharacteristicTimesResult timeCourse;  // with RowSettings::timeCourse

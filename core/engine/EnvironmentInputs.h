@@ -12,6 +12,14 @@
 
 namespace quarn {
 
+// How a chemical's half-lives follow the environment's temperature (the
+// re-expression is core/environment/Temperature.h).
+enum class HalfLifeTemperatureRule {
+    Q10,    // water, soil, sediment: a factor 2 per 10 K; air: activation energy 6 kJ/mol
+    REACH,  // water, soil, sediment: exp(0.08 per K); air unchanged
+    None,   // half-lives as stored
+};
+
 struct EnvironmentInputs {
     std::string EnvName;  // the name of the environment, "QUARN Standard"
     std::string Notes;    // source and remarks, free text
@@ -66,6 +74,13 @@ struct EnvironmentInputs {
     float SedimentResuspension_m_h = 0;
     float SoilWaterRunoff_m_h = 0;
     float SoilSolidsRunoff_m_h = 0;
+
+    // °C, the temperature of the environment. Empty: each chemical is
+    // computed at its own data temperature.
+    std::optional<float> Temperature_C;
+    // How the half-lives follow that temperature (file and column
+    // "HalfLifeTemperatureRule": "Q10", "REACH" or "None").
+    HalfLifeTemperatureRule HalfLifeRule = HalfLifeTemperatureRule::Q10;
 
     // Every field equal: the same name, notes and values (an editor's "has
     // anything changed").

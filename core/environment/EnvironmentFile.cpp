@@ -13,6 +13,7 @@
 
 #include "core/environment/EnvironmentRules.h"
 #include "core/environment/EnvironmentTable.h"
+#include "core/environment/Temperature.h"
 #include "core/store/CsvReader.h"
 #include "core/text/CsvText.h"
 
@@ -56,7 +57,7 @@ EnvironmentFileResult ParseEnvironmentCsv(std::string_view text) {
 
     EnvironmentInputs in = StandardEnvironmentInputs();
     in.EnvName.clear();
-    bool named = false, noted = false;
+    bool named = false, noted = false, ruled = false;
     std::set<const EnvironmentParameter*> seen;
     while (reader.Next(cells)) {
         const std::string line = OnLine(reader.line());
@@ -76,6 +77,17 @@ EnvironmentFileResult ParseEnvironmentCsv(std::string_view text) {
             if (noted) return Failure(line + "Notes is given twice.");
             noted = true;
             in.Notes = cells[1];
+            continue;
+        }
+        if (SameEnvironmentName(name, kHalfLifeRuleField)) {
+            if (ruled) return Failure(line + std::string(kHalfLifeRuleField) + " is given twice.");
+            ruled = true;
+            const auto rule = HalfLifeTemperatureRuleFromName(TrimmedEnvironmentName(cells[1]));
+            if (!rule) {
+                return Failure(line + std::string(kHalfLifeRuleField) + " must be Q10, REACH or None; it is \"" +
+                               cells[1] + "\".");
+            }
+            in.HalfLifeRule = *rule;
             continue;
         }
         const EnvironmentParameter* p = FindEnvironmentParameter(name);
@@ -131,6 +143,10 @@ std::string EnvironmentCsvText(const EnvironmentInputs& inputs) {
         if (const std::optional<float> value = ParameterValue(inputs, p)) out += EnvironmentValueText(*value);
         out += '\n';
     }
+    out += kHalfLifeRuleField;
+    out += ',';
+    out += HalfLifeTemperatureRuleName(inputs.HalfLifeRule);
+    out += '\n';
     return out;
 }
 

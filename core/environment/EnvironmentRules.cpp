@@ -53,6 +53,13 @@ std::optional<EnvironmentProblem> CheckEnvironmentValue(const EnvironmentParamet
                 return Problem(p.name, std::string(p.name) + " must be a fraction from 0 to 1" + is);
             }
             break;
+        case EnvironmentRule::Temperature:
+            // Colder or warmer than any place assessed, the van 't Hoff
+            // extrapolation from a data temperature near 25 °C means nothing.
+            if (!(value >= -100 && value <= 100)) {
+                return Problem(p.name, std::string(p.name) + " must be from -100 to 100 °C" + is);
+            }
+            break;
         case EnvironmentRule::MinorFraction:
             if (!(value >= 0 && value < 0.01f)) {
                 return Problem(p.name, std::string(p.name) + " must be at least 0 and below 0.01" + is);

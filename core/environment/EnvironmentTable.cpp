@@ -54,6 +54,7 @@ constexpr EnvironmentParameter kParameters[] = {
     {"SedimentResuspension_m_h", &I::SedimentResuspension_m_h, kNone, "m/h", R::NonNegative, kGroupTransport, "Sediment resuspension velocity"},
     {"SoilWaterRunoff_m_h", &I::SoilWaterRunoff_m_h, kNone, "m/h", R::NonNegative, kGroupTransport, "Soil water runoff rate"},
     {"SoilSolidsRunoff_m_h", &I::SoilSolidsRunoff_m_h, kNone, "m/h", R::NonNegative, kGroupTransport, "Soil solids runoff rate"},
+    {"Temperature_C", nullptr, &I::Temperature_C, "°C", R::Temperature, kGroupProperties, "Temperature (empty: each chemical at its own data temperature)"},
 };
 // clang-format on
 

@@ -32,8 +32,9 @@ enum class EnvironmentRule {
     Positive,      // finite and > 0: areas, depths, densities, air and water residence times
     NonNegative,   // finite and >= 0: the sediment's residence time, transfer velocities
     Fraction,      // in [0, 1]: organic carbon and lipid, soil and sediment volume fractions
-    MinorFraction  // in [0, 0.01): aerosol, suspended particles and fish, since
-                   // the air and water fractions are what is left
+    MinorFraction,  // in [0, 0.01): aerosol, suspended particles and fish, since
+                    // the air and water fractions are what is left
+    Temperature     // in [-100, 100] °C: the environment's temperature
 };
 
 struct EnvironmentParameter {
@@ -73,5 +74,8 @@ std::optional<float> StandardValue(const EnvironmentParameter& parameter);
 // The two text rows of a file and the database: the name and the notes.
 inline constexpr const char* kEnvNameField = "EnvName";
 inline constexpr const char* kNotesField = "Notes";
+// The text row of the half-life temperature rule ("Q10", "REACH", "None");
+// a file or row without it takes "Q10".
+inline constexpr const char* kHalfLifeRuleField = "HalfLifeTemperatureRule";
 
 }  // namespace quarn

@@ -13,7 +13,10 @@ namespace quarn {
 inline constexpr std::string_view kChemicalTable = "Chemicals";
 
 // The name comes first; every other column holds a double-precision number.
-inline constexpr std::array<std::string_view, 24> kChemicalColumns = {
+// The last three, the optional temperature-dependence energies in kJ/mol,
+// came later: a table without them is still a chemical table, and every
+// chemical in it takes the defaults.
+inline constexpr std::array<std::string_view, 27> kChemicalColumns = {
     "ChemName",
     "ChemType",
     "MolMass",
@@ -38,6 +41,18 @@ inline constexpr std::array<std::string_view, 24> kChemicalColumns = {
     "HL_h Water",
     "HL_h Soil",
     "HL_h Sed",
+    "dHvap_kJ_mol",
+    "dHsol_kJ_mol",
+    "dUow_kJ_mol",
+};
+
+// The columns every chemical table has; the ones after them may be missing.
+inline constexpr std::size_t kRequiredChemicalColumns = 24;
+// The optional energies, kJ/mol (empty = the default), type 1 only.
+inline constexpr std::array<std::string_view, 3> kEnergyColumns = {
+    "dHvap_kJ_mol",
+    "dHsol_kJ_mol",
+    "dUow_kJ_mol",
 };
 
 // Columns a write fills for a chemical of type 1, 2 or 3, in writing order,

@@ -194,6 +194,31 @@ public:
 
     const StoreStatus& status() const { return status_; }
     QSqlDatabase& db() { return *db_; }
+    // The columns the table has (set by the check on opening).
+    bool HasColumn(std::size_t column) const { return present_[column]; }
+    // Every column in table order for a SELECT; a column the table lacks
+    // (an optional one of an older table) is read as NULL.
+    QString SelectList() const {
+        QStringList items;
+        for (std::size_t i = 0; i < kChemicalColumns.size(); ++i) {
+            items << (present_[i] ? Quoted(kChemicalColumns[i]) : QStringLiteral("NULL"));
+        }
+        return items.join(QLatin1String(", "));
+    }
+    // Adds the optional columns among `columns` that the table lacks, so that
+    // a value for them can be stored. Inside a write transaction.
+    StoreStatus AddMissingColumns(const std::vector<std::size_t>& columns) {
+        for (const std::size_t column : columns) {
+            if (present_[column]) continue;
+            QSqlQuery alter(*db_);
+            if (!alter.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 REAL")
+                                .arg(TableName(), Quoted(kChemicalColumns[column])))) {
+                return FailureFrom(alter.lastError());
+            }
+            present_.set(column);
+        }
+        return {};
+    }
     const QString& path() const { return path_; }
 
     StoreStatus FailureFrom(const QSqlError& error) const {
@@ -237,7 +262,8 @@ private:
             status_ = FailureFrom(query.lastError());
             return;
         }
-        std::bitset<kChemicalColumns.size()> present;
+        std::bitset<kChemicalColumns.size()>& present = present_;
+        static const std::bitset<kChemicalColumns.size()> kRequired{(1ULL << kRequiredChemicalColumns) - 1};
         while (query.next()) {
             const QByteArray name = query.value(0).toString().toUtf8();
             if (const auto index = FindChemicalColumn(std::string_view(name.constData(), name.size()))) {
@@ -248,11 +274,11 @@ private:
             status_ = FailureFrom(query.lastError());
         } else if (present.none()) {
             status_ = Failure(StoreFault::NotADatabase, path_);
-        } else if (!present.all()) {
+        } else if ((present & kRequired).count() < kRequiredChemicalColumns) {
             // The table is there but incomplete: say which columns, so that the file
             // can be mended.
             QStringList missing;
-            for (std::size_t i = 0; i < present.size(); ++i) {
+            for (std::size_t i = 0; i < kRequiredChemicalColumns; ++i) {
                 if (!present[i]) missing << Quoted(kChemicalColumns[i]);
             }
             status_ = Failure(StoreFault::NotADatabase, path_,
@@ -267,6 +293,7 @@ private:
     QString name_;
     std::optional<QSqlDatabase> db_;
     StoreStatus status_;
+    std::bitset<kChemicalColumns.size()> present_;
 };
 
 std::optional<double> NumberFrom(const QVariant& value) {
@@ -297,7 +324,7 @@ QVariant VariantOf(const std::optional<double>& number) {
 }
 
 // Columns (indexes into kChemicalColumns) that a write of `record` sets.
-std::vector<std::size_t> WrittenColumns(const ChemicalRecord& record) {
+std::vector<std::size_t> WrittenColumns(const Connection& connection, const ChemicalRecord& record) {
     std::vector<std::size_t> columns{0, 1};
     const auto add = [&](const auto& names) {
         for (const std::string_view name : names) columns.push_back(*FindChemicalColumn(name));
@@ -319,18 +346,33 @@ std::vector<std::size_t> WrittenColumns(const ChemicalRecord& record) {
     // An absent value is a column not written at all, never a NULL written over
     // an old value.
     std::erase_if(columns, [&](std::size_t c) { return c > 0 && !record.numbers[c - 1]; });
+    // Except the energies: an empty one means the default, and a value once
+    // given is taken back by emptying it, so they are written as they are,
+    // for every type (a type 2 or 3 chemical has none). Into an older table
+    // without their columns only a value is written, which adds the column.
+    for (const std::string_view name : kEnergyColumns) {
+        const std::size_t c = *FindChemicalColumn(name);
+        if (connection.HasColumn(c) || (record.type() == 1 && record.numbers[c - 1])) columns.push_back(c);
+    }
     return columns;
+}
+
+// What a write stores in a column: the energies of a chemical of type 2 or
+// 3 are always empty.
+std::optional<double> ValueWritten(const ChemicalRecord& record, std::size_t column) {
+    if (column >= kRequiredChemicalColumns && record.type() != 1) return std::nullopt;
+    return record.numbers[column - 1];
 }
 
 // Binds the columns' values to the statement's first placeholders, in order.
 void BindColumns(QSqlQuery& query, const ChemicalRecord& record, const std::vector<std::size_t>& columns) {
     int position = 0;
     for (const std::size_t column : columns) {
-        query.bindValue(position++, column == 0 ? QVariant(record.ChemName) : VariantOf(record.numbers[column - 1]));
+        query.bindValue(position++, column == 0 ? QVariant(record.ChemName) : VariantOf(ValueWritten(record, column)));
     }
 }
 
-// The current row of a query selecting AllColumnsList().
+// The current row of a query selecting Connection::SelectList().
 ChemicalRecord RecordFrom(const QSqlQuery& query) {
     ChemicalRecord record;
     record.ChemName = query.value(0).toString();
@@ -366,7 +408,7 @@ StoreStatus ReadRow(Connection& connection, std::optional<qint64> rowId, std::op
     row.reset();
     QSqlQuery query(connection.db());
     query.setForwardOnly(true);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 ").arg(AllColumnsList(), TableName());
+    QString sql = QStringLiteral("SELECT %1 FROM %2 ").arg(connection.SelectList(), TableName());
     sql += rowId ? QStringLiteral("WHERE rowid = ?") : QStringLiteral("ORDER BY rowid LIMIT 1");
     if (!query.prepare(sql)) return connection.FailureFrom(query.lastError());
     if (rowId) query.addBindValue(*rowId);
@@ -392,6 +434,7 @@ StoreStatus Find(const QString& path, int busyTimeoutMs, StoreAccess access, con
 }
 
 StoreStatus Insert(Connection& connection, const ChemicalRecord& record, const std::vector<std::size_t>& columns) {
+    if (StoreStatus status = connection.AddMissingColumns(columns); !status.ok) return status;
     QStringList names;
     QStringList marks;
     for (const std::size_t column : columns) {
@@ -450,7 +493,7 @@ StoreStatus ChemicalStore::AllRows(std::vector<ChemicalRecord>& rows) const {
     if (!connection.status().ok) return connection.status();
     QSqlQuery query(connection.db());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(AllColumnsList(), TableName()))) {
+    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(connection.SelectList(), TableName()))) {
         return connection.FailureFrom(query.lastError());
     }
     while (query.next()) rows.push_back(RecordFrom(query));
@@ -470,7 +513,7 @@ StoreStatus ChemicalStore::ReadRows(std::size_t batchSize,
     // lasts only while its statement runs, so it is gone before `take` runs
     // and another program's save never waits for the whole table. The rowid
     // goes last, after the columns RecordFrom reads.
-    const QString select = QStringLiteral("SELECT %1, rowid FROM %2 ").arg(AllColumnsList(), TableName());
+    const QString select = QStringLiteral("SELECT %1, rowid FROM %2 ").arg(connection.SelectList(), TableName());
     const int rowIdColumn = static_cast<int>(kChemicalColumns.size());
     std::optional<qint64> lastRowId;
     std::vector<ChemicalRecord> rows;
@@ -509,7 +552,7 @@ StoreStatus ChemicalStore::ReadRows(std::size_t batchSize,
 StoreStatus ChemicalStore::AddRecord(const ChemicalRecord& record) {
     Connection connection(path_, Access::Write, busyTimeoutMs_, access_);
     if (!connection.status().ok) return connection.status();
-    return connection.Transaction([&] { return Insert(connection, record, WrittenColumns(record)); });
+    return connection.Transaction([&] { return Insert(connection, record, WrittenColumns(connection, record)); });
 }
 
 StoreStatus ChemicalStore::ChangeRecord(const ChemicalRecord& record) {
@@ -522,7 +565,8 @@ StoreStatus ChemicalStore::ChangeRecord(const ChemicalRecord& record) {
         }
         if (!rowId) return Failure(StoreFault::NoSuchChemical, path_, record.ChemName);
 
-        const std::vector<std::size_t> columns = WrittenColumns(record);
+        const std::vector<std::size_t> columns = WrittenColumns(connection, record);
+        if (StoreStatus status = connection.AddMissingColumns(columns); !status.ok) return status;
         QStringList assignments;
         for (const std::size_t column : columns) {
             assignments << Quoted(kChemicalColumns[column]) + QStringLiteral(" = ?");

@@ -8,6 +8,7 @@
 
 #include "core/environment/EnvironmentRules.h"
 #include "core/environment/EnvironmentTable.h"
+#include "core/environment/Temperature.h"
 #include "core/store/StoreDatabase.h"
 
 namespace quarn {
@@ -69,6 +70,15 @@ StoredEnvironment RowOf(const QSqlQuery& query) {
     row.inputs.EnvName = query.value(record.indexOf(QString::fromUtf8(kEnvNameField))).toString().toStdString();
     const int notes = record.indexOf(QString::fromUtf8(kNotesField));
     row.inputs.Notes = notes < 0 ? std::string() : query.value(notes).toString().toStdString();
+    // The half-life rule: a table from before it, or an empty cell, is "Q10".
+    const int rule = record.indexOf(QString::fromUtf8(kHalfLifeRuleField));
+    const std::string ruleText = rule < 0 ? std::string() : query.value(rule).toString().trimmed().toStdString();
+    if (const auto named = HalfLifeTemperatureRuleFromName(ruleText)) {
+        row.inputs.HalfLifeRule = *named;
+    } else if (!ruleText.empty()) {
+        row.problem =
+            std::string("The stored ") + kHalfLifeRuleField + " \"" + ruleText + "\" is none of Q10, REACH and None.";
+    }
     const int readOnly = record.indexOf(QString::fromUtf8(kReadOnlyField));
     row.readOnly = readOnly >= 0 && query.value(readOnly).toInt() != 0;
     for (const EnvironmentParameter& p : EnvironmentParameters()) {
@@ -117,7 +127,8 @@ StoreStatus EnsureTable(QSqlDatabase& db, const SqlFailure& failure) {
     if (!exists) {
         QStringList columns{Quoted(kEnvNameField) + QStringLiteral(" TEXT NOT NULL"),
                             Quoted(kNotesField) + QStringLiteral(" TEXT"),
-                            Quoted(kReadOnlyField) + QStringLiteral(" INTEGER NOT NULL DEFAULT 0")};
+                            Quoted(kReadOnlyField) + QStringLiteral(" INTEGER NOT NULL DEFAULT 0"),
+                            Quoted(kHalfLifeRuleField) + QStringLiteral(" TEXT")};
         for (const EnvironmentParameter& p : EnvironmentParameters())
             columns << Quoted(p.name) + QStringLiteral(" REAL");
         if (!query.exec(QStringLiteral("CREATE TABLE %1 (%2)")
@@ -132,6 +143,9 @@ StoreStatus EnsureTable(QSqlDatabase& db, const SqlFailure& failure) {
     const QSqlRecord present = query.record();
     QStringList add;
     if (present.indexOf(QString::fromUtf8(kNotesField)) < 0) add << Quoted(kNotesField) + QStringLiteral(" TEXT");
+    if (present.indexOf(QString::fromUtf8(kHalfLifeRuleField)) < 0) {
+        add << Quoted(kHalfLifeRuleField) + QStringLiteral(" TEXT");
+    }
     if (present.indexOf(QString::fromUtf8(kReadOnlyField)) < 0) {
         add << Quoted(kReadOnlyField) + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
     }
@@ -151,9 +165,9 @@ StoreStatus EnsureTable(QSqlDatabase& db, const SqlFailure& failure) {
 // Writes every column of `inputs`: a new row, or over the row `rowId`.
 StoreStatus WriteRow(QSqlDatabase& db, const SqlFailure& failure, const EnvironmentInputs& inputs, bool readOnly,
                      std::optional<qint64> rowId) {
-    QStringList names{Quoted(kEnvNameField), Quoted(kNotesField), Quoted(kReadOnlyField)};
+    QStringList names{Quoted(kEnvNameField), Quoted(kNotesField), Quoted(kReadOnlyField), Quoted(kHalfLifeRuleField)};
     QVariantList values{QString::fromStdString(TrimmedEnvironmentName(inputs.EnvName)), Text(inputs.Notes),
-                        readOnly ? 1 : 0};
+                        readOnly ? 1 : 0, Text(std::string(HalfLifeTemperatureRuleName(inputs.HalfLifeRule)))};
     for (const EnvironmentParameter& p : EnvironmentParameters()) {
         names << Quoted(p.name);
         const std::optional<float> value = ParameterValue(inputs, p);

@@ -356,6 +356,10 @@ struct Varied {
 // The work shared by the threads of one run.
 struct Run {
     const Model* base = nullptr;
+    // With a re-expression: each draw is made on `given` (base with the
+    // chemical as stored) and re-expressed into the model computed.
+    const Model* given = nullptr;
+    const std::function<void(Chemical&)>* reexpress = nullptr;
     std::vector<Varied> varied;
     bool screening = false;
     int outputs = 0;
@@ -395,6 +399,10 @@ bool Draw(const Run& run, SampleRandom& random, Model& m, long& redrawn) {
 
 void Work(Run& run) {
     Model m = *run.base;
+    // The model the draws go into: the computed one itself, or with a
+    // re-expression one holding the chemical as stored.
+    Model given = run.given ? *run.given : Model{};
+    Model& drawn = run.given ? given : m;
     const auto outputs = static_cast<std::size_t>(run.outputs);
     const auto n = static_cast<std::size_t>(run.samples);
     constexpr auto kBlock = static_cast<std::size_t>(kUncertaintyBlock);
@@ -415,7 +423,12 @@ void Work(Run& run) {
         long redrawn = 0;
         for (std::size_t k = 0; k < count; ++k) {
             SampleRandom random(run.key, first + k);
-            if (!Draw(run, random, m, redrawn) || !Evaluate(m, run.screening, out.data())) {
+            bool drawnOk = Draw(run, random, drawn, redrawn);
+            if (drawnOk && run.given) {
+                m.Chemical = given.Chemical;
+                (*run.reexpress)(m.Chemical);
+            }
+            if (!drawnOk || !Evaluate(m, run.screening, out.data())) {
                 run.faulted[first + k] = 1;
                 m = *run.base;  // a fault leaves the model part-way
                 continue;
@@ -460,7 +473,8 @@ Step Steps(double value, bool logarithmic) {
 }
 
 // S = d ln Y / d ln X of every output for one input.
-std::vector<double> Sensitivities(const Model& base, const Candidate& c, bool screening, int outputs) {
+std::vector<double> Sensitivities(const Model& base, const Candidate& c, bool screening, int outputs,
+                                  const std::function<void(Chemical&)>& reexpress) {
     std::vector<double> s(static_cast<std::size_t>(outputs), kNaN);
     if (!c.input.logarithmic && c.input.value == 0) {
         // Y does not change with ln X where X is nothing at all.
@@ -472,9 +486,11 @@ std::vector<double> Sensitivities(const Model& base, const Candidate& c, bool sc
     std::vector<double> up(s.size()), down(s.size());
     Model m = base;
     Slot(m, c.place) = step.up;
+    if (reexpress) reexpress(m.Chemical);
     if (!Evaluate(m, screening, up.data())) return s;
     m = base;
     Slot(m, c.place) = step.down;
+    if (reexpress) reexpress(m.Chemical);
     if (!Evaluate(m, screening, down.data())) return s;
     for (std::size_t o = 0; o < s.size(); ++o) {
         if (up[o] > 0 && down[o] > 0) s[o] = (std::log(up[o]) - std::log(down[o])) / step.lnRatio;
@@ -566,7 +582,14 @@ std::vector<std::string> UncertainOutputNames(bool screening) {
 UncertaintyResult RunUncertainty(const Model& computed, const UncertaintySettings& settings,
                                  const std::atomic<bool>* cancel, std::atomic<long>* samplesDone) {
     UncertaintyResult result;
-    const std::vector<Candidate> candidates = Candidates(computed);
+    // With a re-expression, the inputs varied are the chemical as stored.
+    const bool reexpressing = settings.asGiven && settings.reexpress;
+    Model given;
+    if (reexpressing) {
+        given = computed;
+        given.Chemical = *settings.asGiven;
+    }
+    const std::vector<Candidate> candidates = Candidates(reexpressing ? given : computed);
     for (const Candidate& c : candidates) result.inputs.push_back(c.input);
     result.samples = settings.samples;
     if (candidates.empty()) {
@@ -611,12 +634,17 @@ UncertaintyResult RunUncertainty(const Model& computed, const UncertaintySetting
             result.cancelled = true;
             return result;
         }
-        sensitivity.push_back(Sensitivities(computed, c, screening, nOut));
+        sensitivity.push_back(reexpressing ? Sensitivities(given, c, screening, nOut, settings.reexpress)
+                                           : Sensitivities(computed, c, screening, nOut, {}));
     }
 
     // The sampling.
     Run run;
     run.base = &computed;
+    if (reexpressing) {
+        run.given = &given;
+        run.reexpress = &settings.reexpress;
+    }
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (result.cf[i] == 1) continue;
         run.varied.push_back({candidates[i].place, candidates[i].input.value, std::log(result.cf[i]) / kZ95,

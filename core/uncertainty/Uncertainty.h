@@ -67,6 +67,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -125,6 +126,13 @@ struct UncertaintySettings {
     bool screening = false;    // also Pov and CTD (core/screening)
     bool keepSamples = false;  // hand back every output's samples
     int threads = 0;           // 0: the hardware's concurrency
+    // In an environment with a temperature of its own: the chemical as
+    // stored (the inputs that are varied, with their values and factors) and
+    // the re-expression applied to every draw of it before it is computed.
+    // The model handed to RunUncertainty is then the one computed with the
+    // re-expressed chemical. Empty: the model's chemical is varied as it is.
+    const Chemical* asGiven = nullptr;
+    std::function<void(Chemical&)> reexpress;
 };
 
 // The stream number of a chemical of this name (see above): the same name,

@@ -28,6 +28,7 @@ constexpr HelpTopic kTopics[] = {
     {"SCREENING", K::Large, "Help  -  Persistence and Transport", "/HelpFiles/Screening.html", true},
     {"UNCERTAINTY", K::Large, "Help  -  Uncertainty", "/HelpFiles/Uncertainty.html", true},
     {"TIMECOURSE", K::Large, "Help  -  Time Course", "/HelpFiles/TimeCourse.html", true},
+    {"TEMPERATURE", K::Large, "Help  -  Temperature Dependence", "/HelpFiles/Temperature.html", true},
     {"DBMessS", K::Database, "Help  -  Database Message (Save)", "/HelpFiles/DBMessS.html", true},
     {"DBMessD", K::Database, "Help  -  Database Message (Delete)", "/HelpFiles/DBMessD.html", true},
     {"DB_OP", K::Database, "Help  -  Database Addition/Change/Deletion", "/HelpFiles/DBOps.html", true},

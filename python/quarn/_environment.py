@@ -21,7 +21,8 @@ PARAMETERS = [row[0] for row in _TABLE]
 _BY_LOWER = {name.lower(): name for name in PARAMETERS}
 _OPTIONAL = {row[0] for row in _TABLE if row[4] is None}
 # Keys of a row of read_environments that are not parameters.
-_TEXTS = {"envname": "EnvName", "notes": "Notes"}
+_TEXTS = {"envname": "EnvName", "notes": "Notes", "halflifetemperaturerule": "HalfLifeTemperatureRule"}
+RULES = ("Q10", "REACH", "None")
 _IGNORED = {"readonly", "problem"}
 
 
@@ -31,12 +32,14 @@ def read(path):
     if problem:
         raise OSError(problem)
     records = []
-    for name, notes, read_only, trouble, values in rows:
+    for name, notes, read_only, trouble, values, rule in rows:
         record = {"EnvName": name, "Notes": notes, "ReadOnly": bool(read_only)}
         record.update({k: (np.nan if v is None else v) for k, v in values.items()})
+        record["HalfLifeTemperatureRule"] = rule
         record["Problem"] = trouble
         records.append(record)
-    return pd.DataFrame(records, columns=["EnvName", "Notes", "ReadOnly"] + PARAMETERS + ["Problem"])
+    return pd.DataFrame(records, columns=["EnvName", "Notes", "ReadOnly"] + PARAMETERS +
+                        ["HalfLifeTemperatureRule", "Problem"])
 
 
 def _is_missing(value):
@@ -44,13 +47,18 @@ def _is_missing(value):
 
 
 def _from_mapping(mapping):
-    """(name, notes, {parameter: value or None}) of a dict, checked by the rules."""
-    name, notes, values = "Custom", "", {}
+    """(name, notes, {parameter: value or None}, half-life rule) of a dict, checked by the rules."""
+    name, notes, values, rule = "Custom", "", {}, "Q10"
     for key, value in mapping.items():
         lower = str(key).strip().lower()
         if lower in _TEXTS:
             if _TEXTS[lower] == "EnvName":
                 name = "" if _is_missing(value) else str(value)
+            elif _TEXTS[lower] == "HalfLifeTemperatureRule":
+                rule = "Q10" if _is_missing(value) else str(value).strip()
+                if rule not in RULES:
+                    raise InputError(f"environment: HalfLifeTemperatureRule must be Q10, REACH or None, not {value!r}",
+                                     column="HalfLifeTemperatureRule")
             else:
                 notes = "" if _is_missing(value) else str(value)
             continue
@@ -68,11 +76,11 @@ def _from_mapping(mapping):
             raise InputError(f"environment: the value of {parameter}, {value!r}, is not a number", column=parameter)
         else:
             values[parameter] = float(value)
-    broken = _quarn.check_environment(name, notes, values)
+    broken = _quarn.check_environment(name, notes, values, rule)
     if broken is not None:
         parameter, message = broken
         raise InputError(f"environment {name!r}: {message}", column=parameter, problem=message)
-    return (name.strip(), notes, values)
+    return (name.strip(), notes, values, rule)
 
 
 def _stored(name, database):
@@ -125,7 +133,8 @@ def resolve(environment, database):
 def portable(environment, database):
     """The same environment(s) with every name replaced by its values, for workers without the database."""
     specs, many = resolve(environment, database)
-    as_dicts = [{"EnvName": STANDARD} if s is None else dict(s[2], EnvName=s[0], Notes=s[1]) for s in specs]
+    as_dicts = [{"EnvName": STANDARD} if s is None else
+                dict(s[2], EnvName=s[0], Notes=s[1], HalfLifeTemperatureRule=s[3]) for s in specs]
     # The Standard stays a name: it needs no database.
     as_dicts = [STANDARD if s is None else d for s, d in zip(specs, as_dicts)]
     return as_dicts if many else as_dicts[0]

@@ -15,7 +15,7 @@ DEFAULT_EMISSIONS = (1000, 1000, 1000, 0)
 
 # Every chemical needs its name, type, molar mass, temperature and the four
 # half-lives; the other columns only chemicals of one type need.
-_EVERY_TYPE = [c for i, c in enumerate(CHEMICAL_COLUMNS) if i < 4 or i >= 20]
+_EVERY_TYPE = [c for i, c in enumerate(CHEMICAL_COLUMNS) if i < 4 or 20 <= i < 24]
 
 
 class InputError(ValueError):
@@ -198,7 +198,7 @@ def require_columns(frame):
 
 
 def bind(frame, errors="raise"):
-    """(names for the extension, the 24 columns for the extension, the names as the frame
+    """(names for the extension, every table column for the extension, the names as the frame
     holds them, the bad cells: position -> (column, what))."""
     if not isinstance(frame, pd.DataFrame):
         raise TypeError(f"a pandas DataFrame of chemicals expected, not {type(frame).__name__}")

@@ -181,4 +181,48 @@ TEST_F(BatchEnvironments, ListsTheEnvironmentsOfTheDatabase) {
     EXPECT_EQ(r.out, "QUARN Standard\nEU regional (SimpleBox 4)\n");
 }
 
+// At the environment's temperature: Chemical is the chemical as the model
+// used it and ChemicalAsGiven the stored one, present only when a
+// temperature was applied; the CSV summary keeps its columns.
+TEST_F(BatchEnvironments, TemperatureReexpressesTheChemical) {
+    const RunResult eu = Run("--chemical Benzene --environment 'EU regional (SimpleBox 4)'");
+    ASSERT_EQ(eu.status, 0) << eu.err;
+    const auto j = nlohmann::json::parse(Lines(eu.out).at(0));
+    ASSERT_TRUE(j.contains("ChemicalAsGiven"));
+    const auto& used = j["Chemical"];
+    const auto& given = j["ChemicalAsGiven"];
+    EXPECT_EQ(used["DataTempC"], 12.0);
+    EXPECT_EQ(given["DataTempC"], 25.0);
+    EXPECT_LT(used["VapPress"].get<double>(), given["VapPress"].get<double>());
+    // Q10 from 25 to 12 °C: water, soil and sediment half-lives × 2^1.3.
+    for (int c = 1; c < 4; ++c) {
+        EXPECT_NEAR(used["HalfLifeH"][c].get<double>() / given["HalfLifeH"][c].get<double>(), 2.462289, 2E-6) << c;
+    }
+
+    // REACH: × exp(0.08 × 13) in water, soil and sediment; air unchanged.
+    std::string reach = ReadAll(QUARN_EU_ENVIRONMENT_CSV);
+    reach.replace(reach.find("EU regional (SimpleBox 4)"), 25, "EU REACH");
+    reach += "HalfLifeTemperatureRule,REACH\n";
+    const RunResult r = Run("--chemical Benzene --environment-file '" + Write("reach.csv", reach).string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto k = nlohmann::json::parse(Lines(r.out).at(0));
+    EXPECT_EQ(k["Chemical"]["HalfLifeH"][0], k["ChemicalAsGiven"]["HalfLifeH"][0]);
+    EXPECT_NEAR(k["Chemical"]["HalfLifeH"][1].get<double>() / k["ChemicalAsGiven"]["HalfLifeH"][1].get<double>(),
+                2.829217, 2E-6);
+
+    // No temperature, or the chemical's own: no second record, today's line.
+    const RunResult standard = Run("--chemical Benzene");
+    EXPECT_FALSE(nlohmann::json::parse(Lines(standard.out).at(0)).contains("ChemicalAsGiven"));
+    const RunResult at25 = Run("--chemical Benzene --environment-file '" +
+                               Write("t25.csv", "Parameter,Value\nEnvName,Warm\nTemperature_C,25\n").string() + "'");
+    ASSERT_EQ(at25.status, 0) << at25.err;
+    const auto w = nlohmann::json::parse(Lines(at25.out).at(0));
+    EXPECT_FALSE(w.contains("ChemicalAsGiven"));
+    EXPECT_EQ(w["Chemical"], nlohmann::json::parse(Lines(standard.out).at(0))["Chemical"]);
+
+    const RunResult csvEu = Run("--format csv --chemical Benzene --environment 'EU regional (SimpleBox 4)'");
+    const RunResult csvStd = Run("--format csv --chemical Benzene --environment 'QUARN Standard'");
+    EXPECT_EQ(Lines(csvEu.out).at(0), Lines(csvStd.out).at(0));
+}
+
 }  // namespace

@@ -263,6 +263,13 @@ void DbDialogsTest::saveOfAnUnchangedChemicalIsRefused() {
 // and its letter case in the same row.
 void DbDialogsTest::saveWithOtherValuesChangesTheStoredChemical() {
     Fixture fx;
+    // An enthalpy of vaporisation stored with the chemical, which no box of
+    // these screens shows: the save keeps it.
+    {
+        ChemicalRecord benzene = StoredChemicals()[0];
+        benzene.setValue(u"dHvap_kJ_mol", 33.9);
+        QVERIFY(ChemicalStore(fx.state.Session.DatabasePath).ChangeRecord(benzene).ok);
+    }
     auto screen = OpenChemProp(fx.state);
     QWidget* s = screen.get();
     TypeName(s, QStringLiteral("BENZENE"));
@@ -310,6 +317,7 @@ void DbDialogsTest::saveWithOtherValuesChangesTheStoredChemical() {
     QCOMPARE(NamesOf(rows), (QStringList{"BENZENE", kType2, kType3}));
     QCOMPARE(rows[0].value(u"LogKow"), std::optional<double>(2.5));
     QCOMPARE(rows[0].value(u"MolMass"), std::optional<double>(78.11));
+    QCOMPARE(rows[0].value(u"dHvap_kJ_mol"), std::optional<double>(33.9));
     QCOMPARE(rows[1], StoredChemicals()[1]);
     QCOMPARE(ListOf(s), (QStringList{"BENZENE", kType2, kType3}));
     QCOMPARE(Names(s)->currentText(), QStringLiteral("BENZENE"));

@@ -48,7 +48,8 @@ class Environments(unittest.TestCase):
         self.assertEqual(list(table["EnvName"]), ["QUARN Standard", "EU regional (SimpleBox 4)"])
         self.assertTrue(table["ReadOnly"].all())
         self.assertEqual(list(table.columns[:3]), ["EnvName", "Notes", "ReadOnly"])
-        self.assertEqual(list(table.columns[3:-1]), quarn.ENVIRONMENT_PARAMETERS)
+        self.assertEqual(list(table.columns[3:-2]), quarn.ENVIRONMENT_PARAMETERS)
+        self.assertEqual(list(table["HalfLifeTemperatureRule"]), ["Q10", "Q10"])
         eu = table.iloc[1]
         self.assertEqual(eu["Area_m2"], np.float32(2.2957e11))
         self.assertEqual(eu["AdvResTime_Sediment_h"], 96000)
@@ -122,6 +123,34 @@ class Environments(unittest.TestCase):
             quarn.compute(self.chemicals, environment="Atlantis")
         with self.assertRaises(quarn.InputError):
             quarn.time_course(self.chemicals, environment=[None, {"VolFrac_Fish": 0.02}])
+
+    def test_a_temperature_reexpresses_the_chemicals_and_their_energies_are_checked(self):
+        benzene = self.chemicals[self.chemicals["ChemName"] == "Benzene"].copy()
+        standard = quarn.compute(benzene)
+        # At the chemicals' own temperature nothing changes; colder, the
+        # vapour pressure falls and with it the share in air.
+        at_25 = quarn.compute(benzene, environment={"EnvName": "Warm", "Temperature_C": 25})
+        pd.testing.assert_frame_equal(standard, at_25)
+        cold = quarn.compute(benzene, environment={"EnvName": "Cold", "Temperature_C": 5})
+        self.assertNotEqual(cold.iloc[0]["L3_Amount_Air_kg"], standard.iloc[0]["L3_Amount_Air_kg"])
+        # A chemical's own enthalpy of vaporisation changes the result; one
+        # given for a type 2 chemical is refused, naming the column.
+        given = benzene.assign(dHvap_kJ_mol=60.0)
+        self.assertNotEqual(quarn.compute(given, environment={"EnvName": "Cold", "Temperature_C": 5})
+                            .iloc[0]["L3_Amount_Air_kg"], cold.iloc[0]["L3_Amount_Air_kg"])
+        # The half-life rule: REACH leaves the air's half-life alone, so the
+        # result differs from Q10's; an unknown rule is refused, named.
+        reach = quarn.compute(benzene, environment={"EnvName": "Cold", "Temperature_C": 5,
+                                                    "HalfLifeTemperatureRule": "REACH"})
+        self.assertNotEqual(reach.iloc[0]["L3_TotalAmount_kg"], cold.iloc[0]["L3_TotalAmount_kg"])
+        with self.assertRaises(quarn.InputError) as caught:
+            quarn.compute(benzene, environment={"Temperature_C": 5, "HalfLifeTemperatureRule": "Q20"})
+        self.assertEqual(caught.exception.column, "HalfLifeTemperatureRule")
+        type2 = self.chemicals[self.chemicals["ChemType"] == 2].head(1).assign(dHsol_kJ_mol=5.0)
+        if len(type2):
+            with self.assertRaises(quarn.InputError) as caught:
+                quarn.compute(type2)
+            self.assertEqual(caught.exception.column, "dHsol_kJ_mol")
 
     def test_dask_computes_in_the_same_environments(self):
         ddf = dd.from_pandas(self.chemicals, npartitions=2)

@@ -200,7 +200,8 @@ TEST_F(StoreTest, WritesOnlyTheColumnsOfTheRecordsType) {
   const std::set<std::string> common = {"ChemType",   "MolMass",   "DataTempC", "HL_h Air",
                                         "HL_h Water", "HL_h Soil", "HL_h Sed"};
   const std::map<int, std::set<std::string>> own = {
-      {1, {"WatSol_g", "VapPress", "LogKow", "MeltPtC"}},
+      // The energies too: given, they add their columns to an older table.
+      {1, {"WatSol_g", "VapPress", "LogKow", "MeltPtC", "dHvap_kJ_mol", "dHsol_kJ_mol", "dUow_kJ_mol"}},
       {2,
        {"K_Air_Water", "K_Soil_Water (L/kg)", "K_Sed_Water (L/kg)", "K_SusSed_Water (L/kg)",
         "K_Fish_Water (L/kg)", "K_Aerosol_Water"}},
@@ -399,6 +400,62 @@ TEST(StorePathTest, FileNamesWithSpacesAndUriCharactersWork) {
   EXPECT_EQ(QueryRows(path, QStringLiteral("SELECT count(*) FROM Chemicals"))[0][0].toInt(), 1);
   EXPECT_EQ(
       QDir(dir.filePath(QStringLiteral("Program Files/Däta #1"))).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(StoreTest, EnergyColumnsInOldAndNewTables) {
+  // A table from before the energies: it opens, its chemicals take the
+  // defaults, and the first value given adds the column.
+  MakeDatabase({{QStringLiteral("Benzene"), 78.11}});
+  ChemicalStore store(path_);
+  std::optional<ChemicalRecord> row;
+  ASSERT_TRUE(store.FindByName(QStringLiteral("Benzene"), row).ok);
+  ASSERT_TRUE(row.has_value());
+  EXPECT_FALSE(row->value(QStringLiteral("dHvap_kJ_mol")));
+  std::vector<ChemicalRecord> rows;
+  ASSERT_TRUE(store.AllRows(rows).ok);
+  ASSERT_EQ(rows.size(), 1u);
+
+  // Writes without energies leave the old table as it was.
+  ASSERT_TRUE(store.ChangeRecord(Record(QStringLiteral("Benzene"), 1, {{"MolMass", 78.12}})).ok);
+  ASSERT_TRUE(store.AddRecord(
+      Record(QStringLiteral("Lead"), 2, {{"MolMass", 207.2}, {"dHsol_kJ_mol", 5}})).ok);
+  EXPECT_EQ(QueryRows(path_, QStringLiteral("SELECT count(*) FROM pragma_table_info('Chemicals')"))[0][0]
+                .toInt(),
+            24);
+
+  ASSERT_TRUE(store.ChangeRecord(Record(QStringLiteral("Benzene"), 1, {{"dHvap_kJ_mol", 33.9}})).ok);
+  auto stored = QueryRows(
+      path_, QStringLiteral("SELECT ChemName, MolMass, \"dHvap_kJ_mol\" FROM Chemicals ORDER BY rowid"));
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0][1].toDouble(), 78.12);
+  EXPECT_EQ(stored[0][2].toDouble(), 33.9);
+  EXPECT_TRUE(stored[1][2].isNull());
+  ASSERT_TRUE(store.FindByName(QStringLiteral("Benzene"), row).ok);
+  EXPECT_EQ(row->value(QStringLiteral("dHvap_kJ_mol")), 33.9);
+  EXPECT_FALSE(row->value(QStringLiteral("dUow_kJ_mol")));  // still missing from this older table
+
+  // Emptied, the value is taken back; a chemical turned type 2 keeps none.
+  ASSERT_TRUE(store.ChangeRecord(Record(QStringLiteral("Benzene"), 1, {})).ok);
+  stored = QueryRows(path_, QStringLiteral("SELECT \"dHvap_kJ_mol\" FROM Chemicals ORDER BY rowid"));
+  EXPECT_TRUE(stored[0][0].isNull());
+  ASSERT_TRUE(store.ChangeRecord(Record(QStringLiteral("Benzene"), 1, {{"dHvap_kJ_mol", 40}})).ok);
+  ASSERT_TRUE(store.ChangeRecord(Record(QStringLiteral("Benzene"), 2, {{"dHvap_kJ_mol", 40}})).ok);
+  stored = QueryRows(path_, QStringLiteral("SELECT \"dHvap_kJ_mol\" FROM Chemicals ORDER BY rowid"));
+  EXPECT_TRUE(stored[0][0].isNull());
+}
+
+TEST(StoreEnergyTest, NewDatabasesHaveTheEnergyColumns) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("new.mdb"));
+  const ChemicalRecord benzene =
+      Record(QStringLiteral("Benzene"), 1, {{"MolMass", 78.11}, {"dUow_kJ_mol", -12.5}});
+  ASSERT_TRUE(CreateChemicalDatabase(path, {benzene}).ok);
+  std::optional<ChemicalRecord> row;
+  ASSERT_TRUE(ChemicalStore(path).FindByName(QStringLiteral("Benzene"), row).ok);
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(row->value(QStringLiteral("dUow_kJ_mol")), -12.5);
+  EXPECT_FALSE(row->value(QStringLiteral("dHsol_kJ_mol")));
 }
 
 }  // namespace

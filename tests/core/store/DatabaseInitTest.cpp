@@ -129,6 +129,9 @@ TEST_F(DatabaseInitTest, CreatesTheTableFromTheText) {
     expected << name + (name == QLatin1String("ChemName") ? QStringLiteral(":TEXT")
                                                           : QStringLiteral(":REAL"));
   }
+  // The optional energies, empty for every shipped chemical.
+  expected << QStringLiteral("dHvap_kJ_mol:REAL") << QStringLiteral("dHsol_kJ_mol:REAL")
+           << QStringLiteral("dUow_kJ_mol:REAL");
   EXPECT_EQ(columns, expected);
 
   ChemicalStore store(db_);

@@ -161,7 +161,7 @@ TEST_F(EnvironmentStoreTest, AnOlderTableAndADamagedRow) {
 
     ASSERT_TRUE(EnvironmentStore(path_).Add(Lake()).ok);
     const auto columns = QueryRows(path_, QStringLiteral("SELECT name FROM pragma_table_info('Environments')"));
-    EXPECT_EQ(columns.size(), 3 + EnvironmentParameters().size());
+    EXPECT_EQ(columns.size(), 4 + EnvironmentParameters().size());  // name, notes, read-only, half-life rule
 }
 
 TEST_F(EnvironmentStoreTest, AReadOnlyStoreListsButNeverWrites) {
@@ -220,6 +220,7 @@ TEST(ShippedEnvironments, TheEuRegionalPresetIsReadOnlyWithTheSimpleBoxValues) {
         {"SedimentResuspension_m_h", 5.6E-07f},
         {"SoilWaterRunoff_m_h", 2.0E-05f},
         {"SoilSolidsRunoff_m_h", 3.42E-09f},
+        {"Temperature_C", 12},  // the regional default temperature
     };
     for (const EnvironmentParameter& p : EnvironmentParameters()) {
         std::optional<float> expected = StandardValue(p);
