@@ -113,7 +113,7 @@ pyroot=$work/pyroot
 dpkg-deb -x "$pydeb" "$pyroot"
 {
   suffix=$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
-  for file in __init__.py __init__.pyi _frame.py _version.py dask.py dask.pyi _quarn.pyi py.typed "_quarn$suffix"; do
+  for file in __init__.py __init__.pyi _environment.py _frame.py _version.py dask.py dask.pyi _quarn.pyi py.typed "_quarn$suffix"; do
     echo "./usr/lib/python3/dist-packages/quarn/$file"
   done
   echo "./usr/lib/python3/dist-packages/quarn-$version.dist-info/METADATA"
