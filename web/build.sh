@@ -19,8 +19,11 @@ fi
 
 sources=(
   core/engine/Engine.cpp
-  core/text/CsvText.cpp core/text/FormatNumber.cpp core/text/NumberChars.cpp core/text/Utf8Cut.cpp
-  core/rules/FieldRules.cpp core/rules/Validation.cpp
+  core/text/CsvText.cpp core/text/FormatNumber.cpp core/text/NumberChars.cpp core/text/OptionNumber.cpp
+  core/text/Utf8Cut.cpp
+  core/rules/EnergyRules.cpp core/rules/FieldRules.cpp core/rules/Validation.cpp
+  core/environment/EnvironmentFile.cpp core/environment/EnvironmentRules.cpp core/environment/EnvironmentTable.cpp
+  core/environment/Temperature.cpp
   core/screening/Screening.cpp core/screening/ScreenChemical.cpp
   core/uncertainty/Uncertainty.cpp core/uncertainty/UncertaintyCsv.cpp
   core/dynamics/TimeCourse.cpp core/dynamics/DynamicSystem.cpp core/dynamics/Clearance.cpp

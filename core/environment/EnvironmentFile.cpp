@@ -16,6 +16,7 @@
 #include "core/environment/Temperature.h"
 #include "core/store/CsvReader.h"
 #include "core/text/CsvText.h"
+#include "core/text/NumberChars.h"
 
 namespace quarn {
 namespace {
@@ -34,9 +35,14 @@ std::optional<float> ReadValue(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
-    float value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    // Read in double, then rounded once more to single precision: a value
+    // written by EnvironmentCsvText (the shortest text of a float) comes back
+    // as the same float.
+    double exact = 0;
+    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), exact);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    const float value = static_cast<float>(exact);
+    if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
 

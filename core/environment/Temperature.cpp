@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/text/NumberChars.h"
+
 namespace quarn {
 
 namespace {
@@ -126,7 +128,7 @@ std::string TemperatureNote(float usedTempC, float dataTempC) {
     if (usedTempC == dataTempC) return {};
     const auto text = [](float t) {
         char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, t).ptr;
+        const auto end = ToChars(buffer, buffer + sizeof buffer, t).ptr;
         return std::string(buffer, end);
     };
     return "Properties at " + text(usedTempC) + " \u00B0C (data at " + text(dataTempC) + " \u00B0C)";

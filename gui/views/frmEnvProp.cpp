@@ -271,7 +271,7 @@ void frmEnvProp::Impl::LoadGrdTransVel() {
 
 frmEnvProp::frmEnvProp(AppState& state, QWidget* parent) : QDialog(parent), d(new Impl(state)) {
     d->chooseFile = [&state](QWidget* parent, bool save, const QString& proposed) {
-        if (save) return AskCsvFileName(parent, QStringLiteral("Export Environment"), state.ProgramDir, proposed);
+        if (save) return AskCsvFileName(parent, QStringLiteral("Export Environment"), proposed);
         return QFileDialog::getOpenFileName(parent, QStringLiteral("Import Environment"), QString(),
                                             QStringLiteral("CSV (*.csv)"), nullptr, QFileDialog::DontUseNativeDialog);
     };
