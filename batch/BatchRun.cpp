@@ -56,7 +56,25 @@ BatchRun::BatchRun(OutputFormat format, EmissionRates emissions, std::FILE* out,
     BuildValidationMessages(validation_);
 }
 
+void BatchRun::WriteWorkbook(const std::string& path, const std::vector<std::pair<std::string, std::string>>& run) {
+    format_ = OutputFormat::Xlsx;
+    workbookPath_ = path;
+    workbookRun_ = run;
+}
+
 void BatchRun::Begin() {
+    if (format_ == OutputFormat::Xlsx) {
+        // The columns are those of the CSV summary with the same options.
+        workbook_ = std::make_unique<SummaryWorkbook>(
+            workbookPath_,
+            SummaryColumnNames(settings_.screening, settings_.timeCourse, settings_.uncertaintySamples > 0),
+            workbookRun_);
+        if (!workbook_->error().empty()) {
+            workbookError_ = workbook_->error();
+            stop_.store(true, std::memory_order_relaxed);
+        }
+        return;
+    }
     if (format_ != OutputFormat::Csv) return;
     const std::string line =
         SummaryCsvHeader(settings_.screening, settings_.timeCourse, settings_.uncertaintySamples > 0);
@@ -83,6 +101,7 @@ void BatchRun::Write(const char* data, std::size_t size) {
 
 bool BatchRun::Finish() {
     if (progress_) progress_->Clear();
+    if (format_ == OutputFormat::Xlsx) return workbookError_.empty();
     if (writeErrno_ != 0) return false;
     errno = 0;
     // A buffered write fails only when it reaches the file: the flush and the
@@ -91,7 +110,17 @@ bool BatchRun::Finish() {
     return writeErrno_ == 0;
 }
 
-std::string BatchRun::OutputError() const { return writeErrno_ != 0 ? std::strerror(writeErrno_) : std::string(); }
+bool BatchRun::CommitOutput() {
+    if (format_ != OutputFormat::Xlsx) return true;
+    if (workbook_ && workbookError_.empty()) workbookError_ = workbook_->Commit();
+    workbook_.reset();
+    return workbookError_.empty();
+}
+
+std::string BatchRun::OutputError() const {
+    if (!workbookError_.empty()) return workbookError_;
+    return writeErrno_ != 0 ? std::strerror(writeErrno_) : std::string();
+}
 
 void BatchRun::Tell(const std::string& text) {
     if (progress_) progress_->Clear();
@@ -102,21 +131,30 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
     work.ok = false;
     work.message.clear();
     work.resultsText.clear();
+    work.problem.clear();
     const std::string& name = work.row.cells[0];
     if (!work.refusal.empty()) {
         work.message = RowMessage(work.number, name, work.refusal);
+        if (format_ == OutputFormat::Xlsx) work.problem = work.refusal;
         return;
     }
     RowResult result;
     RowProblem problem;
     if (!ComputeRow(work.row, settings_, validation, result, problem, work.number)) {
         work.message = RowMessage(work.number, name, problem.Text());
+        if (format_ == OutputFormat::Xlsx) work.problem = problem.Text();
         return;
     }
     const ScreeningResult* screened = settings_.screening ? &result.screening : nullptr;
     const CharacteristicTimesResult* times = settings_.timeCourse ? &result.timeCourse : nullptr;
     const UncertaintyResult* uncertain = settings_.uncertaintySamples > 0 ? &result.uncertainty : nullptr;
-    if (format_ == OutputFormat::Csv) {
+    if (format_ == OutputFormat::Xlsx) {
+        // The numbers are made ready here, on every core; the workbook takes
+        // them in input order.
+        work.name = result.model.Chemical.ChemName;
+        work.type = result.model.Chemical.ChemType;
+        SummaryRowValues(work.numbers, result.model, screened, times, uncertain);
+    } else if (format_ == OutputFormat::Csv) {
         AppendSummaryCsvLine(out, result.model, screened, times, uncertain);
     } else {
         AppendJsonLine(out, result.model, screened, times, uncertain);
@@ -153,6 +191,13 @@ void BatchRun::Emit(Batch& batch) {
         if (!work.message.empty()) {
             Tell(work.message);
             allOk_ = false;
+        }
+        if (workbook_) {
+            if (work.ok) {
+                workbook_->AddResult(work.name, work.type, work.numbers);
+            } else {
+                workbook_->AddRefused(work.number, work.row.cells[0], work.problem);
+            }
         }
         if (!resultsDir_.empty() && work.ok) {
             // The row's result goes out before its file, as each file is

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,10 +19,11 @@
 #include "core/batch/RowCompute.h"
 #include "core/results/ResultsFile.h"
 #include "core/rules/Validation.h"
+#include "core/workbook/SummaryWorkbook.h"
 
 namespace quarn::batch {
 
-enum class OutputFormat { Jsonl, Csv };
+enum class OutputFormat { Jsonl, Csv, Xlsx };
 
 // One row on its way through the run.
 struct RowWork {
@@ -33,6 +35,12 @@ struct RowWork {
     std::size_t outEnd = 0;   // where this row's result ends in Batch::out
     std::string message;      // the row's error line, if any
     std::string resultsText;  // its results file, with WriteResultsFiles
+    // For a workbook: the computed row's numbers after its name and type, or
+    // the refused row's problem.
+    std::string name;
+    int type = 0;
+    std::vector<double> numbers;
+    std::string problem;
 };
 
 // Rows read together and written together.
@@ -65,6 +73,11 @@ public:
     // cannot have its name is the row's failure; any other failure to write
     // one stops the run.
     void WriteResultsFiles(const std::string& dir, const ResultsFileInfo& info);
+
+    // Writes the summary as a workbook at path instead of to the output
+    // stream (OutputFormat::Xlsx): the Run sheet holds `run`'s items. The
+    // workbook takes its name when Finish succeeds.
+    void WriteWorkbook(const std::string& path, const std::vector<std::pair<std::string, std::string>>& run);
 
     // Also computes each chemical's persistence and travel distance, and
     // writes them after its other results; a chemical for which they cannot
@@ -137,8 +150,12 @@ public:
     // or earlier; OutputError() then says why.
     bool Finish();
 
+    // Gives a workbook its name, once the run is complete; false when it
+    // could not be written (OutputError() says why). Without one, true.
+    bool CommitOutput();
+
     // False from the first write that failed on: the results are incomplete.
-    bool OutputOk() const { return writeErrno_ == 0 && resultsFilesOk_; }
+    bool OutputOk() const { return writeErrno_ == 0 && resultsFilesOk_ && workbookError_.empty(); }
     std::string OutputError() const;
 
 private:
@@ -156,7 +173,11 @@ private:
     int writeErrno_ = 0;  // errno of the first failed write; 0 while every write succeeded
     WriteBehind writeBehind_;
     std::uint64_t unflushed_ = 0;  // bytes written since the output was last flushed to the file
-    std::string resultsDir_;       // empty: no results files
+    std::unique_ptr<SummaryWorkbook> workbook_;  // with OutputFormat::Xlsx
+    std::string workbookPath_;
+    std::vector<std::pair<std::string, std::string>> workbookRun_;
+    std::string workbookError_;  // why the workbook could not be written
+    std::string resultsDir_;     // empty: no results files
     ResultsFileInfo resultsInfo_;
     bool resultsFilesOk_ = true;
     bool allOk_ = true;

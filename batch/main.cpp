@@ -7,7 +7,9 @@
 //   [--screening], also the persistence and travel distance of each chemical;
 //   [--time-course], also how fast each chemical builds up and clears
 //   [--uncertainty N [--seed S] [--cf NAME=F ...]], also the Monte Carlo
-//   uncertainty and sensitivity of each chemical
+//   uncertainty and sensitivity of each chemical;
+//   [--output FILE], the results into FILE instead of standard output (needed
+//   with --format xlsx, a workbook)
 //
 // Exit status: 0 when every chemical was computed, 1 when any row failed its
 // checks or its computation or its results file could not have its name, 2
@@ -36,6 +38,7 @@
 
 #include "batch/BatchRun.h"
 #include "batch/DbSource.h"
+#include "batch/OutputFile.h"
 #include "core/rules/FieldRules.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/store/CsvStreamReader.h"
@@ -267,8 +270,14 @@ int main(int argc, char** argv) {
         ->type_name("AIR,WATER,SOIL,SED");
     app.add_option("--format", format,
                    "output: jsonl, every record of the model as one JSON object per line (default),\n"
-                   "or csv, a one-row summary per chemical (--format csv)")
-        ->check(CLI::IsMember({"jsonl", "csv"}));
+                   "csv, a one-row summary per chemical (--format csv), or xlsx, the same summary as a\n"
+                   "workbook with the refused rows and the run on sheets of their own (with --output)")
+        ->check(CLI::IsMember({"jsonl", "csv", "xlsx"}));
+    std::string output;
+    auto* outputOpt = app.add_option("--output", output,
+                                     "write the results into FILE, replaced only once the run is complete, instead\n"
+                                     "of standard output; needed with --format xlsx (--output results.xlsx)")
+                          ->type_name("FILE");
     bool screening = false;
     app.add_flag("--screening", screening,
                  "also the overall persistence (Pov, days) and travel distance (CTD, km) for emission\n"
@@ -340,6 +349,15 @@ int main(int argc, char** argv) {
         return Usage("say where the chemicals come from: --input FILE.csv, --input - or --db [PATH] (see --help)");
     }
 
+    if (format == "xlsx" && outputOpt->count() == 0) {
+        return Usage("--format xlsx writes a workbook, which needs a file: add --output FILE.xlsx");
+    }
+    if (outputOpt->count() > 0) {
+        if (output.empty()) return Usage("--output needs a file name");
+        const std::string problem = quarn::batch::OutputFolderProblem(output);
+        if (!problem.empty()) return Usage("--output: " + problem);
+    }
+
     std::array<std::string, 4> emissionTexts;
     if (!SplitEmissions(emissions, emissionTexts)) {
         return Usage("--emissions needs four values separated by commas (air, water, soil, sediment in kg/h)");
@@ -369,7 +387,7 @@ int main(int argc, char** argv) {
 
     // With standard output closed, the next file opened would take its place
     // and the results would go astray.
-    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+    if (outputOpt->count() == 0 && ::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
         std::fprintf(stderr, "quarn-batch: standard output is closed; the results cannot be written\n");
         return kUsageError;
     }
@@ -378,8 +396,21 @@ int main(int argc, char** argv) {
     static char outBuffer[1 << 16];
     std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
 
-    BatchRun run(format == "csv" ? quarn::batch::OutputFormat::Csv : quarn::batch::OutputFormat::Jsonl, rates, stdout,
-                 stderr);
+    // A file of CSV or JSON lines is written as standard output would be,
+    // into a temporary file that takes its name once the run is complete.
+    quarn::batch::OutputFile outputFile;
+    if (outputOpt->count() > 0 && format != "xlsx") {
+        const std::string problem = outputFile.Open(output);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "quarn-batch: the results file \"%s\" could not be made: %s\n", output.c_str(),
+                         problem.c_str());
+            return kUsageError;
+        }
+    }
+    const std::string whereTo = outputOpt->count() > 0 ? "\"" + output + "\"" : std::string("standard output");
+    BatchRun run(format == "csv" ? quarn::batch::OutputFormat::Csv : quarn::batch::OutputFormat::Jsonl, rates,
+                 outputFile.stream() != nullptr ? outputFile.stream() : stdout, stderr);
+    if (format == "xlsx") run.WriteWorkbook(output, quarn::batch::RunSheetItems(argc, argv, QUARN_VERSION, emissionTexts));
     if (resultsOpt->count() > 0) run.WriteResultsFiles(resultsDir, resultsInfo);
     if (screening) run.WithScreening();
     if (timeCourse) run.WithTimeCourse();
@@ -391,10 +422,19 @@ int main(int argc, char** argv) {
         const std::string path = db.empty() ? quarn::batch::DefaultDatabasePath(argv[0]) : db;
         status = quarn::batch::RunDatabase(path, chemOpt->count() > 0 ? &chemical : nullptr, run);
     }
-    if (!run.Finish()) {
-        std::fprintf(stderr, "quarn-batch: the results could not be written to standard output: %s\n",
+    // A run that stopped on its input keeps an earlier file of the name.
+    if (!run.Finish() || (status != kUsageError && !run.CommitOutput())) {
+        std::fprintf(stderr, "quarn-batch: the results could not be written to %s: %s\n", whereTo.c_str(),
                      run.OutputError().c_str());
         return kUsageError;
+    }
+    if (outputFile.stream() != nullptr && status != kUsageError) {
+        const std::string problem = outputFile.Commit();
+        if (!problem.empty()) {
+            std::fprintf(stderr, "quarn-batch: the results could not be written to %s: %s\n", whereTo.c_str(),
+                         problem.c_str());
+            return kUsageError;
+        }
     }
     // A results file that could not be written was told when it happened.
     if (!run.ResultsFilesOk()) return kUsageError;
