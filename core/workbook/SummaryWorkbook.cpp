@@ -42,6 +42,7 @@ SummaryWorkbook::SummaryWorkbook(const std::string& path, std::vector<std::strin
     format_set_bold(p.heading);
     lxw_doc_properties properties{};
     properties.title = const_cast<char*>("QUARN batch results");
+    properties.author = const_cast<char*>("quarn-batch");
     properties.comments = const_cast<char*>("Written by quarn-batch");
     workbook_set_properties(p.file.book(), &properties);
 
@@ -62,10 +63,12 @@ SummaryWorkbook::SummaryWorkbook(const std::string& path, std::vector<std::strin
     for (const auto& [name, value] : run) {
         ++row;
         worksheet_write_string(runSheet, row, 0, CellText(name).c_str(), p.heading);
-        // A number (an emission rate) is written as one.
+        // A quantity, named with its unit in parentheses ("Emission Air
+        // (kg/h)"), is written as a number; a version is text.
         double number = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (!value.empty() && ec == std::errc() && end == value.data() + value.size() && std::isfinite(number)) {
+        if (name.ends_with(")") && !value.empty() && ec == std::errc() && end == value.data() + value.size() &&
+            std::isfinite(number)) {
             worksheet_write_number(runSheet, row, 1, number, nullptr);
         } else {
             worksheet_write_string(runSheet, row, 1, CellText(value).c_str(), nullptr);

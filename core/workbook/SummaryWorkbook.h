@@ -21,7 +21,8 @@ public:
     static constexpr std::size_t kSheetRows = 1048575;
 
     // columns: the summary's column names, ChemName and ChemType first.
-    // run: the Run sheet's items (name, value), in order. rowsPerSheet is
+    // run: the Run sheet's items (name, value), in order; the value of an
+    // item named with a unit in parentheses is written as a number. rowsPerSheet is
     // kSheetRows but for tests.
     SummaryWorkbook(const std::string& path, std::vector<std::string> columns,
                     const std::vector<std::pair<std::string, std::string>>& run,
