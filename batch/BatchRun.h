@@ -172,7 +172,7 @@ private:
     Progress* progress_ = nullptr;
     int writeErrno_ = 0;  // errno of the first failed write; 0 while every write succeeded
     WriteBehind writeBehind_;
-    std::uint64_t unflushed_ = 0;  // bytes written since the output was last flushed to the file
+    std::uint64_t unflushed_ = 0;                // bytes written since the output was last flushed to the file
     std::unique_ptr<SummaryWorkbook> workbook_;  // with OutputFormat::Xlsx
     std::string workbookPath_;
     std::vector<std::pair<std::string, std::string>> workbookRun_;

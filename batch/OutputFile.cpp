@@ -20,8 +20,9 @@ void SplitPath(const std::string& path, std::string& dir, std::string& name) {
 
 // An argument as a shell would read it back: quoted unless it is plain.
 std::string ShellWord(const std::string& word) {
-    const bool plain = !word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                               "0123456789-_.,/=:+@%") == std::string::npos;
+    const bool plain = !word.empty() && word.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789-_.,/=:+@%") == std::string::npos;
     if (plain) return word;
     std::string quoted = "'";
     for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -114,7 +115,8 @@ std::vector<std::pair<std::string, std::string>> RunSheetItems(int argc, char** 
     for (int i = 0; i < argc; ++i) line += (i > 0 ? " " : "") + ShellWord(argv[i]);
     items.emplace_back("Command line", line);
     const char* compartments[] = {"Air", "Water", "Soil", "Sediment"};
-    for (int c = 0; c < 4; ++c) items.emplace_back(std::string("Emission ") + compartments[c] + " (kg/h)", emissions[c]);
+    for (int c = 0; c < 4; ++c)
+        items.emplace_back(std::string("Emission ") + compartments[c] + " (kg/h)", emissions[c]);
     return items;
 }
 

@@ -410,7 +410,8 @@ int main(int argc, char** argv) {
     const std::string whereTo = outputOpt->count() > 0 ? "\"" + output + "\"" : std::string("standard output");
     BatchRun run(format == "csv" ? quarn::batch::OutputFormat::Csv : quarn::batch::OutputFormat::Jsonl, rates,
                  outputFile.stream() != nullptr ? outputFile.stream() : stdout, stderr);
-    if (format == "xlsx") run.WriteWorkbook(output, quarn::batch::RunSheetItems(argc, argv, QUARN_VERSION, emissionTexts));
+    if (format == "xlsx")
+        run.WriteWorkbook(output, quarn::batch::RunSheetItems(argc, argv, QUARN_VERSION, emissionTexts));
     if (resultsOpt->count() > 0) run.WriteResultsFiles(resultsDir, resultsInfo);
     if (screening) run.WithScreening();
     if (timeCourse) run.WithTimeCourse();

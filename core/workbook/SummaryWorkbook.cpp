@@ -33,8 +33,7 @@ void Heading(lxw_worksheet* sheet, lxw_format* bold, const std::vector<std::stri
 }  // namespace
 
 SummaryWorkbook::SummaryWorkbook(const std::string& path, std::vector<std::string> columns,
-                                 const std::vector<std::pair<std::string, std::string>>& run,
-                                 std::size_t rowsPerSheet)
+                                 const std::vector<std::pair<std::string, std::string>>& run, std::size_t rowsPerSheet)
     : parts_(std::make_unique<Parts>(path, std::move(columns), rowsPerSheet == 0 ? 1 : rowsPerSheet)) {
     Parts& p = *parts_;
     if (p.file.book() == nullptr) return;

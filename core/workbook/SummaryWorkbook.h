@@ -25,8 +25,7 @@ public:
     // item named with a unit in parentheses is written as a number. rowsPerSheet is
     // kSheetRows but for tests.
     SummaryWorkbook(const std::string& path, std::vector<std::string> columns,
-                    const std::vector<std::pair<std::string, std::string>>& run,
-                    std::size_t rowsPerSheet = kSheetRows);
+                    const std::vector<std::pair<std::string, std::string>>& run, std::size_t rowsPerSheet = kSheetRows);
     ~SummaryWorkbook();
     SummaryWorkbook(const SummaryWorkbook&) = delete;
     SummaryWorkbook& operator=(const SummaryWorkbook&) = delete;

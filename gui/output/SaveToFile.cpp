@@ -7,6 +7,7 @@
 
 #include "core/results/ResultsFile.h"
 #include "core/store/Locations.h"
+#include "core/workbook/ResultsWorkbook.h"
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/BusyCursor.h"
 #include "gui/widgets/FileNames.h"
@@ -16,6 +17,8 @@ namespace quarn {
 namespace {
 
 const QString kTitle = QStringLiteral("Save Simulation Data");
+const QString kCsvFilter = QStringLiteral("QUARN results (*.csv)");
+const QString kWorkbookFilter = QStringLiteral("Excel workbook (*.xlsx)");
 
 // Qt's save dialog takes a name in a folder that does not exist, and the
 // write then fails after the dialog is gone. This one says so while it is
@@ -50,8 +53,14 @@ QString AskResultsFileName(QWidget* parent, const QString& folder, int saveCount
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
+    // The results file stays the default; a workbook is the other choice,
+    // and the name given takes the extension of the type chosen.
+    dialog.setNameFilters({kCsvFilter, kWorkbookFilter});
+    dialog.selectNameFilter(kCsvFilter);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter == kWorkbookFilter ? QStringLiteral("xlsx") : QStringLiteral("csv"));
+    });
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.selectFile(CutFileBaseName(QStringLiteral("Sim") + QString::number(saveCount)));
     if (dialog.exec() != QDialog::Accepted) return {};
@@ -62,7 +71,18 @@ QString AskResultsFileName(QWidget* parent, const QString& folder, int saveCount
 bool SaveFile(QWidget* parent, const AppState& state, const QString& path) {
     std::string failure;
     bool replaced = false;
-    {
+    if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+        // A workbook holds any character, so nothing is replaced.
+        BusyCursor busy;
+        ResultsFileInfo stamp;
+        StampDateTime(stamp);
+        ResultsWorkbookInfo info;
+        info.Date = stamp.DateText;
+        info.Time = stamp.TimeText;
+        info.SimID = state.Session.SimID.toStdString();
+        info.Comments = state.Session.Comments.toStdString();
+        failure = WriteResultsWorkbook(QFile::encodeName(path).toStdString(), state.model, info);
+    } else {
         BusyCursor busy;
         ResultsFileInfo info;
         info.SimID = state.Session.SimID.toStdString();

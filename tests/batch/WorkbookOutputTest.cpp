@@ -5,12 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -85,8 +85,8 @@ protected:
     // `prefix` runs before the tool in the same shell (a ulimit).
     RunResult Run(const std::string& args, const std::string& prefix = "") {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string cmd = prefix + "'" + QUARN_BATCH + "' " + args + " > '" + out.string() + "' 2> '" +
-                                err.string() + "'";
+        const std::string cmd =
+            prefix + "'" + QUARN_BATCH + "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "'";
         RunResult r;
         const int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -200,7 +200,8 @@ TEST_F(BatchWorkbook, OutputFileHoldsWhatStandardOutputWould) {
         const RunResult plain = Run("--input '" + in.string() + "' --format " + format);
         ASSERT_EQ(plain.status, 0) << plain.err;
         const fs::path file = Write("out." + format, "an earlier file\n");
-        const RunResult r = Run("--input '" + in.string() + "' --format " + format + " --output '" + file.string() + "'");
+        const RunResult r =
+            Run("--input '" + in.string() + "' --format " + format + " --output '" + file.string() + "'");
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(ReadAll(file), plain.out) << format;
@@ -216,12 +217,12 @@ TEST_F(BatchWorkbook, UsageErrors) {
         std::string err;
     };
     const std::vector<Case> cases = {
-        {"--format xlsx",
-         "quarn-batch: --format xlsx writes a workbook, which needs a file: add --output FILE.xlsx\n"},
+        {"--format xlsx", "quarn-batch: --format xlsx writes a workbook, which needs a file: add --output FILE.xlsx\n"},
         {"--format xlsx --output '" + (dir / "nowhere" / "r.xlsx").string() + "'",
          "quarn-batch: --output: the folder \"" + (dir / "nowhere").string() +
              "\" cannot be used: No such file or directory\n"},
-        {"--format csv --output '" + dir.string() + "'", "quarn-batch: --output: \"" + dir.string() + "\" is a folder\n"},
+        {"--format csv --output '" + dir.string() + "'",
+         "quarn-batch: --output: \"" + dir.string() + "\" is a folder\n"},
     };
     for (const Case& c : cases) {
         const RunResult r = Run("--input '" + in.string() + "' " + c.args);
@@ -240,8 +241,9 @@ TEST_F(BatchWorkbook, FailedWriteKeepsTheEarlierFile) {
     const fs::path book = Write("run.xlsx", "an earlier workbook\n");
     for (const std::string format : {"xlsx", "csv"}) {
         const fs::path target = format == "xlsx" ? book : Write("run.csv", "an earlier file\n");
-        const RunResult r = Run("--input '" + in.string() + "' --format " + format + " --output '" + target.string() + "'",
-                                "trap '' XFSZ; ulimit -f 16; ");
+        const RunResult r =
+            Run("--input '" + in.string() + "' --format " + format + " --output '" + target.string() + "'",
+                "trap '' XFSZ; ulimit -f 16; ");
         EXPECT_EQ(r.status, 2) << format;
         EXPECT_EQ(r.err.rfind("quarn-batch: the results could not be written to \"" + target.string() + "\": ", 0), 0u)
             << r.err;

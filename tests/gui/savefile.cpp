@@ -41,6 +41,7 @@ struct DialogSeen {
     bool shown = false;
     QString objectName, title, folder, name, suffix;
     QStringList filters;
+    QString selectedFilter;
     bool confirmsOverwrite = false;
     bool saves = false;
 };
@@ -59,6 +60,7 @@ void AnswerSaveDialog(DialogSeen& seen, const QString& answer) {
         seen.name = nameBox ? nameBox->text() : QString();
         seen.suffix = dialog->defaultSuffix();
         seen.filters = dialog->nameFilters();
+        seen.selectedFilter = dialog->selectedNameFilter();
         seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         seen.saves = dialog->acceptMode() == QFileDialog::AcceptSave;
         if (answer.isEmpty() || !nameBox) {
@@ -139,7 +141,9 @@ void SaveFileTest::dialogNameCountsSavesAndCancelWritesNothing() {
     QCOMPARE(seen.folder, QDir(s.state.ProgramDir).absolutePath());
     QCOMPARE(seen.name, QStringLiteral("Sim1"));
     QCOMPARE(seen.suffix, QStringLiteral("csv"));
-    QCOMPARE(seen.filters, QStringList{QStringLiteral("CSV (*.csv)")});
+    QCOMPARE(seen.filters,
+             (QStringList{QStringLiteral("QUARN results (*.csv)"), QStringLiteral("Excel workbook (*.xlsx)")}));
+    QCOMPARE(seen.selectedFilter, QStringLiteral("QUARN results (*.csv)"));
     QVERIFY(seen.confirmsOverwrite);
     QVERIFY(seen.saves);
 
