@@ -7,8 +7,10 @@
 
 namespace quarn {
 
-WorkbookFormats::WorkbookFormats(lxw_workbook* book) : book_(book), bold_(workbook_add_format(book)) {
+WorkbookFormats::WorkbookFormats(lxw_workbook* book)
+    : book_(book), bold_(workbook_add_format(book)), dash_(workbook_add_format(book)) {
     format_set_bold(bold_);
+    format_set_align(dash_, LXW_ALIGN_RIGHT);
 }
 
 lxw_format* WorkbookFormats::NumberFormat(double v) {
@@ -52,6 +54,7 @@ void SheetWriter::Put(lxw_col_t col, const Cell& cell, lxw_format* format) {
             break;
         case Cell::Text: {
             const std::string text = CellText(cell.text);
+            if (format == nullptr && text == "-") format = formats_.dash();
             worksheet_write_string(sheet_, row_, col, text.c_str(), format);
             // Characters, not bytes: a unit's ³ is one.
             width =

@@ -36,6 +36,8 @@ class WorkbookFormats {
 public:
     explicit WorkbookFormats(lxw_workbook* book);
     lxw_format* bold() const { return bold_; }
+    // A dash standing for "no value" among numbers, aligned as they are.
+    lxw_format* dash() const { return dash_; }
     // The number format of the window's display of v: 0.00E+00 where it
     // shows the exponent form, else fixed with its number of decimals.
     lxw_format* NumberFormat(double v);
@@ -44,6 +46,7 @@ public:
 private:
     lxw_workbook* book_;
     lxw_format* bold_;
+    lxw_format* dash_;
     std::map<std::string, lxw_format*> numbers_;
 };
 
