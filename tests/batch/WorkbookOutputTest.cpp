@@ -193,6 +193,27 @@ TEST_F(BatchWorkbook, HoldsTheCsvSummaryOfTheSameRun) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"in.csv", "run.xlsx", "stderr.txt", "stdout.txt"}));
 }
 
+// LibreOffice opens the workbook without a repair and reads the same table
+// (its first sheet, "Results", converted to CSV).
+TEST_F(BatchWorkbook, LibreOfficeOpensIt) {
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path in = Write("in.csv", kHeader + kType1 + kType2 + kType3);
+    const RunResult r =
+        Run("--input '" + in.string() + "' --format xlsx --screening --output '" + (dir / "run.xlsx").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string convert = "soffice -env:UserInstallation=file://" + (dir / "profile").string() +
+                                " --headless --convert-to csv --outdir '" + (dir / "converted").string() + "' '" +
+                                (dir / "run.xlsx").string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(convert.c_str()), 0);
+    const auto cells = CsvCells(ReadAll(dir / "converted" / "run.csv"));
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells[0][0], "ChemName");
+    EXPECT_EQ(cells[0].back(), "ExportAir_percent");
+    EXPECT_EQ(cells[1][0], "Test, one");
+    EXPECT_EQ(cells[3][0], "Gas");
+    EXPECT_EQ(cells[3][1], "3");
+}
+
 // --output takes the other formats too: the same bytes as standard output.
 TEST_F(BatchWorkbook, OutputFileHoldsWhatStandardOutputWould) {
     const fs::path in = Write("in.csv", kHeader + kType1 + kType3);
