@@ -45,7 +45,7 @@ deb=$work/out/quarn_${version}_amd64.deb
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6 libqt6printsupport6 \
-         libqt6sql6 libqt6sql6-sqlite fonts-liberation python3 python3-numpy python3-pandas; do
+         libqt6sql6 libqt6sql6-sqlite libxlsxwriter4 fonts-liberation python3 python3-numpy python3-pandas; do
   grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p"
 done
 if grep -q -- '-dev' <<<"$depends"; then fail "Depends names a development package"; fi
