@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
         "  quarn-batch --db --chemical Benzene\n"
         "  quarn-batch --db --format csv --screening > screening.csv\n"
         "  quarn-batch --input chemicals.csv --format csv --time-course > times.csv\n"
+        "  quarn-batch --db --format xlsx --output results.xlsx\n"
         "\n"
         "Exit status: 0 when every chemical was computed, 1 when a row failed its checks, its\n"
         "computation or the name of its results file (told on standard error as row N (\"NAME\"): ...),\n"

@@ -58,7 +58,7 @@ void SummarySheet(SheetWriter& s, const Model& m, const ResultsWorkbookInfo& inf
     s.Row({"Simulation ID", info.SimID});
     s.Row({"Comments", info.Comments});
     s.Row({"Chemical name", m.Chemical.ChemName});
-    s.Row({"Chemical type", Cell(static_cast<double>(m.Chemical.ChemType))});
+    s.Row({"Chemical type", Cell::Fixed(static_cast<float>(m.Chemical.ChemType), "0")});
     s.Row({"Environment", m.Environment.EnvName});
     for (int c = 0; c < 4; ++c) {
         s.Row({std::string("Emission to ") + kCompartments[c], m.Emissions.RateL3KgH[c], "kg/h"});
