@@ -78,8 +78,26 @@ void BatchRun::PrepareSettings() {
     for (std::size_t i = 0; i < environments_.size(); ++i) runSettings_[i].environment = environments_[i];
 }
 
+void BatchRun::WriteWorkbook(const std::string& path, const std::vector<std::pair<std::string, std::string>>& run) {
+    format_ = OutputFormat::Xlsx;
+    workbookPath_ = path;
+    workbookRun_ = run;
+}
+
 void BatchRun::Begin() {
     PrepareSettings();
+    if (format_ == OutputFormat::Xlsx) {
+        // The columns are those of the CSV summary with the same options.
+        workbook_ = std::make_unique<SummaryWorkbook>(
+            workbookPath_,
+            SummaryColumnNames(settings_.screening, settings_.timeCourse, settings_.uncertaintySamples > 0),
+            workbookRun_);
+        if (!workbook_->error().empty()) {
+            workbookError_ = workbook_->error();
+            stop_.store(true, std::memory_order_relaxed);
+        }
+        return;
+    }
     if (format_ != OutputFormat::Csv) return;
     std::string line = bom_ ? "\xEF\xBB\xBF" : "";
     if (rowNumbers_) line += "Row,";
@@ -156,6 +174,7 @@ void BatchRun::Write(const char* data, std::size_t size) {
 
 bool BatchRun::Finish() {
     if (progress_) progress_->Clear();
+    if (format_ == OutputFormat::Xlsx) return workbookError_.empty();
     if (writeErrno_ != 0) return false;
     errno = 0;
     // A buffered write fails only when it reaches the file: the flush and the
@@ -164,7 +183,17 @@ bool BatchRun::Finish() {
     return writeErrno_ == 0;
 }
 
-std::string BatchRun::OutputError() const { return writeErrno_ != 0 ? std::strerror(writeErrno_) : std::string(); }
+bool BatchRun::CommitOutput() {
+    if (format_ != OutputFormat::Xlsx) return true;
+    if (workbook_ && workbookError_.empty()) workbookError_ = workbook_->Commit();
+    workbook_.reset();
+    return workbookError_.empty();
+}
+
+std::string BatchRun::OutputError() const {
+    if (!workbookError_.empty()) return workbookError_;
+    return writeErrno_ != 0 ? std::strerror(writeErrno_) : std::string();
+}
 
 void BatchRun::Tell(const std::string& text) {
     if (progress_) progress_->Clear();
@@ -175,11 +204,13 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
     work.ok = false;
     work.message.clear();
     work.resultsFiles.clear();
+    work.problem.clear();
     const std::string& name = work.row.cells[0];
     if (Stopped()) return;
     if (!work.refusal.empty()) {
         work.message = RowMessage(work.number, name, work.refusal);
         if (keepRefused_) AppendRefused(out, work, work.refusal);
+        if (format_ == OutputFormat::Xlsx) work.problem = work.refusal;
         return;
     }
     const bool named = !environments_.empty();
@@ -191,13 +222,20 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
         if (!ComputeRow(work.row, settings, validation, result, problem, work.number)) {
             work.message += RowMessage(work.number, name, in + problem.Text());
             if (keepRefused_) AppendRefused(out, work, in + problem.Text());
+            if (format_ == OutputFormat::Xlsx) work.problem = problem.Text();
             continue;
         }
         const ScreeningResult* screened = settings.screening ? &result.screening : nullptr;
         const CharacteristicTimesResult* times = settings.timeCourse ? &result.timeCourse : nullptr;
         const UncertaintyResult* uncertain = settings.uncertaintySamples > 0 ? &result.uncertainty : nullptr;
         const std::size_t start = out.size();
-        if (format_ == OutputFormat::Csv) {
+        if (format_ == OutputFormat::Xlsx) {
+            // The numbers are made ready here, on every core; the workbook
+            // takes them in input order (a workbook run has one environment).
+            work.name = result.model.Chemical.ChemName;
+            work.type = result.model.Chemical.ChemType;
+            SummaryRowValues(work.numbers, result.model, screened, times, uncertain);
+        } else if (format_ == OutputFormat::Csv) {
             AppendIds(out, work);
             AppendSummaryCsvLine(out, result.model, screened, times, uncertain, named);
             if (keepRefused_) out.insert(out.size() - 1, ",");  // an empty Error cell before the line end
@@ -249,6 +287,13 @@ void BatchRun::Emit(Batch& batch) {
         if (!work.message.empty()) {
             Tell(work.message);
             allOk_ = false;
+        }
+        if (workbook_) {
+            if (work.ok) {
+                workbook_->AddResult(work.name, work.type, work.numbers);
+            } else {
+                workbook_->AddRefused(work.number, work.row.cells[0], work.problem);
+            }
         }
         if (!resultsDir_.empty() && work.ok) {
             // The row's result goes out before its file, as each file is

@@ -19,10 +19,11 @@
 #include "core/batch/RowCompute.h"
 #include "core/results/ResultsFile.h"
 #include "core/rules/Validation.h"
+#include "core/workbook/SummaryWorkbook.h"
 
 namespace quarn::batch {
 
-enum class OutputFormat { Jsonl, Csv };
+enum class OutputFormat { Jsonl, Csv, Xlsx };
 
 // One row on its way through the run.
 struct RowWork {
@@ -38,6 +39,12 @@ struct RowWork {
     // (empty when the run names none) and the file's text, one per
     // environment the row was computed in.
     std::vector<std::pair<std::string, std::string>> resultsFiles;
+    // For a workbook: the computed row's numbers after its name and type, or
+    // the refused row's problem.
+    std::string name;
+    int type = 0;
+    std::vector<double> numbers;
+    std::string problem;
 };
 
 // Rows read together and written together.
@@ -71,6 +78,11 @@ public:
     // one stops the run.
     void WriteResultsFiles(const std::string& dir, const ResultsFileInfo& info);
     bool WritesResultsFiles() const { return !resultsDir_.empty(); }
+
+    // Writes the summary as a workbook at path instead of to the output
+    // stream (OutputFormat::Xlsx): the Run sheet holds `run`'s items. The
+    // workbook takes its name when Finish succeeds.
+    void WriteWorkbook(const std::string& path, const std::vector<std::pair<std::string, std::string>>& run);
 
     // Also computes each chemical's persistence and travel distance, and
     // writes them after its other results; a chemical for which they cannot
@@ -182,8 +194,12 @@ public:
     // or earlier; OutputError() then says why.
     bool Finish();
 
+    // Gives a workbook its name, once the run is complete; false when it
+    // could not be written (OutputError() says why). Without one, true.
+    bool CommitOutput();
+
     // False from the first write that failed on: the results are incomplete.
-    bool OutputOk() const { return writeErrno_ == 0 && resultsFilesOk_; }
+    bool OutputOk() const { return writeErrno_ == 0 && resultsFilesOk_ && workbookError_.empty(); }
     std::string OutputError() const;
 
 private:
@@ -205,8 +221,12 @@ private:
     Progress* progress_ = nullptr;
     int writeErrno_ = 0;  // errno of the first failed write; 0 while every write succeeded
     WriteBehind writeBehind_;
-    std::uint64_t unflushed_ = 0;  // bytes written since the output was last flushed to the file
-    std::string resultsDir_;       // empty: no results files
+    std::uint64_t unflushed_ = 0;                // bytes written since the output was last flushed to the file
+    std::unique_ptr<SummaryWorkbook> workbook_;  // with OutputFormat::Xlsx
+    std::string workbookPath_;
+    std::vector<std::pair<std::string, std::string>> workbookRun_;
+    std::string workbookError_;  // why the workbook could not be written
+    std::string resultsDir_;     // empty: no results files
     ResultsFileInfo resultsInfo_;
     bool resultsFilesOk_ = true;
     bool allOk_ = true;

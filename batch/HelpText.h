@@ -48,8 +48,15 @@ What is computed:
                       emissions (--cf "HL_h Air=10" --cf "Emission Water=2")
 
 Output:
-  --format jsonl|csv  jsonl: every record of the model as one JSON object per
-                      line (default); csv: a one-row summary per chemical
+  --format jsonl|csv|xlsx
+                      jsonl: every record of the model as one JSON object per
+                      line (default); csv: a one-row summary per chemical;
+                      xlsx: the same summary as a workbook, with the refused
+                      rows and the run on sheets of their own (needs --output;
+                      not yet with --environment, --id-column, --row-numbers
+                      or --bom)
+  --output FILE       write the results into FILE, which is replaced only once
+                      the run is complete, instead of standard output
   --id-column NAME    repeatable: copy this input column, as text, to the front
                       of every output row (--id-column CAS --id-column ID)
   --row-numbers       put the data row number first, in a column "Row"

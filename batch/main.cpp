@@ -33,6 +33,7 @@
 #include "batch/DbSource.h"
 #include "batch/HelpText.h"
 #include "batch/Environments.h"
+#include "batch/OutputFile.h"
 #include "core/rules/FieldRules.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/store/CsvStreamReader.h"
@@ -355,12 +356,14 @@ int main(int argc, char** argv) {
     auto* dbOpt = app.add_option("--db", db)->expected(0, 1)->type_name("PATH");
     auto* chemOpt = app.add_option("--chemical", chemical)->type_name("NAME");
     app.add_option("--emissions", emissions)->type_name("AIR,WATER,SOIL,SEDIMENT");
-    app.add_option("--format", format)->type_name("jsonl|csv");
+    app.add_option("--format", format)->type_name("jsonl|csv|xlsx");
     app.add_flag("--screening", screening);
     app.add_flag("--time-course", timeCourse);
     auto* uncertaintyOpt = app.add_option("--uncertainty", samplesText)->type_name("N");
     auto* seedOpt = app.add_option("--seed", seedText)->type_name("S");
     auto* cfOpt = app.add_option("--cf", cfTexts)->type_name("NAME=F");
+    std::string output;
+    auto* outputOpt = app.add_option("--output", output)->type_name("FILE");
     auto* idOpt = app.add_option("--id-column", idColumns)->type_name("NAME");
     app.add_flag("--row-numbers", rowNumbers);
     app.add_flag("--bom", bom);
@@ -419,7 +422,23 @@ int main(int argc, char** argv) {
     if (inputOpt->count() == 0 && dbOpt->count() == 0) {
         return Usage("say where the chemicals come from: --input FILE.csv, --input - or --db [PATH] (see --help)");
     }
-    if (format != "jsonl" && format != "csv") return Usage("--format is jsonl or csv, not \"" + format + "\"");
+    if (format != "jsonl" && format != "csv" && format != "xlsx") {
+        return Usage("--format is jsonl, csv or xlsx, not \"" + format + "\"");
+    }
+
+    if (format == "xlsx" && outputOpt->count() == 0) {
+        return Usage("--format xlsx writes a workbook, which needs a file: add --output FILE.xlsx");
+    }
+    if (format == "xlsx" && (environmentOpt->count() + environmentFileOpt->count() > 0 || idOpt->count() > 0 ||
+                             rowNumbers || bom)) {
+        return Usage("--format xlsx takes none of --environment, --environment-file, --id-column, --row-numbers "
+                     "and --bom yet: use --format csv with them");
+    }
+    if (outputOpt->count() > 0) {
+        if (output.empty()) return Usage("--output needs a file name");
+        const std::string problem = quarn::batch::OutputFolderProblem(output);
+        if (!problem.empty()) return Usage("--output: " + problem);
+    }
 
     std::array<std::string, 4> emissionTexts;
     if (!SplitEmissions(emissions, emissionTexts)) {
@@ -475,7 +494,7 @@ int main(int argc, char** argv) {
 
     // With standard output closed, the next file opened would take its place
     // and the results would go astray.
-    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+    if (outputOpt->count() == 0 && ::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
         std::fprintf(stderr, "quarn-batch: standard output is closed; the results cannot be written\n");
         return kUsageError;
     }
@@ -484,8 +503,22 @@ int main(int argc, char** argv) {
     static char outBuffer[1 << 16];
     std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
 
-    BatchRun run(format == "csv" ? quarn::batch::OutputFormat::Csv : quarn::batch::OutputFormat::Jsonl, rates, stdout,
-                 stderr);
+    // A file of CSV or JSON lines is written as standard output would be,
+    // into a temporary file that takes its name once the run is complete.
+    quarn::batch::OutputFile outputFile;
+    if (outputOpt->count() > 0 && format != "xlsx") {
+        const std::string problem = outputFile.Open(output);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "quarn-batch: the results file \"%s\" could not be made: %s\n", output.c_str(),
+                         problem.c_str());
+            return kUsageError;
+        }
+    }
+    const std::string whereTo = outputOpt->count() > 0 ? "\"" + output + "\"" : std::string("standard output");
+    BatchRun run(format == "csv" ? quarn::batch::OutputFormat::Csv : quarn::batch::OutputFormat::Jsonl, rates,
+                 outputFile.stream() != nullptr ? outputFile.stream() : stdout, stderr);
+    if (format == "xlsx")
+        run.WriteWorkbook(output, quarn::batch::RunSheetItems(argc, argv, QUARN_VERSION, emissionTexts));
     if (environmentOpt->count() + environmentFileOpt->count() > 0) {
         // In the order of the command line, names and files alike.
         std::vector<quarn::batch::EnvironmentSource> sources;
@@ -515,10 +548,19 @@ int main(int argc, char** argv) {
     } else {
         status = quarn::batch::RunDatabase(databasePath(), chemOpt->count() > 0 ? &chemical : nullptr, run);
     }
-    if (!run.Finish()) {
-        std::fprintf(stderr, "quarn-batch: the results could not be written to standard output: %s\n",
+    // A run that stopped on its input keeps an earlier file of the name.
+    if (!run.Finish() || (status != kUsageError && !run.CommitOutput())) {
+        std::fprintf(stderr, "quarn-batch: the results could not be written to %s: %s\n", whereTo.c_str(),
                      run.OutputError().c_str());
         return kUsageError;
+    }
+    if (outputFile.stream() != nullptr && status != kUsageError) {
+        const std::string problem = outputFile.Commit();
+        if (!problem.empty()) {
+            std::fprintf(stderr, "quarn-batch: the results could not be written to %s: %s\n", whereTo.c_str(),
+                         problem.c_str());
+            return kUsageError;
+        }
     }
     if (run.Stopped()) {
         const int signal = gStopSignal.load();

@@ -7,7 +7,8 @@ Generates ROWS chemicals (default 1,000,000) of all three types with
 make-batch-input.py, then runs quarn-batch on them with --format csv,
 --format csv --screening, --format csv --time-course and --format jsonl from the file, --format csv in a
 non-standard environment (the shipped EU regional preset, from its file) right after the Standard's, and with
---format csv from a database holding the same chemicals, each time with the results written to a file. Prints the
+--format csv from a database holding the same chemicals, each time with the results written to a file; then
+--format csv and --format xlsx with --output, the tool writing the file itself. Prints the
 time, the chemicals per second and the peak resident memory of each run.
 Nothing here is a test: no figure is checked."""
 import os
@@ -69,6 +70,22 @@ def measure(label, args, out_path, rows):
           f"peak {usage.ru_maxrss / 1024:6.1f} MB  output {size / 1e6:8.1f} MB{note}", flush=True)
 
 
+def measure_output(label, args, out_path, rows):
+    """A run that writes its results file itself (--output)."""
+    start = time.monotonic()
+    proc = subprocess.Popen(args + ["--output", out_path], stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    seconds = time.monotonic() - start
+    code = os.waitstatus_to_exitcode(status)
+    size = os.path.getsize(out_path) if os.path.exists(out_path) else 0
+    if os.path.exists(out_path):
+        os.remove(out_path)
+    note = "" if code == 0 else f"  (exit status {code})"
+    print(f"{label:28} {seconds:7.2f} s  {rows / seconds:10,.0f} chemicals/s  "
+          f"peak {usage.ru_maxrss / 1024:6.1f} MB  output {size / 1e6:8.1f} MB{note}", flush=True)
+    return seconds
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     rows = int(sys.argv[2]) if len(sys.argv) > 2 else 1_000_000
@@ -94,6 +111,13 @@ def main():
             [batch, "--input", csv_path, "--format", "csv", "--time-course"], out, rows)
     measure("--input FILE --format jsonl", [batch, "--input", csv_path, "--format", "jsonl"], out, rows)
     measure("--db FILE --format csv", [batch, "--db", db_path, "--format", "csv"], out, rows)
+    # The workbook against the CSV file it holds the same numbers as, both
+    # written by the tool into a file of its own.
+    csv_seconds = measure_output("--format csv --output F.csv", [batch, "--input", csv_path, "--format", "csv"],
+                                 out + ".csv", rows)
+    xlsx_seconds = measure_output("--format xlsx --output F.xlsx", [batch, "--input", csv_path, "--format", "xlsx"],
+                                  out + ".xlsx", rows)
+    print(f"{'workbook against CSV':28} {csv_seconds / xlsx_seconds:7.2f} times as fast", flush=True)
 
 
 if __name__ == "__main__":

@@ -347,7 +347,9 @@ public:
         for (std::size_t c = 0; c < kColumns; ++c) {
             if (where_[c] >= 0) continue;
             settings_.absent[c] = true;
-            if (c < 4 || c >= 20) missing += (missing.empty() ? "\"" : ", \"") + std::string(kChemicalColumns[c]) + "\"";
+            // Name, type, molar mass, temperature and the half-lives are
+            // always needed; the phase-change energies never are.
+            if (c < 4 || (c >= 20 && c < kRequiredChemicalColumns)) missing += (missing.empty() ? "\"" : ", \"") + std::string(kChemicalColumns[c]) + "\"";
         }
         if (!missing.empty()) {
             problem_ = "the header row lacks the column(s) " + missing;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/batch/RowCompute.h"
 
@@ -19,6 +20,19 @@ extern const std::array<std::string_view, kSummaryNumbers> kSummaryNumberColumns
 
 // The summary's numbers of a computed model, in column order.
 std::array<float, kSummaryNumbers> SummaryNumbers(const Model& m);
+
+// Every column of a run's summary, in order: ChemName, ChemType, the number
+// columns and those of the options asked for (as SummaryCsvHeader below).
+std::vector<std::string> SummaryColumnNames(bool screening, bool timeCourse = false, bool uncertainty = false,
+                                            bool environment = false);
+
+// The numbers of a row after ChemName and ChemType, in column order, as the
+// CSV line shows them: each the value of the shortest text that reads back as
+// the stored single- or double-precision number, NaN where the cell is empty.
+// A spreadsheet of them holds the same numbers as the CSV file.
+void SummaryRowValues(std::vector<double>& values, const Model& m, const ScreeningResult* screening,
+                      const CharacteristicTimesResult* timeCourse = nullptr,
+                      const UncertaintyResult* uncertainty = nullptr);
 
 // The CSV header line (with its line end): ChemName, ChemType, the number
 // columns, with `screening` the screening fields, with `timeCourse` the

@@ -24,7 +24,7 @@ void PrintAreasandDepths(Lines& l, const Model& m) {
     l.Size(12);
     l.Line("ENVIRONMENTAL PARAMETERS");
     l.Size(10);
-    if (m.Environment.EnvName == kStandardEnvironmentName) {
+    if (m.Environment.EnvName.empty() || m.Environment.EnvName == kStandardEnvironmentName) {
         l.Line("Note: All environmental properties are set and can not be changed.");
         l.Line("      They are listed for completeness only.");
     } else {

@@ -115,7 +115,7 @@ void WriteHeaderAndChemical(FileText& f, const Model& m, const ResultsFileInfo& 
     f.Line();
     // A chosen environment is named; the standard one never was, and a file
     // computed in it keeps its bytes.
-    if (m.Environment.EnvName != kStandardEnvironmentName) {
+    if (!m.Environment.EnvName.empty() && m.Environment.EnvName != kStandardEnvironmentName) {
         f.Line("ENVIRONMENT NAME:,", Cell{"   ", m.Environment.EnvName});
         f.Line();
     }

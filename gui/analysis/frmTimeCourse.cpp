@@ -25,6 +25,7 @@
 #include "core/rules/FieldRules.h"
 #include "core/text/FormatNumber.h"
 #include "gui/analysis/AnalysisFrame.h"
+#include "gui/analysis/AnalysisWorkbooks.h"
 #include "gui/graphics/PictureMenu.h"
 #include "gui/help/HelpViewer.h"
 #include "gui/views/GridCopy.h"
@@ -416,7 +417,9 @@ bool frmTimeCourse::SaveData(const QString& path) {
     std::string failure;
     {
         BusyCursor busy;
-        failure = WriteFileAtomically(QFile::encodeName(path).toStdString(), TimeCourseCsvText(series_));
+        failure = IsWorkbookPath(path)
+                      ? WriteTimeCourseWorkbook(path, series_, state_.model.Chemical.ChemName)
+                      : WriteFileAtomically(QFile::encodeName(path).toStdString(), TimeCourseCsvText(series_));
     }
     if (failure.empty()) return true;
     const int answer =
@@ -431,7 +434,7 @@ bool frmTimeCourse::SaveData(const QString& path) {
 
 void frmTimeCourse::cmdSaveData_Click() {
     const QString path = AskCsvFileName(
-        this, kSaveTitle, QString::fromStdString(state_.model.Chemical.ChemName) + QStringLiteral(" - ") + kTitle);
+        this, kSaveTitle, QString::fromStdString(state_.model.Chemical.ChemName) + QStringLiteral(" - ") + kTitle, true);
     if (!path.isEmpty()) SaveData(path);
 }
 

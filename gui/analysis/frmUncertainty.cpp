@@ -25,6 +25,7 @@
 #include "core/text/FormatNumber.h"
 #include "core/uncertainty/UncertaintyCsv.h"
 #include "gui/analysis/AnalysisFrame.h"
+#include "gui/analysis/AnalysisWorkbooks.h"
 #include "gui/analysis/UncertaintyRun.h"
 #include "gui/graphics/PictureMenu.h"
 #include "gui/help/HelpViewer.h"
@@ -562,7 +563,7 @@ void frmUncertainty::cmdSave_Click() {
     if (!result_.ok) return;
     band_->setGrey();
     const QString path = AskCsvFileName(this, QStringLiteral("Save Uncertainty Results"),
-                                        QString::fromStdString(resultChemical_) + QStringLiteral(" - Uncertainty"));
+                                        QString::fromStdString(resultChemical_) + QStringLiteral(" - Uncertainty"), true);
     band_->restore();
     if (!path.isEmpty()) SaveResults(path);
 }
@@ -571,8 +572,9 @@ bool frmUncertainty::SaveResults(const QString& path) {
     std::string failure;
     {
         BusyCursor busy;
-        failure = WriteFileAtomically(QFile::encodeName(path).toStdString(),
-                                      UncertaintyCsvText(result_, resultChemical_, resultSeed_));
+        failure = IsWorkbookPath(path) ? WriteUncertaintyWorkbook(path, result_, resultChemical_, resultSeed_)
+                                       : WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                                                             UncertaintyCsvText(result_, resultChemical_, resultSeed_));
     }
     if (failure.empty()) return true;
     Tell(QStringLiteral("The results could not be saved to\r\n") + path + QStringLiteral("\r\n\r\n") +

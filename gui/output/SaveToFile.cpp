@@ -7,6 +7,7 @@
 
 #include "core/results/ResultsFile.h"
 #include "core/store/Locations.h"
+#include "core/workbook/ResultsWorkbook.h"
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/BusyCursor.h"
 #include "gui/widgets/FileNames.h"
@@ -17,6 +18,8 @@ namespace quarn {
 namespace {
 
 const QString kTitle = QStringLiteral("Save Simulation Data");
+const QString kCsvFilter = QStringLiteral("QUARN results (*.csv)");
+const QString kWorkbookFilter = QStringLiteral("Excel workbook (*.xlsx)");
 
 }  // namespace
 
@@ -25,8 +28,10 @@ QString AskResultsFileName(QWidget* parent, const QString& /*folder*/, int saveC
     // folder the program runs from.
     SaveRequest request;
     request.title = kTitle;
-    request.filters = {QStringLiteral("CSV (*.csv)")};
-    request.suffixes = {QStringLiteral("csv")};
+    // The results file stays the default; a workbook is the other choice,
+    // and a name typed without an extension takes that of the type chosen.
+    request.filters = {kCsvFilter, kWorkbookFilter};
+    request.suffixes = {QStringLiteral("csv"), QStringLiteral("xlsx")};
     request.baseName = QStringLiteral("Sim") + QString::number(saveCount);
     request.proposeSuffix = false;
     return AskSaveFileName(parent, request);
@@ -35,7 +40,18 @@ QString AskResultsFileName(QWidget* parent, const QString& /*folder*/, int saveC
 bool SaveFile(QWidget* parent, const AppState& state, const QString& path) {
     std::string failure;
     bool replaced = false;
-    {
+    if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+        // A workbook holds any character, so nothing is replaced.
+        BusyCursor busy;
+        ResultsFileInfo stamp;
+        StampDateTime(stamp);
+        ResultsWorkbookInfo info;
+        info.Date = stamp.DateText;
+        info.Time = stamp.TimeText;
+        info.SimID = state.Session.SimID.toStdString();
+        info.Comments = state.Session.Comments.toStdString();
+        failure = WriteResultsWorkbook(QFile::encodeName(path).toStdString(), state.model, info);
+    } else {
         BusyCursor busy;
         ResultsFileInfo info;
         info.SimID = state.Session.SimID.toStdString();

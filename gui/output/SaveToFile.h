@@ -12,7 +12,8 @@ namespace quarn {
 struct AppState;
 
 // Asks where to save: a save dialog titled "Save Simulation Data" with the
-// one filter "CSV (*.csv)", the default extension csv, the given folder and
+// filters "QUARN results (*.csv)" (chosen at first) and "Excel workbook
+// (*.xlsx)", the default extension that of the filter chosen, the given folder and
 // the name "Sim" + saveCount; replacing an existing file is confirmed first,
 // and a name in a folder that does not exist is refused with the dialog still
 // open.
@@ -22,9 +23,9 @@ struct AppState;
 QString AskResultsFileName(QWidget* parent, const QString& folder, int saveCount);
 
 // Writes the results file of the last Compute to path, as a whole or not at
-// all. A failure is told to the user in a message box and gives false; so
-// is, once, a text whose characters the file's code page cannot hold (the
-// file is then written with '?' in their place, and the result is true).
+// all; a path ending in .xlsx gets the workbook of the same results instead. A failure is told to the user in a message
+// box and gives false; so is, once, a text whose characters the file's code page cannot hold (the file is then written
+// with '?' in their place, and the result is true).
 bool SaveFile(QWidget* parent, const AppState& state, const QString& path);
 
 }  // namespace quarn

@@ -179,7 +179,7 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
     for (const char* group : {kGroupAreasDepths, kGroupProperties, kGroupTransport}) {
         auto* page = new QWidget;
         auto* grid = new QGridLayout(page);
-        grid->setVerticalSpacing(1);
+        grid->setVerticalSpacing(0);
         grid->setHorizontalSpacing(6);
         int row = 0;
         for (const EnvironmentParameter& p : EnvironmentParameters()) {
@@ -235,7 +235,7 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
     auto* derivedFrame = new QGroupBox(QStringLiteral("Derived values"), this);
     derivedFrame->setObjectName(QStringLiteral("frameDerived"));
     auto* derivedLayout = new QVBoxLayout(derivedFrame);
-    derivedLayout->setContentsMargins(6, 2, 6, 6);
+    derivedLayout->setContentsMargins(6, 0, 6, 4);
     d->grdDerived = new QTableWidget(4, 4, derivedFrame);
     d->grdDerived->setObjectName(QStringLiteral("grdDerived"));
     d->grdDerived->setAccessibleName(QStringLiteral("Derived values"));

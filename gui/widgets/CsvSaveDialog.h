@@ -11,7 +11,8 @@ namespace quarn {
 
 // Opens in the user's documents folder, proposing baseName (cut to a length
 // every file system takes) with ".csv". Returns the chosen path, or an empty
-// text when the user cancelled.
-QString AskCsvFileName(QWidget* parent, const QString& title, const QString& baseName);
+// text when the user cancelled. With offerWorkbook the dialog also offers
+// "Excel workbook (*.xlsx)"; the path chosen then ends in .xlsx.
+QString AskCsvFileName(QWidget* parent, const QString& title, const QString& baseName, bool offerWorkbook = false);
 
 }  // namespace quarn

@@ -1114,7 +1114,7 @@ std::vector<std::string> HelpOptions(const std::string& help) {
 TEST_F(BatchTool, ManualPageAgreesWithHelp) {
     const RunResult help = Run("--help");
     const std::vector<std::string> fromHelp = HelpOptions(help.out);
-    ASSERT_EQ(fromHelp.size(), 21u) << help.out;
+    ASSERT_EQ(fromHelp.size(), 22u) << help.out;
     const std::string page = ReadAll(QUARN_BATCH_MANPAGE);
     std::vector<std::string> fromPage;
     const auto lines = Lines(page);

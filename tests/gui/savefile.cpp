@@ -43,6 +43,7 @@ struct DialogSeen {
     bool shown = false;
     QString objectName, title, folder, name, suffix;
     QStringList filters;
+    QString selectedFilter;
     bool confirmsOverwrite = false;
     bool saves = false;
 };
@@ -61,6 +62,7 @@ void AnswerSaveDialog(DialogSeen& seen, const QString& answer) {
         seen.name = nameBox ? nameBox->text() : QString();
         seen.suffix = dialog->defaultSuffix();
         seen.filters = dialog->nameFilters();
+        seen.selectedFilter = dialog->selectedNameFilter();
         seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         seen.saves = dialog->acceptMode() == QFileDialog::AcceptSave;
         if (answer.isEmpty() || !nameBox) {
@@ -145,7 +147,9 @@ void SaveFileTest::dialogNameCountsSavesAndCancelWritesNothing() {
     QVERIFY(seen.folder != QDir(s.state.ProgramDir).absolutePath());
     QCOMPARE(seen.name, QStringLiteral("Sim1"));
     QCOMPARE(seen.suffix, QStringLiteral("csv"));
-    QCOMPARE(seen.filters, QStringList{QStringLiteral("CSV (*.csv)")});
+    QCOMPARE(seen.filters,
+             (QStringList{QStringLiteral("QUARN results (*.csv)"), QStringLiteral("Excel workbook (*.xlsx)")}));
+    QCOMPARE(seen.selectedFilter, QStringLiteral("QUARN results (*.csv)"));
     QVERIFY(seen.confirmsOverwrite);
     QVERIFY(seen.saves);
 

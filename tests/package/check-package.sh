@@ -56,7 +56,7 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "quarn Depends: $depends"
 for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6 libqt6printsupport6 \
-         libqt6sql6 libqt6sql6-sqlite fonts-liberation; do
+         libqt6sql6 libqt6sql6-sqlite libxlsxwriter4 fonts-liberation; do
   has "$p" "$depends" || fail "Depends of quarn lacks $p"
 done
 for p in python3 python3-numpy python3-pandas python3-dask python3-distributed; do

@@ -1,0 +1,140 @@
+#include "core/workbook/SummaryWorkbook.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/workbook/WorkbookFile.h"
+
+namespace quarn {
+
+struct SummaryWorkbook::Parts {
+    WorkbookFile file;
+    std::vector<std::string> columns;
+    std::size_t rowsPerSheet;
+    lxw_format* heading = nullptr;
+    std::vector<lxw_worksheet*> results;  // "Results", "Results 2", ...
+    lxw_row_t resultRow = 0;              // the last row written on the last of them
+    lxw_worksheet* refused = nullptr;
+    lxw_row_t refusedRow = 0;
+
+    Parts(const std::string& path, std::vector<std::string> names, std::size_t rows)
+        : file(path, true), columns(std::move(names)), rowsPerSheet(rows) {}
+};
+
+namespace {
+
+void Heading(lxw_worksheet* sheet, lxw_format* bold, const std::vector<std::string>& names) {
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), CellText(names[c]).c_str(), bold);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+}
+
+}  // namespace
+
+SummaryWorkbook::SummaryWorkbook(const std::string& path, std::vector<std::string> columns,
+                                 const std::vector<std::pair<std::string, std::string>>& run, std::size_t rowsPerSheet)
+    : parts_(std::make_unique<Parts>(path, std::move(columns), rowsPerSheet == 0 ? 1 : rowsPerSheet)) {
+    Parts& p = *parts_;
+    if (p.file.book() == nullptr) return;
+    p.heading = workbook_add_format(p.file.book());
+    format_set_bold(p.heading);
+    lxw_doc_properties properties{};
+    properties.title = const_cast<char*>("QUARN batch results");
+    properties.author = const_cast<char*>("quarn-batch");
+    properties.comments = const_cast<char*>("Written by quarn-batch");
+    workbook_set_properties(p.file.book(), &properties);
+
+    NextResultsSheet();
+    // In constant memory a sheet is written row after row, so the refused
+    // rows and the run each have a sheet of their own from the start.
+    p.refused = p.file.AddSheet("Refused");
+    lxw_worksheet* runSheet = p.file.AddSheet("Run");
+    if (p.refused == nullptr || runSheet == nullptr) return;
+    worksheet_set_column(p.refused, 0, 0, 8, nullptr);
+    worksheet_set_column(p.refused, 1, 1, 30, nullptr);
+    worksheet_set_column(p.refused, 2, 2, 80, nullptr);
+    Heading(p.refused, p.heading, {"Row", "ChemName", "Message"});
+    worksheet_set_column(runSheet, 0, 0, 16, nullptr);
+    worksheet_set_column(runSheet, 1, 1, 60, nullptr);
+    Heading(runSheet, p.heading, {"Item", "Value"});
+    lxw_row_t row = 0;
+    for (const auto& [name, value] : run) {
+        ++row;
+        worksheet_write_string(runSheet, row, 0, CellText(name).c_str(), p.heading);
+        // A quantity, named with its unit in parentheses ("Emission Air
+        // (kg/h)"), is written as a number; a version is text.
+        double number = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (name.ends_with(")") && !value.empty() && ec == std::errc() && end == value.data() + value.size() &&
+            std::isfinite(number)) {
+            worksheet_write_number(runSheet, row, 1, number, nullptr);
+        } else {
+            worksheet_write_string(runSheet, row, 1, CellText(value).c_str(), nullptr);
+        }
+    }
+}
+
+SummaryWorkbook::~SummaryWorkbook() = default;
+
+const std::string& SummaryWorkbook::error() const { return parts_->file.error(); }
+
+void SummaryWorkbook::NextResultsSheet() {
+    Parts& p = *parts_;
+    const std::size_t n = p.results.size() + 1;
+    lxw_worksheet* sheet = p.file.AddSheet(n == 1 ? std::string("Results") : "Results " + std::to_string(n));
+    if (sheet == nullptr) return;
+    p.results.push_back(sheet);
+    p.resultRow = 0;
+    worksheet_set_column(sheet, 0, 0, 30, nullptr);
+    worksheet_set_column(sheet, 1, 1, 10, nullptr);
+    if (p.columns.size() > 2) {
+        worksheet_set_column(sheet, 2, static_cast<lxw_col_t>(p.columns.size() - 1), 16, nullptr);
+    }
+    Heading(sheet, p.heading, p.columns);
+}
+
+void SummaryWorkbook::AddResult(const std::string& name, int type, const std::vector<double>& numbers) {
+    Parts& p = *parts_;
+    if (p.file.book() == nullptr || p.results.empty()) return;
+    if (p.resultRow >= p.rowsPerSheet) {
+        NextResultsSheet();
+        if (p.file.book() == nullptr) return;
+    }
+    lxw_worksheet* sheet = p.results.back();
+    const lxw_row_t row = ++p.resultRow;
+    worksheet_write_string(sheet, row, 0, CellText(name).c_str(), nullptr);
+    worksheet_write_number(sheet, row, 1, type, nullptr);
+    lxw_col_t col = 2;
+    for (double v : numbers) {
+        if (std::isfinite(v)) worksheet_write_number(sheet, row, col, v, nullptr);
+        ++col;
+    }
+}
+
+void SummaryWorkbook::AddRefused(long rowNumber, const std::string& name, const std::string& message) {
+    Parts& p = *parts_;
+    if (p.file.book() == nullptr || p.refused == nullptr) return;
+    const lxw_row_t row = ++p.refusedRow;
+    if (row >= LXW_ROW_MAX) return;  // a million refusals tell their story; the rest are on standard error
+    worksheet_write_number(p.refused, row, 0, static_cast<double>(rowNumber), nullptr);
+    worksheet_write_string(p.refused, row, 1, CellText(name).c_str(), nullptr);
+    worksheet_write_string(p.refused, row, 2, CellText(message).c_str(), nullptr);
+}
+
+std::string SummaryWorkbook::Commit() {
+    Parts& p = *parts_;
+    if (p.file.book() != nullptr) {
+        const lxw_col_t last = static_cast<lxw_col_t>(p.columns.empty() ? 0 : p.columns.size() - 1);
+        for (std::size_t i = 0; i < p.results.size(); ++i) {
+            const lxw_row_t rows = i + 1 < p.results.size() ? static_cast<lxw_row_t>(p.rowsPerSheet) : p.resultRow;
+            worksheet_autofilter(p.results[i], 0, 0, rows, last);
+        }
+        if (p.refused != nullptr) {
+            worksheet_autofilter(p.refused, 0, 0, p.refusedRow < LXW_ROW_MAX ? p.refusedRow : LXW_ROW_MAX - 1, 2);
+        }
+    }
+    return p.file.Commit();
+}
+
+}  // namespace quarn

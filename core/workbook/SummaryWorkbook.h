@@ -1,0 +1,53 @@
+// The workbook of a batch run: its summary rows as numbers on "Results"
+// (continued on "Results 2", ... past a sheet's row limit), the rows it
+// refused on "Refused", and what the run was on "Run". Rows are written as
+// they come, in constant memory, whatever the number of chemicals.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quarn {
+
+class WorkbookFile;
+
+class SummaryWorkbook {
+public:
+    // Data rows a sheet holds under its heading row: the format's limit of
+    // 1,048,576 rows less the heading.
+    static constexpr std::size_t kSheetRows = 1048575;
+
+    // columns: the summary's column names, ChemName and ChemType first.
+    // run: the Run sheet's items (name, value), in order; the value of an
+    // item named with a unit in parentheses is written as a number. rowsPerSheet is
+    // kSheetRows but for tests.
+    SummaryWorkbook(const std::string& path, std::vector<std::string> columns,
+                    const std::vector<std::pair<std::string, std::string>>& run, std::size_t rowsPerSheet = kSheetRows);
+    ~SummaryWorkbook();
+    SummaryWorkbook(const SummaryWorkbook&) = delete;
+    SummaryWorkbook& operator=(const SummaryWorkbook&) = delete;
+
+    // Empty while the workbook can be written, else why not.
+    const std::string& error() const;
+
+    // A computed chemical: its name, its type and the numbers of the other
+    // columns in order (NaN for an empty cell).
+    void AddResult(const std::string& name, int type, const std::vector<double>& numbers);
+    // A refused row: its number in the input, its name and why.
+    void AddRefused(long rowNumber, const std::string& name, const std::string& message);
+
+    // Writes the workbook and gives it its name; an empty text, or why not
+    // (and any earlier file of that name stays).
+    std::string Commit();
+
+private:
+    struct Parts;
+    void NextResultsSheet();
+
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace quarn
