@@ -197,7 +197,9 @@ def screening(chemicals, errors="raise", environment=None):
     """Overall persistence (Pov, days) and characteristic travel distance (CTD, km) of every chemical.
 
     As the Persistence & Transport window and ``quarn-batch --screening``:
-    the chemical is emitted at 1000 kg/h into air, water or soil alone. The
+    the chemical is emitted at 1000 kg/h into air, water or soil alone (a
+    row's own emission columns do not change it, but a row whose columns
+    break the emission rules is refused, as there). The
     columns are ChemName, ChemType and the screening's: Pov_Air_d,
     Pov_Water_d, Pov_Soil_d, Pov_d, CTD_Air_km, CTD_Water_km, CTD_km,
     ExportAir_percent, then ``error``. ``errors`` as for compute.

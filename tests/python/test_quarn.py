@@ -208,8 +208,8 @@ class OwnEmissions(unittest.TestCase):
             record = quarn.compute_record(row, emissions={"air": 1000, "water": 500, "soil": 7, "sediment": 1})
             self.assertEqual(record["Emissions"]["RateL3KgH"], rates)
         # Without a cell of its own (or without the columns) a row takes the argument.
-        self.assertEqual(quarn.compute_record(Fixture.example.iloc[1], emissions=(3, 0, 0, 0))["Emissions"]["RateL3KgH"],
-                         [3, 0, 0, 0])
+        record = quarn.compute_record(Fixture.example.iloc[1], emissions=(3, 0, 0, 0))
+        self.assertEqual(record["Emissions"]["RateL3KgH"], [3, 0, 0, 0])
 
     def test_bad_cells_are_their_rows_errors(self):
         chemicals = self.inventory()
