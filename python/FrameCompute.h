@@ -24,6 +24,10 @@ struct FrameInput {
     // `rows` doubles long; null for a column the frame lacks. A not-a-number
     // is an empty cell.
     std::array<const double*, kChemicalColumns.size()> numbers{};
+    // The row's own emissions (kg/h), indexed like batch::kEmissionColumns,
+    // each `rows` doubles long; null for a column the frame lacks. A
+    // not-a-number is an empty cell: the run's emission.
+    std::array<const double*, batch::kEmissionColumns.size()> emissions{};
 };
 
 struct FrameSensitivity;

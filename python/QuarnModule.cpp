@@ -104,7 +104,10 @@ struct BoundInput {
     std::vector<Doubles> keep;  // holds the arrays the pointers point into
 };
 
-BoundInput BindInput(const py::sequence& names, const py::list& numbers) {
+// `own` is None, when the frame has no emission columns, or one entry per
+// column of batch::kEmissionColumns: None for a column the frame lacks, else
+// its numbers.
+BoundInput BindInput(const py::sequence& names, const py::list& numbers, const py::object& own) {
     if (py::len(numbers) != kChemicalColumns.size())
         throw py::value_error(std::to_string(kChemicalColumns.size()) + " columns expected");
     BoundInput b;
@@ -118,6 +121,21 @@ BoundInput BindInput(const py::sequence& names, const py::list& numbers) {
             throw py::value_error("column " + std::string(kChemicalColumns[c]) + ": one number per row expected");
         }
         b.input.numbers[c] = array.data();
+        b.keep.push_back(std::move(array));
+    }
+    if (own.is_none()) return b;
+    const auto columns = own.cast<py::list>();
+    if (py::len(columns) != batch::kEmissionColumns.size())
+        throw py::value_error(std::to_string(batch::kEmissionColumns.size()) + " emission columns expected");
+    for (std::size_t e = 0; e < batch::kEmissionColumns.size(); ++e) {
+        py::handle column = columns[e];
+        if (column.is_none()) continue;
+        Doubles array = Doubles::ensure(column);
+        if (!array || array.ndim() != 1 || static_cast<std::size_t>(array.shape(0)) != b.input.rows) {
+            throw py::value_error("column " + std::string(batch::kEmissionColumns[e]) +
+                                  ": one number per row expected");
+        }
+        b.input.emissions[e] = array.data();
         b.keep.push_back(std::move(array));
     }
     return b;
@@ -142,8 +160,8 @@ batch::RowSettings Settings(const std::array<std::string, 4>& emissions, bool sc
 py::tuple Compute(const py::sequence& names, const py::list& numbers, const std::array<std::string, 4>& emissions,
                   bool screening, bool stopAtFirst, long samples, std::uint64_t seed,
                   const std::vector<std::pair<std::string, double>>& cf, long firstRow, bool timeCourse,
-                  bool sensitivity, const py::object& environment) {
-    BoundInput bound = BindInput(names, numbers);
+                  bool sensitivity, const py::object& environment, const py::object& ownEmissions) {
+    BoundInput bound = BindInput(names, numbers, ownEmissions);
     batch::RowSettings settings = Settings(emissions, screening, bound.input);
     settings.environment = EnvironmentOf(environment);
     settings.uncertaintySamples = samples;
@@ -217,8 +235,8 @@ py::tuple Compute(const py::sequence& names, const py::list& numbers, const std:
 
 // (json text or None, field, what) for the first row.
 py::tuple Record(const py::sequence& names, const py::list& numbers, const std::array<std::string, 4>& emissions,
-                 bool screening, bool timeCourse) {
-    BoundInput bound = BindInput(names, numbers);
+                 bool screening, bool timeCourse, const py::object& ownEmissions) {
+    BoundInput bound = BindInput(names, numbers, ownEmissions);
     batch::RowSettings settings = Settings(emissions, screening, bound.input);
     settings.timeCourse = timeCourse;
     if (bound.input.rows != 1) throw py::value_error("one row expected");
@@ -236,8 +254,8 @@ py::tuple Record(const py::sequence& names, const py::list& numbers, const std::
 // (times (h), amounts (points x 5: air, water, soil, sediment, total; kg),
 // the index of the stop) of the first row, or (None, field, what).
 py::tuple Series(const py::sequence& names, const py::list& numbers, const std::array<std::string, 4>& emissions,
-                 double tStopH, double tEndH, int points) {
-    BoundInput bound = BindInput(names, numbers);
+                 double tStopH, double tEndH, int points, const py::object& ownEmissions) {
+    BoundInput bound = BindInput(names, numbers, ownEmissions);
     const batch::RowSettings settings = Settings(emissions, false, bound.input);
     if (bound.input.rows != 1) throw py::value_error("one row expected");
     const TimeCourseScenario scenario{tStopH, tEndH};
@@ -287,6 +305,8 @@ PYBIND11_MODULE(_quarn, m) {
     m.doc() = "QUARN's computations over columns of chemicals";
     std::vector<std::string> columns(kChemicalColumns.begin(), kChemicalColumns.end());
     m.attr("CHEMICAL_COLUMNS") = columns;
+    m.attr("EMISSION_COLUMNS") =
+        std::vector<std::string>(batch::kEmissionColumns.begin(), batch::kEmissionColumns.end());
     std::vector<std::string> summary(batch::kSummaryNumberColumns.begin(), batch::kSummaryNumberColumns.end());
     m.attr("SUMMARY_COLUMNS") = summary;
     std::vector<std::string> screening;
@@ -295,7 +315,8 @@ PYBIND11_MODULE(_quarn, m) {
     m.def("compute", &python::Compute, py::arg("names"), py::arg("numbers"), py::arg("emissions"), py::arg("screening"),
           py::arg("stop_at_first"), py::arg("samples") = 0, py::arg("seed") = 1,
           py::arg("cf") = std::vector<std::pair<std::string, double>>{}, py::arg("first_row") = 1,
-          py::arg("time_course") = false, py::arg("sensitivity") = false, py::arg("environment") = py::none());
+          py::arg("time_course") = false, py::arg("sensitivity") = false, py::arg("environment") = py::none(),
+          py::arg("own_emissions") = py::none());
     m.def("uncertain_outputs", &UncertainOutputNames, py::arg("screening"));
     m.attr("UNCERTAINTY_STATISTICS") =
         std::vector<std::string>(python::kUncertaintyStatisticNames.begin(), python::kUncertaintyStatisticNames.end());
@@ -314,9 +335,9 @@ PYBIND11_MODULE(_quarn, m) {
     m.def("named_factor_problem", &NamedFactorProblem, py::arg("name"), py::arg("factor"), py::arg("factor_text"));
     m.attr("MAX_UNCERTAINTY_SAMPLES") = kMaxUncertaintySamples;
     m.def("record", &python::Record, py::arg("names"), py::arg("numbers"), py::arg("emissions"), py::arg("screening"),
-          py::arg("time_course") = false);
+          py::arg("time_course") = false, py::arg("own_emissions") = py::none());
     m.def("series", &python::Series, py::arg("names"), py::arg("numbers"), py::arg("emissions"), py::arg("t_stop"),
-          py::arg("t_end"), py::arg("points"));
+          py::arg("t_end"), py::arg("points"), py::arg("own_emissions") = py::none());
     m.attr("MIN_SERIES_POINTS") = kTimeCourseMinPoints;
     std::vector<std::string> parts;
     for (int p = 0; p < kTimeCourseParts; ++p) parts.push_back(std::string(TimeCoursePartName(p)) + "_kg");

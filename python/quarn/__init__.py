@@ -20,6 +20,13 @@ possible with errors="coerce"), so that tables of both modes concatenate.
 
 A missing value (NaN, None, pd.NA, pd.NaT) is an empty cell in every column.
 
+A table may carry each chemical's own Level III emissions (kg/h) in the
+columns Emission_Air_kg_h, Emission_Water_kg_h, Emission_Soil_kg_h and
+Emission_Sediment_kg_h (letter case ignored), as quarn-batch reads them: a
+row computes with its own, an empty cell taking the ``emissions`` argument's
+value, and the emissions screen's rules apply to them (none negative, the
+total above zero), a row that breaks them being refused like any other.
+
 Ctrl-C (or an interrupt of a Jupyter kernel) stops a computation within
 about a second and raises KeyboardInterrupt.
 
@@ -141,9 +148,9 @@ def _first_row(first_row, rows):
 def _run(chemicals, emissions, errors, screening, **more):
     _frame.check_errors(errors)
     texts = _frame.emission_texts(emissions)
-    names, numbers, shown, bad = _frame.bind(chemicals, errors)
+    names, numbers, own, shown, bad = _frame.bind(chemicals, errors)
     try:
-        result = _quarn.compute(names, numbers, texts, screening, errors == "raise", **more)
+        result = _quarn.compute(names, numbers, texts, screening, errors == "raise", own_emissions=own, **more)
     except ValueError as e:  # the emissions, refused by their rules
         raise InputError(f"emissions: {e}") from None
     return (shown, bad, *result)
@@ -170,7 +177,8 @@ def compute(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise", environment=
     (kg) and the residence times (h), as float64 numbers (widened exactly
     from the model's single precision), and ``error``. ``emissions`` are
     the Level III emissions into air, water, soil and sediment in kg/h: four
-    numbers, or a dict with the keys air, water, soil and sediment. With
+    numbers, or a dict with the keys air, water, soil and sediment; a row
+    with its own emission columns uses those (see the module's help). With
     ``errors="raise"`` a row that the input rules refuse, whose computation
     faults, or that holds something other than a number where a number
     belongs raises InputError, naming the row, the column and the message;
@@ -189,7 +197,9 @@ def screening(chemicals, errors="raise", environment=None):
     """Overall persistence (Pov, days) and characteristic travel distance (CTD, km) of every chemical.
 
     As the Persistence & Transport window and ``quarn-batch --screening``:
-    the chemical is emitted at 1000 kg/h into air, water or soil alone. The
+    the chemical is emitted at 1000 kg/h into air, water or soil alone (a
+    row's own emission columns do not change it, but a row whose columns
+    break the emission rules is refused, as there). The
     columns are ChemName, ChemType and the screening's: Pov_Air_d,
     Pov_Water_d, Pov_Soil_d, Pov_d, CTD_Air_km, CTD_Water_km, CTD_km,
     ExportAir_percent, then ``error``. ``errors`` as for compute.
@@ -364,8 +374,8 @@ def _one_row(chemical_row):
         raise TypeError(f"a row of chemicals (Series or dict) expected, not {type(chemical_row).__name__}")
     frame = _pd.DataFrame([row], index=[label], columns=list(row.keys()))
     frame = frame.astype(object)
-    names, numbers, shown, _ = _frame.bind(frame)
-    return label, names, numbers, shown
+    names, numbers, own, shown, _ = _frame.bind(frame)
+    return label, names, numbers, own, shown
 
 
 def compute_record(chemical_row, emissions=DEFAULT_EMISSIONS, screening=False, time_course=False):
@@ -379,9 +389,10 @@ def compute_record(chemical_row, emissions=DEFAULT_EMISSIONS, screening=False, t
     InputError.
     """
     texts = _frame.emission_texts(emissions)
-    label, names, numbers, shown = _one_row(chemical_row)
+    label, names, numbers, own, shown = _one_row(chemical_row)
     try:
-        text, field, what = _quarn.record(names, numbers, texts, bool(screening), bool(time_course))
+        text, field, what = _quarn.record(names, numbers, texts, bool(screening), bool(time_course),
+                                          own_emissions=own)
     except ValueError as e:
         raise InputError(f"emissions: {e}") from None
     if text is None:
@@ -416,9 +427,9 @@ def time_course_series(chemical_row, t_stop=8760.0, t_end=17520.0, points=400, e
     if not _quarn.MIN_SERIES_POINTS <= points <= 1_000_000:
         raise InputError(f"points: from {_quarn.MIN_SERIES_POINTS} to 1,000,000 points, not {points!r}")
     texts = _frame.emission_texts(emissions)
-    label, names, numbers, shown = _one_row(chemical_row)
+    label, names, numbers, own, shown = _one_row(chemical_row)
     try:
-        times, amounts, stop = _quarn.series(names, numbers, texts, t_stop, t_end, int(points))
+        times, amounts, stop = _quarn.series(names, numbers, texts, t_stop, t_end, int(points), own_emissions=own)
     except ValueError as e:
         raise InputError(f"emissions: {e}") from None
     if times is None:

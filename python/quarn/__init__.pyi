@@ -14,7 +14,9 @@ UNCERTAINTY_STATISTICS: list[str]
 DEFAULT_EMISSIONS: tuple[float, float, float, float]
 
 # Four numbers (air, water, soil, sediment; kg/h), or a dict with exactly
-# those four keys.
+# those four keys. A row with its own columns Emission_Air_kg_h,
+# Emission_Water_kg_h, Emission_Soil_kg_h or Emission_Sediment_kg_h uses
+# those, an empty cell taking this value.
 Emissions = Sequence[float | str] | Mapping[str, float | str]
 Errors = Literal["raise", "coerce"]
 # An environment: None or "QUARN Standard", a stored environment's name, a

@@ -11,6 +11,8 @@ from . import _quarn
 CHEMICAL_COLUMNS = list(_quarn.CHEMICAL_COLUMNS)
 SUMMARY_COLUMNS = list(_quarn.SUMMARY_COLUMNS)
 SCREENING_COLUMNS = list(_quarn.SCREENING_COLUMNS)
+# The optional columns of a row's own Level III emissions (kg/h).
+EMISSION_COLUMNS = list(_quarn.EMISSION_COLUMNS)
 DEFAULT_EMISSIONS = (1000, 1000, 1000, 0)
 
 # Every chemical needs its name, type, molar mass, temperature and the four
@@ -94,9 +96,9 @@ def emission_texts(emissions):
 
 
 def _columns_of(frame):
-    """Where each table column is in the frame, matched without regard to letter case."""
+    """Where each table column (and emission column) is in the frame, matched without regard to letter case."""
     where = {}
-    lower = {c.lower(): c for c in CHEMICAL_COLUMNS}
+    lower = {c.lower(): c for c in (*CHEMICAL_COLUMNS, *EMISSION_COLUMNS)}
     for label in frame.columns:
         if not isinstance(label, str):
             continue
@@ -198,8 +200,9 @@ def require_columns(frame):
 
 
 def bind(frame, errors="raise"):
-    """(names for the extension, every table column for the extension, the names as the frame
-    holds them, the bad cells: position -> (column, what))."""
+    """(names for the extension, every table column for the extension, the row's own emission
+    columns for the extension (None when the frame has none), the names as the frame holds
+    them, the bad cells: position -> (column, what))."""
     if not isinstance(frame, pd.DataFrame):
         raise TypeError(f"a pandas DataFrame of chemicals expected, not {type(frame).__name__}")
     # An empty table has no row that needs a column.
@@ -214,7 +217,13 @@ def bind(frame, errors="raise"):
     for i, column in enumerate(CHEMICAL_COLUMNS[1:], start=1):
         if column in where:
             numbers[i] = _numbers(frame[where[column]], column, bad)
-    return names, numbers, shown, bad.found
+    emissions = None
+    if any(column in where for column in EMISSION_COLUMNS):
+        # The extension checks them with the emissions screen's rules, each
+        # empty cell taking the run's emission.
+        emissions = [_numbers(frame[where[column]], column, bad) if column in where else None
+                     for column in EMISSION_COLUMNS]
+    return names, numbers, emissions, shown, bad.found
 
 
 def row_error(label, name, field, what):

@@ -2,6 +2,7 @@
 from typing import Any
 
 CHEMICAL_COLUMNS: list[str]
+EMISSION_COLUMNS: list[str]
 SUMMARY_COLUMNS: list[str]
 SCREENING_COLUMNS: list[str]
 TIME_COURSE_COLUMNS: list[str]
@@ -24,14 +25,27 @@ def compute(
     first_row: int = ...,
     time_course: bool = ...,
     sensitivity: bool = ...,
+    environment: Any = ...,
+    own_emissions: list[Any] | None = ...,
 ) -> tuple[Any, ...]: ...
 def uncertain_outputs(screening: bool) -> list[str]: ...
 def named_factor_problem(name: str, factor: float, factor_text: str) -> str: ...
 def record(
-    names: Any, numbers: list[Any], emissions: list[str], screening: bool, time_course: bool = ...
+    names: Any,
+    numbers: list[Any],
+    emissions: list[str],
+    screening: bool,
+    time_course: bool = ...,
+    own_emissions: list[Any] | None = ...,
 ) -> tuple[Any, str, str]: ...
 def series(
-    names: Any, numbers: list[Any], emissions: list[str], t_stop: float, t_end: float, points: int
+    names: Any,
+    numbers: list[Any],
+    emissions: list[str],
+    t_stop: float,
+    t_end: float,
+    points: int,
+    own_emissions: list[Any] | None = ...,
 ) -> tuple[Any, Any, Any]: ...
 def read_database(path: str) -> tuple[Any, Any]: ...
 def default_database(executable_folder: str) -> tuple[str, str]: ...

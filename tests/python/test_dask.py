@@ -47,6 +47,10 @@ class OnACluster(unittest.TestCase):
         cls.client = Client(cls.cluster)
         cls.chemicals = generated_chemicals(200_000, seed=25)
         cls.chemicals.loc[cls.chemicals.index[1000], "MolMass"] = -1  # one refused row
+        # Some rows with their own emission into water, the others with the argument's.
+        water = np.random.default_rng(26).uniform(0, 5000, len(cls.chemicals))
+        water[::3] = np.nan
+        cls.chemicals["Emission_Water_kg_h"] = water
         cls.whole = quarn.compute(cls.chemicals, emissions=(100, 2000, 0, 5), errors="coerce")
         cls.partitioned = dd.from_pandas(cls.chemicals, npartitions=8)
 

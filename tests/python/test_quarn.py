@@ -172,6 +172,72 @@ class TimeCourse(unittest.TestCase):
                 self.assertEqual(got[column], float(want[column]), column)
 
 
+class OwnEmissions(unittest.TestCase):
+    """A row's own emission columns, read as quarn-batch reads them from the same CSV."""
+
+    @staticmethod
+    def inventory():
+        # Headers in any letter case; an empty cell takes the run's emission.
+        chemicals = Fixture.example.copy()
+        chemicals["emission_air_kg_h"] = [5.0, np.nan, 0.0]
+        chemicals["Emission_Water_kg_h"] = pd.array([pd.NA, 40, 0], dtype="Int64")
+        chemicals["EMISSION_SOIL_KG_H"] = [None, None, 2.5]
+        return chemicals
+
+    def test_as_batch_tool(self):
+        chemicals = self.inventory()
+        rows, err = batch_csv(["--input", "-", "--emissions", "1000,500,0,0", "--time-course", "--uncertainty", "200",
+                               "--seed", "4", "--cf", "Emission Air=2"], frame_csv(chemicals))
+        self.assertEqual(err, [])
+        SameAsBatchTool.assert_summary_equal(self, quarn.compute(chemicals, emissions=(1000, 500, 0, 0)),
+                                             [{k: r[k] for k in list(r)[: 2 + 33]} for r in rows])
+        times = quarn.time_course(chemicals, emissions=(1000, 500, 0, 0))
+        uncertain = quarn.uncertainty(chemicals, 200, 4, cf={"Emission Air": 2}, emissions=(1000, 500, 0, 0))
+        for result, columns in ((times, quarn.TIME_COURSE_COLUMNS),
+                                (uncertain, [c for c in uncertain.columns if c.startswith("L3_")])):
+            self.assertTrue(columns)
+            for (_, got), want in zip(result.iterrows(), rows):
+                for column in columns:
+                    self.assertEqual(got[column], float(want[column]), column)
+
+    def test_empty_cells_take_the_emissions_argument(self):
+        chemicals = self.inventory()
+        # air, water, soil, sediment: the row's own where it has them, else the argument's.
+        want = [[5, 500, 7, 1], [1000, 40, 7, 1], [0, 0, 2.5, 1]]
+        for (_, row), rates in zip(chemicals.iterrows(), want):
+            record = quarn.compute_record(row, emissions={"air": 1000, "water": 500, "soil": 7, "sediment": 1})
+            self.assertEqual(record["Emissions"]["RateL3KgH"], rates)
+        # Without a cell of its own (or without the columns) a row takes the argument.
+        record = quarn.compute_record(Fixture.example.iloc[1], emissions=(3, 0, 0, 0))
+        self.assertEqual(record["Emissions"]["RateL3KgH"], [3, 0, 0, 0])
+
+    def test_bad_cells_are_their_rows_errors(self):
+        chemicals = self.inventory()
+        chemicals["Emission_Water_kg_h"] = [np.nan, -2.0, np.nan]
+        _, err = batch_csv(["--input", "-", "--emissions", "0,7,0,0"], frame_csv(chemicals))
+        messages = [line.split(": ", 1)[1] for line in err]
+        self.assertEqual(len(messages), 1)
+        self.assertTrue(messages[0].startswith("Emission_Water_kg_h: -2 is negative"), messages)
+        for function in (quarn.compute, quarn.time_course, lambda c, **k: quarn.uncertainty(c, 50, 1, **k)):
+            result = function(chemicals, emissions=(0, 7, 0, 0), errors="coerce")
+            self.assertEqual(result["error"].tolist(), [None, messages[0], None])
+            self.assertTrue(result.loc[[1]].drop(columns=["ChemName", "error"]).isna().all().all())
+            self.assertFalse(result.loc[[0, 2]].drop(columns=["error"]).isna().any().any())
+        # The screening emits on its own, yet refuses the row as quarn-batch --screening does.
+        self.assertEqual(quarn.screening(chemicals, errors="coerce")["error"].tolist(), [None, messages[0], None])
+        with self.assertRaises(quarn.InputError) as raised:
+            quarn.compute(chemicals, emissions=(0, 7, 0, 0))
+        self.assertEqual((raised.exception.row, raised.exception.column), (1, "Emission_Water_kg_h"))
+        with self.assertRaises(quarn.InputError):
+            quarn.compute_record(chemicals.iloc[1], emissions=(0, 7, 0, 0))
+        # Text where a number belongs; a row whose emissions add up to nothing.
+        chemicals["emission_air_kg_h"] = pd.Series(["much", np.nan, 0.0], dtype=object)
+        chemicals.loc[2, ["Emission_Water_kg_h", "EMISSION_SOIL_KG_H"]] = 0.0
+        result = quarn.compute(chemicals, emissions=(0, 7, 0, 0), errors="coerce")
+        self.assertTrue(result.loc[0, "error"].startswith("Emission_Air_kg_h: 'much' is not a number"), result)
+        self.assertEqual(result.loc[2, "error"], "the emissions add up to 0; at least one must be above 0")
+
+
 class Frames(unittest.TestCase):
     def test_text_where_a_number_belongs(self):
         # Raised naming the row and column; with errors="coerce" only that
