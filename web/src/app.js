@@ -79,6 +79,7 @@ function fillEnvironment(env) {
   $("env-rule").value = env.halfLifeRule;
   envEdited = false;
   $("environment-status").textContent = "";
+  $("environment-notes").textContent = env.notes ?? "";
 }
 
 // The environment to compute in: the chosen one as it is (none: QUARN
