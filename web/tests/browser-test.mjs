@@ -143,9 +143,30 @@ try {
     check(said.startsWith("VolFrac_Fish ") && said.includes("0.02"), `the message names the parameter and the value: "${said}"`);
     check(await page.getAttribute(`#${fishAt}`, "aria-invalid") === "true", "the refused environment value is marked");
   }
+  // Edited values: the editor's boxes reach core in the table's order, as a file with those values does.
+  await page.fill(`#${fishAt}`, "2e-06");
+  const temperatureAt = await page.$eval("#environment-groups", (g) => [...g.querySelectorAll("input")].find((i) => i.name === "Temperature_C").id);
+  await page.fill(`#${temperatureAt}`, "20");
+  await page.click("#compute");
+  computed++;
+  await page.waitForSelector(`body[data-computed='${computed}']`);
+  {
+    const shown = new Map(await page.$$eval("td[data-key^='LevelIIIResult.']", (tds) => tds.map((td) => [td.dataset.key, td.textContent])));
+    const edited = join(work, "edited-environment.csv");
+    writeFileSync(edited, `${readFileSync(presetFile, "utf8").trimEnd().replace(/^Temperature_C,.*$/m, "Temperature_C,20")}\nVolFrac_Fish,2e-06\n`);
+    const native = runBatch(["--format", "jsonl", "--environment-file", edited], `${header}\n${rowOf("Benzene")}\n`);
+    check(native.status === 0, `Benzene in the edited preset: quarn-batch failed: ${native.stderr}`);
+    const expected = [...expectedTexts(native.stdout)].filter(([key]) => key.startsWith("LevelIIIResult."));
+    const wrong = expected.filter(([key, text]) => shown.get(key) !== text);
+    for (const [key, text] of wrong.slice(0, 5)) check(false, `Benzene in the edited preset: ${key} shows "${shown.get(key)}", expected "${text}"`);
+    check(expected.length > 100 && shown.size === expected.length && wrong.length === 0, "Benzene in the edited preset: the Level III numbers are quarn-batch's");
+    const said = await page.textContent("#result-environment");
+    check(said.includes("(edited)") && said.includes("20 °C"), `the results name the edited environment: "${said}"`);
+  }
+
   // Back to QUARN Standard for the rest.
   await page.selectOption("#environment", "0");
-  check(await page.inputValue(`#${fishAt}`) !== "0.02", "choosing an environment again refills the editor");
+  check(await page.inputValue(`#${fishAt}`) === "1e-06", "choosing an environment again refills the editor");
 
   // Uncertainty in the worker: a short run gives its table; a long one is cancelled.
   await page.fill("#unc-samples", "2000");
