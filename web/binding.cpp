@@ -496,7 +496,10 @@ public:
             problem_ = "the header row lacks the column(s) " + missing;
             return;
         }
-        csv_ = batch::SummaryCsvHeader(false);
+        // As quarn-batch: an environment asked for names itself in a column
+        // after ChemType; none (QUARN Standard by default) adds no column.
+        named_ = !options["environment"].isUndefined() && !options["environment"].isNull();
+        csv_ = batch::SummaryCsvHeader(false, false, false, named_);
         for (char ch : text_) totalLines_ += ch == '\n';
     }
 
@@ -531,7 +534,7 @@ public:
                 Refuse(row.cells[0], problem.Text());
                 continue;
             }
-            batch::AppendSummaryCsvLine(csv_, result.model, nullptr, nullptr, nullptr);
+            batch::AppendSummaryCsvLine(csv_, result.model, nullptr, nullptr, nullptr, named_);
             ++computed_;
         }
         val out = val::object();
@@ -557,6 +560,7 @@ private:
     Validation validation_;
     batch::RowSettings settings_;
     std::string problem_;
+    bool named_ = false;
     std::array<int, kColumns> where_{};
     std::size_t headerCells_ = 0;
     long rowNumber_ = 0;

@@ -214,6 +214,19 @@ try {
   console.log(`1,000 rows: ${pageCsv.split("\n").length - 2} computed, ${pageRefused.length} refused`);
   check(pageRefused.length > 0 && pageRefused.join("\n") === nativeRefused.join("\n"), `1,000 rows: refused rows differ (${pageRefused.length} and ${nativeRefused.length})`);
 
+  // Many chemicals in the preset: quarn-batch's CSV with --environment-file, its column Environment too.
+  await page.selectOption("#environment", presetIndex);
+  const few = `${[header, ...body.slice(0, 12)].join("\n")}\n`;
+  const fewFile = join(work, "few.csv");
+  writeFileSync(fewFile, few);
+  const nativeFew = runBatch(["--format", "csv", "--environment-file", presetFile], few);
+  await page.setInputFiles("#batch-file", fewFile);
+  await page.waitForSelector("body[data-batch-done='2']", { timeout: 300000 });
+  const [fewDownload] = await Promise.all([page.waitForEvent("download"), page.click("#batch-download")]);
+  const fewCsv = readFileSync(await fewDownload.path(), "latin1");
+  check(nativeFew.status === 0 && fewCsv === nativeFew.stdout && fewCsv.startsWith("ChemName,ChemType,Environment,"),
+    `many chemicals in the preset: the page's CSV differs from quarn-batch's (${fewCsv.length} and ${nativeFew.stdout.length} bytes)`);
+
   // Keyboard only: from the top of a fresh page, Tab to Compute, Enter, then Tab on into the results.
   const keys = await context.newPage();
   await keys.goto(url);
