@@ -3,10 +3,11 @@
 // leave here already in the program's number format; nothing of the model is
 // worked out in the page's script.
 //
-// The standard environment is used throughout; every entry that computes a
-// chemical takes its settings as one object (`options`), so that an
-// environment and a temperature can be passed in it once the engine takes
-// them.
+// Every entry that computes a chemical takes its settings as one object
+// (`options`), the environment among them: none is QUARN Standard; { csv }
+// is the text of an environment file; { name, values, halfLifeRule } gives
+// every parameter's value as text in the order of the environment table
+// (environmentTable()), which is where the page learns the names from.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -23,6 +24,10 @@
 #include "core/dynamics/TimeCourse.h"
 #include "core/engine/Engine.h"
 #include "core/engine/ModelFields.h"
+#include "core/environment/EnvironmentFile.h"
+#include "core/environment/EnvironmentRules.h"
+#include "core/environment/EnvironmentTable.h"
+#include "core/environment/Temperature.h"
 #include "core/results/ResultsFile.h"
 #include "core/rules/Validation.h"
 #include "core/screening/Screening.h"
@@ -30,6 +35,7 @@
 #include "core/store/CsvReader.h"
 #include "core/text/CsvText.h"
 #include "core/text/FormatNumber.h"
+#include "core/text/OptionNumber.h"
 #include "core/uncertainty/Uncertainty.h"
 
 using emscripten::val;
@@ -92,7 +98,9 @@ val RecordTable(const Record& record) {
         } else if constexpr (std::is_same_v<V, std::array<float, std::tuple_size_v<V>>>) {
             const std::size_t n = value.size();
             table.Add(name, std::vector<float>(value.begin(), value.end()),
-                      n == 4 ? "compartment" : n == 6 ? "phase" : "process");
+                      n == 4   ? "compartment"
+                      : n == 6 ? "phase"
+                               : "process");
         } else if constexpr (std::is_same_v<V, std::array<std::array<float, 4>, 4>>) {
             const bool sub = IsSubCompartmentMatrix(name);
             for (std::size_t i = 0; i < value.size(); ++i) {
@@ -162,8 +170,74 @@ val Fail(const std::string& field, const std::string& message) {
     return out;
 }
 
-// options: { emissions: [4 texts], simId, comments }
-bool Settings(const val& options, batch::RowSettings& settings, std::string& problem) {
+// The environment of `options` (see the top of this file), checked by the
+// environment rules; false with the parameter to mark and the rule's message.
+bool EnvironmentOf(const val& options, EnvironmentInputs& inputs, std::string& field, std::string& problem) {
+    inputs = StandardEnvironmentInputs();
+    const val given = options["environment"];
+    if (!given.isUndefined() && !given.isNull() && given["csv"].isString()) {
+        EnvironmentFileResult file = ParseEnvironmentCsv(given["csv"].as<std::string>());
+        if (!file.ok) {
+            field = "Environment";
+            problem = file.error;
+            return false;
+        }
+        inputs = std::move(file.inputs);
+        return true;
+    }
+    if (given.isUndefined() || given.isNull() || !given["values"].isArray()) return true;
+    inputs.Notes.clear();
+    inputs.EnvName = given["name"].isString() ? TrimmedEnvironmentName(given["name"].as<std::string>()) : std::string();
+    const std::vector<std::string> texts = VectorOf<std::string>(given["values"]);
+    const auto parameters = EnvironmentParameters();
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const EnvironmentParameter& p = parameters[i];
+        const std::string text = i < texts.size() ? TrimmedEnvironmentName(texts[i]) : std::string();
+        if (text.empty()) {
+            if (p.optionalValue) {
+                SetParameterValue(inputs, p, std::nullopt);
+                continue;
+            }
+            field = p.name;
+            problem = "The value of " + std::string(p.name) + " is empty.";
+            return false;
+        }
+        const std::optional<double> number = ReadOptionNumber(text);
+        const float value = number ? static_cast<float>(*number) : 0.0f;
+        if (!number || !std::isfinite(value)) {
+            field = p.name;
+            problem = "The value of " + std::string(p.name) + ", \"" + text +
+                      "\", is not a number (or not one a single-precision value can hold).";
+            return false;
+        }
+        SetParameterValue(inputs, p, value);
+    }
+    if (given["halfLifeRule"].isString()) {
+        const std::string name = given["halfLifeRule"].as<std::string>();
+        const auto rule = HalfLifeTemperatureRuleFromName(name);
+        if (!rule) {
+            field = kHalfLifeRuleField;
+            problem = std::string(kHalfLifeRuleField) + " must be Q10, REACH or None; it is \"" + name + "\".";
+            return false;
+        }
+        inputs.HalfLifeRule = *rule;
+    }
+    if (const auto broken = CheckEnvironment(inputs)) {
+        field = broken->parameter;
+        problem = broken->message;
+        return false;
+    }
+    return true;
+}
+
+// options: { environment, emissions: [4 texts], simId, comments }; `field`
+// names what is refused ("Emissions", a parameter of the environment, or
+// "Environment" for an environment file).
+bool Settings(const val& options, batch::RowSettings& settings, std::string& field, std::string& problem) {
+    EnvironmentInputs inputs;
+    if (!EnvironmentOf(options, inputs, field, problem)) return false;
+    settings.environment = batch::MakeRowEnvironment(std::move(inputs));
+    field = "Emissions";
     std::array<std::string, 4> texts;
     const std::vector<std::string> given = VectorOf<std::string>(options["emissions"]);
     for (std::size_t i = 0; i < 4 && i < given.size(); ++i) texts[i] = given[i];
@@ -172,6 +246,28 @@ bool Settings(const val& options, batch::RowSettings& settings, std::string& pro
         return false;
     }
     return true;
+}
+
+// The environment as the results name it: its name, and its temperature
+// and half-life rule when it has a temperature of its own.
+val EnvironmentDescription(const batch::RowEnvironment& environment) {
+    const EnvironmentInputs& in = environment.inputs;
+    val out = val::object();
+    out.set("name", in.EnvName);
+    out.set("temperature", in.Temperature_C ? EnvironmentValueText(*in.Temperature_C) : std::string());
+    out.set("halfLifeRule", std::string(HalfLifeTemperatureRuleName(in.HalfLifeRule)));
+    return out;
+}
+
+// An environment's values as the editor shows them, in table order ("" for
+// a Level III depth or temperature not given).
+val EnvironmentValues(const EnvironmentInputs& inputs) {
+    std::vector<std::string> texts;
+    for (const EnvironmentParameter& p : EnvironmentParameters()) {
+        const std::optional<float> v = ParameterValue(inputs, p);
+        texts.push_back(v ? EnvironmentValueText(*v) : std::string());
+    }
+    return Strings(texts);
 }
 
 val FormatAll(const std::vector<double>& values) {
@@ -187,6 +283,49 @@ val ChemicalColumns() {
     std::vector<std::string> names;
     for (auto name : kChemicalColumns) names.emplace_back(name);
     return Strings(names);
+}
+
+// The environment table, for the page's editor: { standardName, ruleField,
+// rules, standard: { values, halfLifeRule }, parameters: [{ name, unit, group,
+// description, optional }] } in the table's order.
+val EnvironmentTable() {
+    val parameters = val::array();
+    for (const EnvironmentParameter& p : EnvironmentParameters()) {
+        val row = val::object();
+        row.set("name", std::string(p.name));
+        row.set("unit", std::string(p.unit));
+        row.set("group", std::string(p.group));
+        row.set("description", std::string(p.description));
+        row.set("optional", p.optionalValue != nullptr);
+        parameters.call<void>("push", row);
+    }
+    const EnvironmentInputs standard = StandardEnvironmentInputs();
+    val out = val::object();
+    out.set("standardName", std::string(kStandardEnvironmentName));
+    out.set("ruleField", std::string(kHalfLifeRuleField));
+    std::vector<std::string> rules;
+    for (auto rule : {HalfLifeTemperatureRule::Q10, HalfLifeTemperatureRule::REACH, HalfLifeTemperatureRule::None}) {
+        rules.emplace_back(HalfLifeTemperatureRuleName(rule));
+    }
+    out.set("rules", Strings(rules));
+    out.set("standardValues", EnvironmentValues(standard));
+    out.set("standardRule", std::string(HalfLifeTemperatureRuleName(standard.HalfLifeRule)));
+    out.set("parameters", parameters);
+    return out;
+}
+
+// An environment file's text read for the editor: { ok, name, notes, values,
+// halfLifeRule } or { ok: false, message }.
+val ReadEnvironment(const std::string& text) {
+    const EnvironmentFileResult file = ParseEnvironmentCsv(text);
+    if (!file.ok) return Fail("Environment", file.error);
+    val out = val::object();
+    out.set("ok", true);
+    out.set("name", file.inputs.EnvName);
+    out.set("notes", file.inputs.Notes);
+    out.set("values", EnvironmentValues(file.inputs));
+    out.set("halfLifeRule", std::string(HalfLifeTemperatureRuleName(file.inputs.HalfLifeRule)));
+    return out;
 }
 
 // A chemicals CSV (the shipped list, or a file the user gives) as rows of
@@ -220,8 +359,8 @@ val ReadChemicals(const std::string& text) {
 // travel, the time course and the results file.
 val Compute(const val& cells, const val& options) {
     batch::RowSettings settings;
-    std::string problem;
-    if (!Settings(options, settings, problem)) return Fail("Emissions", problem);
+    std::string field, problem;
+    if (!Settings(options, settings, field, problem)) return Fail(field, problem);
     Validation validation = Messages();
     batch::RowResult result;
     batch::RowProblem rowProblem;
@@ -232,6 +371,7 @@ val Compute(const val& cells, const val& options) {
     val out = val::object();
     out.set("ok", true);
     out.set("name", m.Chemical.ChemName);
+    out.set("environment", EnvironmentDescription(*settings.environment));
     out.set("levelI", RecordTable(m.LevelIResult));
     out.set("levelII", RecordTable(m.LevelIIResult));
     out.set("levelIII", RecordTable(m.LevelIIIResult));
@@ -288,8 +428,8 @@ val Compute(const val& cells, const val& options) {
 // unit, value, mean, p2_5, p50, p97_5, cf}] with the numbers shown }.
 val Uncertainty(const val& cells, const val& options) {
     batch::RowSettings settings;
-    std::string problem;
-    if (!Settings(options, settings, problem)) return Fail("Emissions", problem);
+    std::string field, problem;
+    if (!Settings(options, settings, field, problem)) return Fail(field, problem);
     settings.uncertaintySamples = options["samples"].as<long>();
     settings.uncertaintySeed = static_cast<std::uint64_t>(options["seed"].as<double>());
     Validation validation = Messages();
@@ -320,9 +460,9 @@ class Batch {
 public:
     Batch(const std::string& text, const val& options) : text_(text), reader_(text_) {
         validation_ = Messages();
-        std::string problem;
-        if (!Settings(options, settings_, problem)) {
-            problem_ = "Emissions: " + problem;
+        std::string field, problem;
+        if (!Settings(options, settings_, field, problem)) {
+            problem_ = field + ": " + problem;
             return;
         }
         std::vector<std::string> fields;
@@ -349,13 +489,17 @@ public:
             settings_.absent[c] = true;
             // Name, type, molar mass, temperature and the half-lives are
             // always needed; the phase-change energies never are.
-            if (c < 4 || (c >= 20 && c < kRequiredChemicalColumns)) missing += (missing.empty() ? "\"" : ", \"") + std::string(kChemicalColumns[c]) + "\"";
+            if (c < 4 || (c >= 20 && c < kRequiredChemicalColumns))
+                missing += (missing.empty() ? "\"" : ", \"") + std::string(kChemicalColumns[c]) + "\"";
         }
         if (!missing.empty()) {
             problem_ = "the header row lacks the column(s) " + missing;
             return;
         }
-        csv_ = batch::SummaryCsvHeader(false);
+        // As quarn-batch: an environment asked for names itself in a column
+        // after ChemType; none (QUARN Standard by default) adds no column.
+        named_ = !options["environment"].isUndefined() && !options["environment"].isNull();
+        csv_ = batch::SummaryCsvHeader(false, false, false, named_);
         for (char ch : text_) totalLines_ += ch == '\n';
     }
 
@@ -390,7 +534,7 @@ public:
                 Refuse(row.cells[0], problem.Text());
                 continue;
             }
-            batch::AppendSummaryCsvLine(csv_, result.model, nullptr, nullptr, nullptr);
+            batch::AppendSummaryCsvLine(csv_, result.model, nullptr, nullptr, nullptr, named_);
             ++computed_;
         }
         val out = val::object();
@@ -416,6 +560,7 @@ private:
     Validation validation_;
     batch::RowSettings settings_;
     std::string problem_;
+    bool named_ = false;
     std::array<int, kColumns> where_{};
     std::size_t headerCells_ = 0;
     long rowNumber_ = 0;
@@ -431,6 +576,8 @@ EMSCRIPTEN_BINDINGS(quarn) {
     using namespace quarn::web;
     emscripten::function("chemicalColumns", &ChemicalColumns);
     emscripten::function("readChemicals", &ReadChemicals);
+    emscripten::function("environmentTable", &EnvironmentTable);
+    emscripten::function("readEnvironment", &ReadEnvironment);
     emscripten::function("compute", &Compute);
     emscripten::function("uncertainty", &Uncertainty);
     emscripten::class_<Batch>("Batch")

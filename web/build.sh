@@ -2,7 +2,7 @@
 # Builds the web page into OUT (default build/web): core/ and the binding
 # compiled to WebAssembly by emscripten (one file, the wasm inside the
 # script), the page's own files, the charting library and the shipped
-# chemicals. Objects are kept in OUT-obj and rebuilt only when a source or a
+# chemicals and environment preset. Objects are kept in OUT-obj and rebuilt only when a source or a
 # header it includes is newer.
 #
 # Usage: web/build.sh [OUT]   (exits 3 when em++ is not installed)
@@ -69,6 +69,8 @@ done
 
 cp "$root"/web/src/* "$out/"
 cp "$root/DataFile/chemicals.csv" "$out/chemicals.csv"
+# The shipped environment preset, offered beside QUARN Standard.
+cp "$root/DataFile/environments/EU_regional_SimpleBox4.csv" "$out/environment-eu-regional.csv"
 # The chart library comes from web/node_modules, which scripts/install-deps
 # fills from the lockfile; without it the page would have no charts.
 if [ ! -d "$root/web/node_modules/uplot/dist" ]; then

@@ -52,6 +52,8 @@ export class Quarn {
   }
 
   columns() { return this.call("columns").promise; }
+  environmentTable() { return this.call("environmentTable").promise; }
+  readEnvironment(text) { return this.call("readEnvironment", { text }).promise; }
   readChemicals(text) { return this.call("readChemicals", { text }).promise; }
   compute(cells, options) { return this.call("compute", { cells, options }).promise; }
   uncertainty(cells, options) { return this.call("uncertainty", { cells, options }); }

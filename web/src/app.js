@@ -5,6 +5,8 @@ import { Quarn } from "./api.js";
 const quarn = new Quarn();
 // The shipped chemicals are fetched while the worker starts.
 const shippedText = fetch("chemicals.csv").then((r) => r.text());
+// The shipped environment preset, beside QUARN Standard.
+const presetText = fetch("environment-eu-regional.csv").then((r) => r.text());
 const $ = (id) => document.getElementById(id);
 const COMPARTMENTS = ["Air", "Water", "Soil", "Sediment"];
 const HEADERS = {
@@ -29,6 +31,12 @@ const LEVELS = [
 ];
 
 let columns = [];
+// The environment table from core (names, units, groups, descriptions), the
+// environments offered ({name, csv, values, halfLifeRule}), and whether the
+// editor's values differ from the chosen one.
+let envTable = null;
+const environments = [];
+let envEdited = false;
 let shipped = [];
 let last = null;
 
@@ -62,9 +70,29 @@ function cells() {
   return columns.map((_, i) => $(`chem-${i}`).value);
 }
 
+function envValues() {
+  return envTable.parameters.map((_, i) => $(`env-${i}`).value);
+}
+
+function fillEnvironment(env) {
+  envTable.parameters.forEach((_, i) => { $(`env-${i}`).value = env.values[i]; });
+  $("env-rule").value = env.halfLifeRule;
+  envEdited = false;
+  $("environment-status").textContent = "";
+  $("environment-notes").textContent = env.notes ?? "";
+}
+
+// The environment to compute in: the chosen one as it is (none: QUARN
+// Standard; a preset: its file), or the editor's values.
+function environmentOption() {
+  const env = environments[Number($("environment").value)];
+  if (envEdited) return { name: `${env.name} (edited)`, values: envValues(), halfLifeRule: $("env-rule").value };
+  return env.csv === null ? undefined : { csv: env.csv };
+}
+
 function options() {
   return {
-    environment: $("environment").value,
+    environment: environmentOption(),
     emissions: COMPARTMENTS.map((_, i) => $(`emis-${i}`).value),
     simId: $("simId").value,
     comments: $("comments").value,
@@ -80,8 +108,13 @@ function showProblem(box, result) {
   box.textContent = result.message;
   let input = null;
   const c = columns.findIndex((name) => name.toLowerCase() === String(result.field).toLowerCase());
+  const e = envTable.parameters.findIndex((p) => p.name === result.field);
   if (c >= 0) input = $(`chem-${c}`);
   else if (result.field === "Emissions") input = $("emis-0");
+  else if (e >= 0 || result.field === envTable.ruleField) {
+    $("environment-editor").open = true;
+    input = e >= 0 ? $(`env-${e}`) : $("env-rule");
+  } else if (result.field === "Environment") input = $("environment");
   if (input) {
     input.setAttribute("aria-invalid", "true");
     input.setAttribute("aria-describedby", box.id);
@@ -254,6 +287,10 @@ function timeCourse(result) {
 function show(result) {
   last = result;
   $("result-name").textContent = result.name;
+  const env = result.environment;
+  $("result-environment").textContent = `Environment: ${env.name}, ` + (env.temperature === ""
+    ? "each chemical at its own data temperature."
+    : `${env.temperature} °C, half-lives by the ${env.halfLifeRule} rule.`);
   $("results").hidden = false;
   flowPicture(result);
   distribution(result);
@@ -373,6 +410,39 @@ async function runBatch(file) {
   }
 }
 
+// The Environment section, built from core's table: one labelled box per
+// parameter in its group, and the half-life temperature rule.
+async function initEnvironment() {
+  envTable = await quarn.environmentTable();
+  environments.push({ name: envTable.standardName, csv: null, values: envTable.standardValues, halfLifeRule: envTable.standardRule });
+  const csv = await presetText;
+  const preset = await quarn.readEnvironment(csv);
+  if (preset.ok) environments.push({ name: preset.name, csv, values: preset.values, halfLifeRule: preset.halfLifeRule, notes: preset.notes });
+  environments.forEach((env, i) => $("environment").append(make("option", { value: String(i), text: env.name })));
+  const groups = new Map();
+  envTable.parameters.forEach((p, i) => {
+    if (!groups.has(p.group)) {
+      const grid = make("div", { class: "grid envgrid" });
+      groups.set(p.group, grid);
+      $("environment-groups").append(make("fieldset", {}, make("legend", { text: p.group }), grid));
+    }
+    const unit = p.unit === "" ? "" : ` (${p.unit})`;
+    const input = make("input", { id: `env-${i}`, type: "text", name: p.name, inputmode: "decimal", autocomplete: "off", title: p.description });
+    groups.get(p.group).append(make("p", {}, make("label", { for: `env-${i}`, text: `${p.name}${unit}` }), input));
+  });
+  $("env-rule-label").textContent = envTable.ruleField;
+  for (const r of envTable.rules) $("env-rule").append(make("option", { value: r, text: r }));
+  const edited = () => {
+    envEdited = true;
+    $("environment-status").textContent = "(values edited)";
+  };
+  $("environment-groups").addEventListener("input", edited);
+  $("env-rule").addEventListener("change", edited);
+  $("environment").addEventListener("change", () => fillEnvironment(environments[Number($("environment").value)]));
+  $("environment-reset").addEventListener("click", () => fillEnvironment(environments[Number($("environment").value)]));
+  fillEnvironment(environments[0]);
+}
+
 async function init() {
   columns = await quarn.columns();
   const grid = $("chemical-grid");
@@ -383,6 +453,7 @@ async function init() {
   COMPARTMENTS.forEach((c, i) => {
     $("emission-grid").append(make("p", {}, make("label", { for: `emis-${i}`, text: `${c} (kg/h)` }), make("input", { id: `emis-${i}`, type: "text", value: emissions[i], inputmode: "decimal" })));
   });
+  await initEnvironment();
   const list = await quarn.readChemicals(await shippedText);
   shipped = list.rows;
   shipped.forEach((row, i) => $("shipped").append(make("option", { value: String(i), text: row[0] })));

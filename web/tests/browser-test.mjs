@@ -2,6 +2,9 @@
 //  - Benzene, a type 2 and a type 3 chemical: every number of the Level
 //    tables is quarn-batch's JSON value in the program's number format, and
 //    the downloaded results file is quarn-batch's file apart from the date line;
+//  - Benzene in the shipped environment preset: the Level III numbers are
+//    quarn-batch's with --environment-file, and the results name the
+//    environment; a refused environment value shows the rule's message;
 //  - a refused input shows the rule's message;
 //  - a 1,000-row chemicals file gives quarn-batch's CSV, and its refused rows;
 //  - Compute and the results are reached by Tab alone.
@@ -17,6 +20,7 @@ const web = arg("web");
 const batch = arg("batch");
 const expectedTool = arg("expected");
 const chemicals = arg("chemicals");
+const presetFile = arg("environment");
 
 if (!existsSync(join(web, "quarn-core.js"))) {
   const emxx = spawnSync("sh", ["-c", "command -v em++"]);
@@ -104,6 +108,66 @@ try {
     check(ours.length === theirs.length && ours.some((l) => !notDate(l)), `${name}: the results file has its date line`);
   }
 
+  // The shipped preset: Benzene's Level III in it, as quarn-batch computes it from the preset's file.
+  const presetIndex = await page.$eval("#environment", (s) => [...s.options].find((o) => o.text === "EU regional (SimpleBox 4)")?.value);
+  check(presetIndex !== undefined, "the environment preset is offered");
+  await page.selectOption("#environment", presetIndex);
+  await computeShipped("Benzene");
+  {
+    const shown = new Map(await page.$$eval("td[data-key^='LevelIIIResult.']", (tds) => tds.map((td) => [td.dataset.key, td.textContent])));
+    const native = runBatch(["--format", "jsonl", "--environment-file", presetFile], `${header}\n${rowOf("Benzene")}\n`);
+    check(native.status === 0, `Benzene in the preset: quarn-batch failed: ${native.stderr}`);
+    const expected = [...expectedTexts(native.stdout)].filter(([key]) => key.startsWith("LevelIIIResult."));
+    check(expected.length > 100 && shown.size === expected.length, `Benzene in the preset: the page shows ${shown.size} Level III numbers, quarn-batch has ${expected.length}`);
+    const wrong = expected.filter(([key, text]) => shown.get(key) !== text);
+    for (const [key, text] of wrong.slice(0, 5)) check(false, `Benzene in the preset: ${key} shows "${shown.get(key)}", expected "${text}"`);
+    console.log(`Benzene in the preset: ${expected.length - wrong.length} of ${expected.length} Level III numbers as quarn-batch's`);
+    check(shown.get("LevelIIIResult.TotalAmountKg.0") !== "3.62E+05", "the preset's Level III total is not the standard one");
+    const said = await page.textContent("#result-environment");
+    check(said.includes("EU regional (SimpleBox 4)") && said.includes("12 °C"), `the results name the environment: "${said}"`);
+  }
+
+  // A refused environment value: the rule's message, as quarn-batch gives it for the same file.
+  const fishAt = await page.$eval("#environment-groups", (g) => [...g.querySelectorAll("input")].find((i) => i.name === "VolFrac_Fish").id);
+  await page.click("#environment-editor summary");
+  await page.fill(`#${fishAt}`, "0.02");
+  await page.click("#compute");
+  await page.waitForFunction(() => document.getElementById("message").textContent !== "");
+  {
+    const said = await page.textContent("#message");
+    const bad = join(work, "bad-environment.csv");
+    writeFileSync(bad, `${readFileSync(presetFile, "utf8").trimEnd()}\nVolFrac_Fish,0.02\n`);
+    const native = runBatch(["--format", "jsonl", "--environment-file", bad], `${header}\n${rowOf("Benzene")}\n`);
+    const nativeSaid = native.stderr.trim().replace(/^.*?: --environment-file: [^:]*: /, "");
+    check(native.status !== 0 && said === nativeSaid, `refused environment value: the page says "${said}", quarn-batch "${nativeSaid}"`);
+    check(said.startsWith("VolFrac_Fish ") && said.includes("0.02"), `the message names the parameter and the value: "${said}"`);
+    check(await page.getAttribute(`#${fishAt}`, "aria-invalid") === "true", "the refused environment value is marked");
+  }
+  // Edited values: the editor's boxes reach core in the table's order, as a file with those values does.
+  await page.fill(`#${fishAt}`, "2e-06");
+  const temperatureAt = await page.$eval("#environment-groups", (g) => [...g.querySelectorAll("input")].find((i) => i.name === "Temperature_C").id);
+  await page.fill(`#${temperatureAt}`, "20");
+  await page.click("#compute");
+  computed++;
+  await page.waitForSelector(`body[data-computed='${computed}']`);
+  {
+    const shown = new Map(await page.$$eval("td[data-key^='LevelIIIResult.']", (tds) => tds.map((td) => [td.dataset.key, td.textContent])));
+    const edited = join(work, "edited-environment.csv");
+    writeFileSync(edited, `${readFileSync(presetFile, "utf8").trimEnd().replace(/^Temperature_C,.*$/m, "Temperature_C,20")}\nVolFrac_Fish,2e-06\n`);
+    const native = runBatch(["--format", "jsonl", "--environment-file", edited], `${header}\n${rowOf("Benzene")}\n`);
+    check(native.status === 0, `Benzene in the edited preset: quarn-batch failed: ${native.stderr}`);
+    const expected = [...expectedTexts(native.stdout)].filter(([key]) => key.startsWith("LevelIIIResult."));
+    const wrong = expected.filter(([key, text]) => shown.get(key) !== text);
+    for (const [key, text] of wrong.slice(0, 5)) check(false, `Benzene in the edited preset: ${key} shows "${shown.get(key)}", expected "${text}"`);
+    check(expected.length > 100 && shown.size === expected.length && wrong.length === 0, "Benzene in the edited preset: the Level III numbers are quarn-batch's");
+    const said = await page.textContent("#result-environment");
+    check(said.includes("(edited)") && said.includes("20 °C"), `the results name the edited environment: "${said}"`);
+  }
+
+  // Back to QUARN Standard for the rest.
+  await page.selectOption("#environment", "0");
+  check(await page.inputValue(`#${fishAt}`) === "1e-06", "choosing an environment again refills the editor");
+
   // Uncertainty in the worker: a short run gives its table; a long one is cancelled.
   await page.fill("#unc-samples", "2000");
   await page.click("#unc-run");
@@ -149,6 +213,19 @@ try {
   const nativeRefused = nativeMany.stderr.split("\n").filter((l) => l.startsWith("row "));
   console.log(`1,000 rows: ${pageCsv.split("\n").length - 2} computed, ${pageRefused.length} refused`);
   check(pageRefused.length > 0 && pageRefused.join("\n") === nativeRefused.join("\n"), `1,000 rows: refused rows differ (${pageRefused.length} and ${nativeRefused.length})`);
+
+  // Many chemicals in the preset: quarn-batch's CSV with --environment-file, its column Environment too.
+  await page.selectOption("#environment", presetIndex);
+  const few = `${[header, ...body.slice(0, 12)].join("\n")}\n`;
+  const fewFile = join(work, "few.csv");
+  writeFileSync(fewFile, few);
+  const nativeFew = runBatch(["--format", "csv", "--environment-file", presetFile], few);
+  await page.setInputFiles("#batch-file", fewFile);
+  await page.waitForSelector("body[data-batch-done='2']", { timeout: 300000 });
+  const [fewDownload] = await Promise.all([page.waitForEvent("download"), page.click("#batch-download")]);
+  const fewCsv = readFileSync(await fewDownload.path(), "latin1");
+  check(nativeFew.status === 0 && fewCsv === nativeFew.stdout && fewCsv.startsWith("ChemName,ChemType,Environment,"),
+    `many chemicals in the preset: the page's CSV differs from quarn-batch's (${fewCsv.length} and ${nativeFew.stdout.length} bytes)`);
 
   // Keyboard only: from the top of a fresh page, Tab to Compute, Enter, then Tab on into the results.
   const keys = await context.newPage();
