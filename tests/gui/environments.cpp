@@ -464,6 +464,26 @@ private slots:
             Shot(&view, QStringLiteral("results-note"));
         }
 
+        // Compare Environments: each environment at its own temperature.
+        Model standard;
+        standard.Chemical = given;
+        QVERIFY(SetStandardEnvironment(standard).ok);
+        standard.Emissions = s.state.model.Emissions;
+        QVERIFY(ComputeModel(standard).ok);
+        QStringList heads, totals;
+        WhenModal([&](QWidget* w) {
+            auto* grid = w->findChild<QTableWidget*>(QStringLiteral("grdCompare"));
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                heads << grid->horizontalHeaderItem(c)->text();
+                totals << grid->item(14, c)->text();
+            }
+            Click(w, "cmdOK");
+        });
+        Click(s.window.get(), "cmdCompareEnv");
+        QCOMPARE(heads, (QStringList{QStringLiteral("QUARN Standard"), eu}));
+        QCOMPARE(totals,
+                 (QStringList{FN(standard.LevelIIIResult.TotalAmountKg), FN(expected.LevelIIIResult.TotalAmountKg)}));
+
         // Back in the Standard environment: the chemical as given, no note.
         WhenModal([&](QWidget* screen) {
             auto* combo = screen->findChild<QComboBox*>(QStringLiteral("cboEnvName"));
@@ -477,11 +497,6 @@ private slots:
         QVERIFY(!s.state.ChemicalAsGiven.has_value());
         QCOMPARE(s.state.model.Chemical.DataTempC, 25.0f);
         QCOMPARE(s.state.model.Chemical.VapPress, 12700.0f);
-        Model standard;
-        standard.Chemical = given;
-        QVERIFY(SetStandardEnvironment(standard).ok);
-        standard.Emissions = s.state.model.Emissions;
-        QVERIFY(ComputeModel(standard).ok);
         QCOMPARE(s.state.model.LevelIIIResult.TotalAmountKg, standard.LevelIIIResult.TotalAmountKg);
         frmChemParam view(s.state);
         QVERIFY(!view.findChild<QLabel*>(QStringLiteral("lblTemperatureNote")));
