@@ -24,6 +24,7 @@
 #include "core/environment/Temperature.h"
 #include "core/results/ResultsFile.h"
 #include "gui/analysis/frmCompareEnv.h"
+#include "gui/analysis/frmUncertainty.h"
 #include "gui/views/ViewGrid.h"
 #include "gui/views/frmChemParam.h"
 #include "gui/views/frmEnvEdit.h"
@@ -462,6 +463,18 @@ private slots:
             QVERIFY(label);
             QCOMPARE(label->text(), note);
             Shot(&view, QStringLiteral("results-note"));
+        }
+
+        // The uncertainty window varies the chemical as given.
+        {
+            frmUncertainty window(s.state);
+            auto* inputs = window.findChild<QTableWidget*>(QStringLiteral("grdInputs"));
+            QVERIFY(inputs);
+            QString vapourPressure;
+            for (int r = 0; r < inputs->rowCount(); ++r)
+                if (inputs->item(r, 0) && inputs->item(r, 0)->text().startsWith(QStringLiteral("Vapour pressure")))
+                    vapourPressure = inputs->item(r, 1)->text().trimmed();
+            QCOMPARE(vapourPressure, FN(12700));
         }
 
         // Compare Environments: each environment at its own temperature.
