@@ -134,6 +134,23 @@ std::string TemperatureNote(float usedTempC, float dataTempC) {
     return "Properties at " + text(usedTempC) + " \u00B0C (data at " + text(dataTempC) + " \u00B0C)";
 }
 
+EnvironmentChemical ChemicalForEnvironment(const Chemical& stored, const PhaseChangeEnergies& energies,
+                                           const EnvironmentInputs& environment) {
+    EnvironmentChemical result;
+    if (TemperatureApplies(stored, environment)) {
+        result.asGiven = stored;
+        result.used = ChemicalInEnvironment(stored, energies, environment);
+    } else {
+        result.used = stored;
+    }
+    return result;
+}
+
+std::function<void(Chemical&)> ReexpressionIn(const PhaseChangeEnergies& energies,
+                                              const EnvironmentInputs& environment) {
+    return [energies, environment](Chemical& c) { c = ChemicalInEnvironment(c, energies, environment); };
+}
+
 PhaseChangeEnergies EnergiesOf(const EnergyValues& values) { return {values[0], values[1], values[2]}; }
 
 }  // namespace quarn

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,6 +113,21 @@ bool TemperatureApplies(const Chemical& stored, const EnvironmentInputs& environ
 // itself.
 Chemical ChemicalInEnvironment(const Chemical& stored, const PhaseChangeEnergies& energies,
                                const EnvironmentInputs& environment);
+
+// The chemical a model computes with in `environment`, and the stored one
+// beside it when the two differ. Every front end computes through this: the
+// stored chemical stays as it is for saving and for the chemical screens.
+struct EnvironmentChemical {
+    Chemical used;                    // what the model computes with
+    std::optional<Chemical> asGiven;  // the stored chemical, when re-expressed
+};
+EnvironmentChemical ChemicalForEnvironment(const Chemical& stored, const PhaseChangeEnergies& energies,
+                                           const EnvironmentInputs& environment);
+
+// The re-expression of every sampled chemical of an uncertainty run in
+// `environment` (UncertaintySettings::reexpress); holds its own copies.
+std::function<void(Chemical&)> ReexpressionIn(const PhaseChangeEnergies& energies,
+                                              const EnvironmentInputs& environment);
 
 // The line the views, the results file and the report show above a
 // chemical's properties when the model used them at another temperature

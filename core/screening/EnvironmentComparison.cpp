@@ -4,8 +4,9 @@
 
 namespace quarn {
 
-std::vector<EnvironmentComparisonColumn> CompareEnvironments(const Model& model,
-                                                             const std::vector<EnvironmentInputs>& environments) {
+std::vector<EnvironmentComparisonColumn> CompareEnvironments(
+    const Model& model, const std::vector<EnvironmentInputs>& environments,
+    const std::function<Chemical(const EnvironmentInputs&)>& chemicalIn) {
     std::vector<EnvironmentComparisonColumn> columns;
     columns.reserve(environments.size());
     for (const EnvironmentInputs& inputs : environments) {
@@ -14,7 +15,7 @@ std::vector<EnvironmentComparisonColumn> CompareEnvironments(const Model& model,
         // A model of its own: the chemical and emissions as the user gave
         // them, every derived value set up again in this environment.
         Model m;
-        m.Chemical = model.Chemical;
+        m.Chemical = chemicalIn ? chemicalIn(inputs) : model.Chemical;
         m.Emissions = model.Emissions;
         ComputeOutcome outcome = SetEnvironment(m, inputs);
         if (outcome.ok) outcome = ComputeModel(m);

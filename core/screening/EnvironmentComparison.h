@@ -4,6 +4,7 @@
 // "Compare Environments" window shows these rows; nothing here knows a window.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,11 @@ struct EnvironmentComparisonColumn {
 // environments are trusted: check them first with CheckEnvironment
 // (core/environment). One in which the engine faults gives a column that
 // says why; the others are still computed.
-std::vector<EnvironmentComparisonColumn> CompareEnvironments(const Model& model,
-                                                             const std::vector<EnvironmentInputs>& environments);
+// With `chemicalIn`, the chemical of each environment is chemicalIn(that
+// environment) (the chemical as given, re-expressed at the environment's
+// temperature) in place of the model's.
+std::vector<EnvironmentComparisonColumn> CompareEnvironments(
+    const Model& model, const std::vector<EnvironmentInputs>& environments,
+    const std::function<Chemical(const EnvironmentInputs&)>& chemicalIn = {});
 
 }  // namespace quarn

@@ -18,6 +18,10 @@ bool UncertaintyRun::Start(const Model& model, const UncertaintySettings& settin
     if (worker_) return false;
     model_ = model;
     settings_ = settings;
+    if (settings.asGiven) {
+        asGiven_ = *settings.asGiven;
+        settings_.asGiven = &asGiven_;
+    }
     stop_ = false;
     done_ = 0;
     result_ = UncertaintyResult{};

@@ -53,6 +53,7 @@ private:
     std::atomic<long> done_{0};
     Model model_;
     UncertaintySettings settings_;
+    Chemical asGiven_;  // settings_.asGiven points here while a run lasts
     UncertaintyResult result_;
     std::vector<LogHistogram> histograms_;
 };

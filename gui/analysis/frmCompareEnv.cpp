@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/environment/EnvironmentRules.h"
+#include "core/environment/Temperature.h"
 #include "core/screening/EnvironmentComparison.h"
 #include "gui/analysis/AnalysisFrame.h"
 #include "gui/help/HelpViewer.h"
@@ -147,7 +148,14 @@ void frmCompareEnv::Recompute() {
     std::vector<EnvironmentInputs> chosen;
     for (int i = 0; i < lstEnvironments_->count(); ++i)
         if (lstEnvironments_->item(i)->checkState() == Qt::Checked) chosen.push_back(entries_[size_t(i)].inputs);
-    const std::vector<EnvironmentComparisonColumn> columns = CompareEnvironments(state_.model, chosen);
+    // Each environment computes with the chemical as given, re-expressed at
+    // its own temperature when it has one.
+    const Chemical given = state_.ChemicalAsGiven ? *state_.ChemicalAsGiven : state_.model.Chemical;
+    const PhaseChangeEnergies energies = EnergiesOf(state_.ChemicalEnergies);
+    const std::vector<EnvironmentComparisonColumn> columns =
+        CompareEnvironments(state_.model, chosen, [&given, &energies](const EnvironmentInputs& environment) {
+            return ChemicalInEnvironment(given, energies, environment);
+        });
     const std::vector<Quantity> quantities = Quantities(state_.UnitSymbols);
 
     grid_->clear();

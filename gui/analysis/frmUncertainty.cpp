@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/environment/Temperature.h"
 #include "core/results/ResultsFile.h"
 #include "core/text/FormatNumber.h"
 #include "core/uncertainty/UncertaintyCsv.h"
@@ -308,7 +309,10 @@ bool frmUncertainty::Running() const { return job_->Running(); }
 
 void frmUncertainty::ModelComputed() {
     // A factor the user chose stays with its input.
-    std::vector<UncertainInput> fresh = UncertainInputs(state_.model);
+    // The inputs drawn are the chemical's as given.
+    Model given = state_.model;
+    if (state_.ChemicalAsGiven) given.Chemical = *state_.ChemicalAsGiven;
+    std::vector<UncertainInput> fresh = UncertainInputs(given);
     std::vector<double> cf;
     for (const UncertainInput& in : fresh) {
         const int earlier = FindUncertainInput(candidates_, in.name);
@@ -472,6 +476,12 @@ void frmUncertainty::cmdRun_Click() {
     settings.cf = cf_;
     settings.screening = true;
     settings.keepSamples = true;
+    if (state_.ChemicalAsGiven) {
+        // The stored inputs are drawn; each draw is re-expressed at the
+        // environment's temperature, as the model's chemical was.
+        settings.asGiven = &*state_.ChemicalAsGiven;
+        settings.reexpress = ReexpressionIn(EnergiesOf(state_.ChemicalEnergies), state_.EnvironmentInUse);
+    }
     if (!job_->Start(state_.model, settings)) return;
     computedSince_ = false;
     progress_->setRange(0, int(settings.samples));
@@ -562,8 +572,9 @@ void frmUncertainty::cmdCopy_Click() {
 void frmUncertainty::cmdSave_Click() {
     if (!result_.ok) return;
     band_->setGrey();
-    const QString path = AskCsvFileName(this, QStringLiteral("Save Uncertainty Results"),
-                                        QString::fromStdString(resultChemical_) + QStringLiteral(" - Uncertainty"), true);
+    const QString path =
+        AskCsvFileName(this, QStringLiteral("Save Uncertainty Results"),
+                       QString::fromStdString(resultChemical_) + QStringLiteral(" - Uncertainty"), true);
     band_->restore();
     if (!path.isEmpty()) SaveResults(path);
 }

@@ -10,28 +10,31 @@
 #include <QStylePainter>
 #include <algorithm>
 
-#include "gui/widgets/BusyCursor.h"
 #include "core/engine/Engine.h"
-#include "gui/widgets/General.h"
-#include "gui/help/HelpViewer.h"
-#include "gui/widgets/MessageBox.h"
-#include "gui/help/frmAbout.h"
-#include "gui/help/frmCalcs.h"
-#include "gui/views/frmChemParam.h"
-#include "gui/chemical/frmChemProp.h"
-#include "gui/main/frmEmis.h"
-#include "gui/views/frmEnvParam.h"
-#include "gui/views/frmEnvProp.h"
+#include "core/environment/Temperature.h"
+#include "core/store/ChemicalColumns.h"
 #include "gui/analysis/frmCompareEnv.h"
 #include "gui/analysis/frmScreening.h"
-#include "gui/analysis/frmUncertainty.h"
 #include "gui/analysis/frmTimeCourse.h"
+#include "gui/analysis/frmUncertainty.h"
+#include "gui/chemical/frmChemProp.h"
 #include "gui/graphics/frmCharts.h"
 #include "gui/graphics/frmDiagram.h"
-#include "gui/views/frmResults.h"
+#include "gui/help/HelpViewer.h"
+#include "gui/help/frmAbout.h"
+#include "gui/help/frmCalcs.h"
+#include "gui/main/frmEmis.h"
 #include "gui/main/frmUseID.h"
 #include "gui/output/SaveToFile.h"
 #include "gui/output/frmPrint.h"
+#include "gui/views/frmChemParam.h"
+#include "gui/views/frmEnvParam.h"
+#include "gui/views/frmEnvProp.h"
+#include "gui/views/frmResults.h"
+#include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/General.h"
+#include "gui/widgets/MessageBox.h"
+#include "gui/widgets/ScreenParts.h"
 
 namespace quarn {
 namespace {
@@ -351,6 +354,17 @@ void frmMain::cmdChemProp_Click() {
         }
     }
     if (chemProp_->exec() == QDialog::Accepted) {
+        // The model's chemical is now the one the user gave; its energies
+        // are those stored with it, if it was found in the database.
+        state_.ChemicalAsGiven.reset();
+        state_.ChemicalEnergies = {};
+        const std::optional<ChemicalRecord>& row = chemProp_->SearchedRow();
+        if (state_.model.Chemical.ChemType == 1 && row &&
+            row->ChemName.trimmed() == QString::fromStdString(state_.model.Chemical.ChemName).trimmed()) {
+            for (std::size_t i = 0; i < kEnergyColumns.size(); ++i)
+                state_.ChemicalEnergies[i] = row->value(ColumnName(kEnergyColumns[i]));
+            if (CheckEnergyValues(state_.ChemicalEnergies, 1).failed) state_.ChemicalEnergies = {};
+        }
         cmdEnvProp_->setEnabled(true);
         ImgChemProp_->show();
         cmdEnvProp_->setFocus();
@@ -392,7 +406,18 @@ void frmMain::cmdRunsm_Click() {
     {
         BusyCursor busy;
         SetOutputsEnabled(true);
-        outcome = ComputeModel(state_.model);
+        // In an environment with a temperature of its own the model computes
+        // with the chemical re-expressed at it, and the environment is set
+        // up again at that temperature; the chemical as given is kept.
+        const Chemical given = state_.ChemicalAsGiven ? *state_.ChemicalAsGiven : state_.model.Chemical;
+        EnvironmentChemical chemical =
+            ChemicalForEnvironment(given, EnergiesOf(state_.ChemicalEnergies), state_.EnvironmentInUse);
+        const bool reexpressed = chemical.asGiven.has_value();
+        const bool wasReexpressed = state_.ChemicalAsGiven.has_value();
+        state_.model.Chemical = std::move(chemical.used);
+        state_.ChemicalAsGiven = std::move(chemical.asGiven);
+        if (reexpressed || wasReexpressed) outcome = SetEnvironment(state_.model, state_.EnvironmentInUse);
+        if (outcome.ok) outcome = ComputeModel(state_.model);
         // A failed computation leaves the previous numbers in the records;
         // the views must not show them as if they belonged to these inputs.
         if (!outcome.ok) SetOutputsEnabled(false);

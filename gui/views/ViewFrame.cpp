@@ -9,8 +9,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/environment/Temperature.h"
 #include "gui/help/HelpViewer.h"
 #include "gui/views/ViewGrid.h"
+#include "gui/widgets/AppState.h"
 #include "gui/widgets/ElidedLabel.h"
 #include "gui/widgets/FixedView.h"
 #include "gui/widgets/General.h"
@@ -132,6 +134,16 @@ QPushButton* AddOkHelpRow(QDialog* dialog, const ViewFrame& frame, const QString
         OpenHelpTopic(state, dialog, band, topic);
     });
     return ok;
+}
+
+void AddTemperatureNote(QDialog* dialog, const ViewFrame& view, const AppState& state) {
+    if (!state.ChemicalAsGiven) return;
+    const std::string note = TemperatureNote(state.model.Chemical.DataTempC, state.ChemicalAsGiven->DataTempC);
+    if (note.empty()) return;
+    auto* label = new QLabel(QString::fromStdString(note), dialog);
+    label->setObjectName(QStringLiteral("lblTemperatureNote"));
+    label->setAccessibleName(QStringLiteral("Temperature"));
+    view.body->addWidget(label);
 }
 
 }  // namespace quarn

@@ -28,6 +28,11 @@ struct ViewFrame {
 // out the title band over an inset body that the screen fills.
 ViewFrame BuildViewFrame(QDialog* dialog, const QString& name, const QString& title);
 
+// Adds to the body the line "lblTemperatureNote", "Properties at 12 °C (data
+// at 25 °C)", when the last Compute used the chemical at another temperature
+// than its data's; nothing otherwise.
+void AddTemperatureNote(QDialog* dialog, const ViewFrame& view, const AppState& state);
+
 // A group box (frameName, accessible name frameAccessibleName) holding one
 // centred label (labelName, text); returns the label.
 QLabel* NewFramedLabel(QWidget* parent, const QString& frameName, const QString& frameAccessibleName,

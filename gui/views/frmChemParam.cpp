@@ -7,10 +7,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "gui/widgets/BusyCursor.h"
-#include "gui/widgets/General.h"
 #include "gui/views/ViewFrame.h"
 #include "gui/views/ViewGrid.h"
+#include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/General.h"
 
 namespace quarn {
 
@@ -168,6 +168,7 @@ frmChemParam::frmChemParam(AppState& state, QWidget* parent) : QDialog(parent), 
     top->addSpacing(Twips(600));
     top->addWidget(lblChemType->parentWidget(), 0);
     view.body->addLayout(top);
+    AddTemperatureNote(this, view, state);
 
     QTabWidget* tabs = AddViewTabs(this, view.body, QStringLiteral("Chemical tables"), 1);
     d->grdChemProp = AddGridTab(tabs, QStringLiteral("Ch&emical Properties"), QStringLiteral("grdChemProp"), 9, 5,

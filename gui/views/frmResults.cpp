@@ -14,14 +14,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/widgets/BusyCursor.h"
-#include "gui/widgets/ElidedLabel.h"
-#include "gui/widgets/General.h"
 #include "gui/views/GridCopy.h"
-#include "gui/widgets/TitleBand.h"
 #include "gui/views/ViewFrame.h"
 #include "gui/views/ViewGrid.h"
 #include "gui/views/frmResultsParts.h"
+#include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/General.h"
+#include "gui/widgets/TitleBand.h"
 
 namespace quarn {
 
@@ -182,16 +182,17 @@ frmResults::frmResults(AppState& state, QWidget* parent) : QDialog(parent), d(ne
 
     // The chemical's name at the left, the environment's at the right.
     auto* names = new QHBoxLayout;
-    d->lblChemName = static_cast<ElidedLabel*>(NewFramedName(
-        this, QStringLiteral("FrameChemName"), QStringLiteral("Chemical name"), QStringLiteral("lblChemName"),
-        QString::fromStdString(state.model.Chemical.ChemName), 4800));
-    d->lblEnvName = static_cast<ElidedLabel*>(NewFramedName(
-        this, QStringLiteral("FrameEnvName"), QStringLiteral("Environment name"), QStringLiteral("lblEnvName"),
-        QString::fromStdString(state.model.Environment.EnvName), 2800));
+    d->lblChemName = static_cast<ElidedLabel*>(
+        NewFramedName(this, QStringLiteral("FrameChemName"), QStringLiteral("Chemical name"),
+                      QStringLiteral("lblChemName"), QString::fromStdString(state.model.Chemical.ChemName), 4800));
+    d->lblEnvName = static_cast<ElidedLabel*>(
+        NewFramedName(this, QStringLiteral("FrameEnvName"), QStringLiteral("Environment name"),
+                      QStringLiteral("lblEnvName"), QString::fromStdString(state.model.Environment.EnvName), 2800));
     names->addWidget(d->lblChemName->parentWidget());
     names->addStretch(1);
     names->addWidget(d->lblEnvName->parentWidget());
     view.body->addLayout(names);
+    AddTemperatureNote(this, view, state);
 
     // The level selector at the left, the panel of the chosen level beside it.
     auto* middle = new QHBoxLayout;

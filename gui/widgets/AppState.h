@@ -7,9 +7,11 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "core/engine/EnvironmentInputs.h"
 #include "core/engine/Model.h"
+#include "core/rules/EnergyRules.h"
 #include "core/rules/Validation.h"
 #include "core/store/ChemicalStore.h"
 
@@ -80,6 +82,13 @@ struct AppState {
     // The environment chosen on the environmental properties screen; the
     // model is set up from it there.
     EnvironmentInputs EnvironmentInUse = StandardEnvironmentInputs();
+    // The temperature-dependence energies of the chemical as stored (kJ/mol),
+    // set when the chemical properties screen is accepted.
+    EnergyValues ChemicalEnergies{};
+    // The chemical as the user gave it, when the last Compute re-expressed it
+    // at the environment's temperature (model.Chemical then holds the
+    // re-expression); empty when the model computes with it as given.
+    std::optional<Chemical> ChemicalAsGiven;
     // The environments to choose from; built from the session's database
     // when first asked for (SessionEnvironments), or set by a test.
     std::shared_ptr<EnvironmentCatalog> Environments;

@@ -21,11 +21,15 @@
 
 #include "core/engine/Engine.h"
 #include "core/environment/EnvironmentFile.h"
+#include "core/environment/Temperature.h"
 #include "core/results/ResultsFile.h"
 #include "gui/analysis/frmCompareEnv.h"
+#include "gui/analysis/frmUncertainty.h"
 #include "gui/views/ViewGrid.h"
+#include "gui/views/frmChemParam.h"
 #include "gui/views/frmEnvEdit.h"
 #include "gui/views/frmEnvProp.h"
+#include "gui/views/frmResults.h"
 #include "gui/widgets/EnvironmentCatalog.h"
 #include "gui/widgets/FailureAction.h"
 #include "gui/widgets/General.h"
@@ -383,6 +387,132 @@ private slots:
                 std::string::npos);
         QCOMPARE(LastEnvironmentName(s.state), eu);
         Shot(s.window.get(), QStringLiteral("main"));
+    }
+
+    void theShippedEnvironmentsTemperatureInTheProgram() {
+        // Benzene in the shipped regional environment, at 12 °C: the desktop
+        // computes with the chemical re-expressed at that temperature, as the
+        // batch program does, and keeps the chemical as given beside it.
+        Started s;
+        s.state.SettingsFile = state.SettingsFile;
+        const QString eu = QStringLiteral("EU regional (SimpleBox 4)");
+        OpenAndPress(*s.window, "cmdSimID", "cmdUseOK");
+        WhenModal([&](QWidget* screen) {
+            auto* combo = screen->findChild<QComboBox*>(QStringLiteral("cboChemName"));
+            const int at = combo->findText(QStringLiteral("Benzene"));
+            QVERIFY(at >= 0);
+            combo->setCurrentIndex(at);
+            emit combo->activated(at);
+            Click(screen, "cmdOK");
+        });
+        Click(s.window.get(), "cmdChemProp");
+        WhenModal([&](QWidget* screen) {
+            auto* combo = screen->findChild<QComboBox*>(QStringLiteral("cboEnvName"));
+            combo->setCurrentIndex(combo->findText(eu));
+            Click(screen, "cmdEP_OK");
+        });
+        Click(s.window.get(), "cmdEnvProp");
+        OpenAndPress(*s.window, "cmdEmis", "cmdOK");
+        Click(s.window.get(), "cmdRunsm");
+        QTRY_VERIFY(Button(s.window.get(), "cmdResults")->isEnabled());
+        QCOMPARE(s.state.EnvironmentInUse.Temperature_C, std::optional<float>(12.0f));
+
+        // Benzene as the shipped data give it (no energies: the defaults).
+        Chemical given;
+        given.ChemName = "Benzene";
+        given.ChemType = 1;
+        given.MolMass = 78.11f;
+        given.DataTempC = 25;
+        given.DataTempK = 298.15f;
+        given.WatSol_g = 1780;
+        given.VapPress = 12700;
+        given.LogKow = 2.13f;
+        given.MeltPtC = 5.5f;
+        given.HalfLifeH = {170, 170, 550, 1700};
+        Model expected;
+        expected.Chemical = ChemicalInEnvironment(given, {}, s.state.EnvironmentInUse);
+        QVERIFY(SetEnvironment(expected, s.state.EnvironmentInUse).ok);
+        expected.Emissions = s.state.model.Emissions;
+        QVERIFY(ComputeModel(expected).ok);
+        QCOMPARE(s.state.model.Chemical.DataTempC, 12.0f);
+        QCOMPARE(s.state.model.LevelIIIResult.TotalAmountKg, expected.LevelIIIResult.TotalAmountKg);
+        // The chemical as given is kept, unchanged, for saving.
+        QVERIFY(s.state.ChemicalAsGiven.has_value());
+        QCOMPARE(s.state.ChemicalAsGiven->DataTempC, 25.0f);
+        QCOMPARE(s.state.ChemicalAsGiven->VapPress, 12700.0f);
+        // At 25 °C the total differs: the temperature was applied.
+        Model at25;
+        at25.Chemical = given;
+        QVERIFY(SetEnvironment(at25, s.state.EnvironmentInUse).ok);
+        at25.Emissions = s.state.model.Emissions;
+        QVERIFY(ComputeModel(at25).ok);
+        QVERIFY(at25.LevelIIIResult.TotalAmountKg != expected.LevelIIIResult.TotalAmountKg);
+
+        // The views say at which temperature the properties were used.
+        const QString note = QStringLiteral("Properties at 12 \u00B0C (data at 25 \u00B0C)");
+        {
+            frmChemParam view(s.state);
+            auto* label = view.findChild<QLabel*>(QStringLiteral("lblTemperatureNote"));
+            QVERIFY(label);
+            QCOMPARE(label->text(), note);
+            Shot(&view, QStringLiteral("chemparam-note"));
+        }
+        {
+            frmResults view(s.state);
+            auto* label = view.findChild<QLabel*>(QStringLiteral("lblTemperatureNote"));
+            QVERIFY(label);
+            QCOMPARE(label->text(), note);
+            Shot(&view, QStringLiteral("results-note"));
+        }
+
+        // The uncertainty window varies the chemical as given.
+        {
+            frmUncertainty window(s.state);
+            auto* inputs = window.findChild<QTableWidget*>(QStringLiteral("grdInputs"));
+            QVERIFY(inputs);
+            QString vapourPressure;
+            for (int r = 0; r < inputs->rowCount(); ++r)
+                if (inputs->item(r, 0) && inputs->item(r, 0)->text().startsWith(QStringLiteral("Vapour pressure")))
+                    vapourPressure = inputs->item(r, 1)->text().trimmed();
+            QCOMPARE(vapourPressure, FN(12700));
+        }
+
+        // Compare Environments: each environment at its own temperature.
+        Model standard;
+        standard.Chemical = given;
+        QVERIFY(SetStandardEnvironment(standard).ok);
+        standard.Emissions = s.state.model.Emissions;
+        QVERIFY(ComputeModel(standard).ok);
+        QStringList heads, totals;
+        WhenModal([&](QWidget* w) {
+            auto* grid = w->findChild<QTableWidget*>(QStringLiteral("grdCompare"));
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                heads << grid->horizontalHeaderItem(c)->text();
+                totals << grid->item(14, c)->text();
+            }
+            Click(w, "cmdOK");
+        });
+        Click(s.window.get(), "cmdCompareEnv");
+        QCOMPARE(heads, (QStringList{QStringLiteral("QUARN Standard"), eu}));
+        QCOMPARE(totals,
+                 (QStringList{FN(standard.LevelIIIResult.TotalAmountKg), FN(expected.LevelIIIResult.TotalAmountKg)}));
+
+        // Back in the Standard environment: the chemical as given, no note.
+        WhenModal([&](QWidget* screen) {
+            auto* combo = screen->findChild<QComboBox*>(QStringLiteral("cboEnvName"));
+            combo->setCurrentIndex(combo->findText(QStringLiteral("QUARN Standard")));
+            Click(screen, "cmdEP_OK");
+        });
+        Click(s.window.get(), "cmdEnvProp");
+        OpenAndPress(*s.window, "cmdEmis", "cmdOK");
+        Click(s.window.get(), "cmdRunsm");
+        QTRY_VERIFY(Button(s.window.get(), "cmdResults")->isEnabled());
+        QVERIFY(!s.state.ChemicalAsGiven.has_value());
+        QCOMPARE(s.state.model.Chemical.DataTempC, 25.0f);
+        QCOMPARE(s.state.model.Chemical.VapPress, 12700.0f);
+        QCOMPARE(s.state.model.LevelIIIResult.TotalAmountKg, standard.LevelIIIResult.TotalAmountKg);
+        frmChemParam view(s.state);
+        QVERIFY(!view.findChild<QLabel*>(QStringLiteral("lblTemperatureNote")));
     }
 
     void windowsFitTheSmallScreenAtLargerFonts_data() {
