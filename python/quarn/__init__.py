@@ -186,8 +186,8 @@ def compute(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise", environment=
     the message is in the column ``error``.
     """
 
-    def run(spec):
-        shown, bad, types, summary, _, _, _, failures, _ = _run(chemicals, emissions, errors, False, environment=spec)
+    def run(chosen):
+        shown, bad, types, summary, _, _, _, failures, _ = _run(chemicals, emissions, errors, False, environment=chosen)
         return _frame.table(chemicals, shown, types, summary, SUMMARY_COLUMNS, failures, errors, bad)
 
     return _environments(environment, run)
@@ -205,9 +205,9 @@ def screening(chemicals, errors="raise", environment=None):
     ExportAir_percent, then ``error``. ``errors`` as for compute.
     """
 
-    def run(spec):
+    def run(chosen):
         shown, bad, types, _, screened, _, _, failures, _ = _run(chemicals, DEFAULT_EMISSIONS, errors, True,
-                                                                  environment=spec)
+                                                                  environment=chosen)
         return _frame.table(chemicals, shown, types, screened, SCREENING_COLUMNS, failures, errors, bad)
 
     return _environments(environment, run)
@@ -224,9 +224,9 @@ def time_course(chemicals, emissions=DEFAULT_EMISSIONS, errors="raise", environm
     time_course_series for the curves of one chemical.
     """
 
-    def run(spec):
+    def run(chosen):
         shown, bad, types, _, _, _, times, failures, _ = _run(chemicals, emissions, errors, False, time_course=True,
-                                                              environment=spec)
+                                                              environment=chosen)
         return _frame.table(chemicals, shown, types, times, TIME_COURSE_COLUMNS, failures, errors, bad)
 
     return _environments(environment, run)
@@ -302,9 +302,9 @@ def uncertainty(chemicals, n, seed, cf=None, emissions=DEFAULT_EMISSIONS, errors
                          f"not {list(statistics)!r}")
     arguments = _uncertainty_arguments(chemicals, n, seed, cf, first_row)
 
-    def run(spec):
+    def run(chosen):
         shown, bad, types, _, _, uncertain, _, failures, _ = _run(chemicals, emissions, errors, bool(screening),
-                                                                   **arguments, environment=spec)
+                                                                   **arguments, environment=chosen)
         outputs = list(_quarn.uncertain_outputs(bool(screening)))
         per_output = len(UNCERTAINTY_STATISTICS)
         picked = [o * per_output + UNCERTAINTY_STATISTICS.index(s) for o in range(len(outputs)) for s in statistics]

@@ -132,22 +132,22 @@ def resolve(environment, database):
 
 def portable(environment, database):
     """The same environment(s) with every name replaced by its values, for workers without the database."""
-    specs, many = resolve(environment, database)
+    chosen_list, many = resolve(environment, database)
     as_dicts = [{"EnvName": STANDARD} if s is None else
-                dict(s[2], EnvName=s[0], Notes=s[1], HalfLifeTemperatureRule=s[3]) for s in specs]
+                dict(s[2], EnvName=s[0], Notes=s[1], HalfLifeTemperatureRule=s[3]) for s in chosen_list]
     # The Standard stays a name: it needs no database.
-    as_dicts = [STANDARD if s is None else d for s, d in zip(specs, as_dicts)]
+    as_dicts = [STANDARD if s is None else d for s, d in zip(chosen_list, as_dicts)]
     return as_dicts if many else as_dicts[0]
 
 
 def in_environments(environment, database, run):
-    """run(spec) in each environment; with a list, the tables one after another with a column Environment."""
-    specs, many = resolve(environment, database)
+    """run(chosen) in each environment; with a list, the tables one after another with a column Environment."""
+    chosen_list, many = resolve(environment, database)
     if not many:
-        return run(specs[0])
+        return run(chosen_list[0])
     frames = []
-    for spec in specs:
-        frame = run(spec)
-        frame.insert(2, "Environment", STANDARD if spec is None else spec[0])
+    for chosen in chosen_list:
+        frame = run(chosen)
+        frame.insert(2, "Environment", STANDARD if chosen is None else chosen[0])
         frames.append(frame)
     return pd.concat(frames)
