@@ -10,11 +10,14 @@
 #include "gui/main/frmMain.h"
 #include "gui/main/frmSplash.h"
 #include "gui/widgets/AppState.h"
+#include "gui/widgets/ContextMenu.h"
 #include "gui/widgets/General.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUARN"));
+    // Before a screen reader first asks for the application's children.
+    quarn::ListPopupMenusAsApplicationChildren();
 
     // The screens name their fonts as sizes of the desktop's sans-serif face.
     QFont sans = QApplication::font();

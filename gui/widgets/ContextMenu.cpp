@@ -1,6 +1,9 @@
 #include "gui/widgets/ContextMenu.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -65,9 +68,53 @@ private:
     QPointer<QMenu> open_;
 };
 
+// The application as a screen reader sees it: its windows, then the popup
+// menus open at the moment.
+class AccessibleApplication : public QAccessibleApplication {
+public:
+    int childCount() const override { return QAccessibleApplication::childCount() + int(OpenMenus().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const int windows = QAccessibleApplication::childCount();
+        if (index < windows) return QAccessibleApplication::child(index);
+        const QList<QMenu*> menus = OpenMenus();
+        if (index - windows >= menus.size()) return nullptr;
+        return QAccessible::queryAccessibleInterface(menus.at(index - windows));
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const int index = QAccessibleApplication::indexOfChild(child);
+        if (index >= 0 || !child) return index;
+        const int at = int(OpenMenus().indexOf(qobject_cast<QMenu*>(child->object())));
+        return at < 0 ? -1 : QAccessibleApplication::childCount() + at;
+    }
+
+private:
+    static QList<QMenu*> OpenMenus() {
+        QList<QMenu*> menus;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) menus.append(menu);
+        return menus;
+    }
+};
+
+QAccessibleInterface* MakeAccessibleApplication(const QString& className, QObject* object) {
+    if (object && object == QCoreApplication::instance() && className == QLatin1String("QApplication"))
+        return new AccessibleApplication;
+    return nullptr;
+}
+
 }  // namespace
 
+void ListPopupMenusAsApplicationChildren() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(MakeAccessibleApplication);
+}
+
 void AttachContextMenu(QWidget* target, std::function<void(QMenu*)> fill, std::function<QPoint()> keyboardPoint) {
+    ListPopupMenusAsApplicationChildren();
     auto* hook = new ContextMenuHook(target, std::move(fill), std::move(keyboardPoint));
     target->installEventFilter(hook);
     target->setContextMenuPolicy(Qt::CustomContextMenu);

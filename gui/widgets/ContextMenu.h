@@ -19,4 +19,12 @@ namespace quarn {
 // menu appears at the middle of the target.
 void AttachContextMenu(QWidget* target, std::function<void(QMenu*)> fill, std::function<QPoint()> keyboardPoint = {});
 
+// Lists every open popup menu among the application's accessible children,
+// beside its windows, so that a screen reader walking the tree from the
+// application finds the menu while it is open (Qt's own application node
+// lists the windows only). Takes effect when called before anything asks for
+// the application's accessible interface: at the start of the program.
+// AttachContextMenu calls it too; calling it again does nothing.
+void ListPopupMenusAsApplicationChildren();
+
 }  // namespace quarn

@@ -20,6 +20,7 @@
 #include "gui/analysis/frmScreening.h"
 #include "gui/analysis/frmTimeCourse.h"
 #include "gui/analysis/frmUncertainty.h"
+#include "gui/widgets/ContextMenu.h"
 #include "gui/widgets/CsvSaveDialog.h"
 #include "tests/gui/mainwindow.h"
 
@@ -86,6 +87,9 @@ class AnalysisAccessTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // As the program does at its start.
+    void initTestCase() { ListPopupMenusAsApplicationChildren(); }
+
     void init() {
         QVERIFY(dir.isValid());
         InitSession(state, dir.path());
@@ -162,9 +166,14 @@ private slots:
             QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(menu);
             QVERIFY(spoken);
             QCOMPARE(spoken->role(), QAccessible::PopupMenu);
-            // Qt hangs a menu without a menu bar or parent menu under the
-            // application; its widget parent is the window.
+            // Its widget parent is the window, and a screen reader walking
+            // down from the application finds it among the children there.
             QCOMPARE(menu->parentWidget(), static_cast<QWidget*>(&w));
+            QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+            QVERIFY(application);
+            const int index = application->indexOfChild(spoken);
+            QVERIFY2(index >= 0, c.widget);
+            QCOMPARE(application->child(index)->object(), static_cast<QObject*>(menu));
             if (QAccessible::isActive()) QVERIFY(announced.contains(menu));
             menu->close();
         }
