@@ -4,6 +4,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QLogValueAxis>
@@ -35,6 +36,26 @@ QLineSeries* VerticalLine(QChart* chart, double x, double top, const QPen& pen, 
     line->setPen(pen);
     chart->addSeries(line);
     return line;
+}
+
+// text in lines no wider than budget, broken between words, as the rich
+// text an axis label takes; *lines counts them.
+QString WrapLabel(const QString& text, const QFontMetricsF& metrics, qreal budget, int* lines) {
+    QStringList wrapped;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > budget) {
+            wrapped.append(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty()) wrapped.append(line);
+    *lines = int(std::max<qsizetype>(wrapped.size(), 1));
+    for (QString& l : wrapped) l = l.toHtmlEscaped();
+    return wrapped.join(QStringLiteral("<br>"));
 }
 
 }  // namespace
@@ -171,10 +192,19 @@ QChart* NewSharesChart(const UncertaintyResult& result, const UncertainOutput& o
     chart->setMargins(QMargins(4, 4, 12, 4));
     chart->setTitle(QStringLiteral("Shares of variance"));
 
-    // The varied inputs, the first at the top (a horizontal bar chart puts
-    // its first category at the bottom).
+    // A chart may give its names at most 0.4 of its width: each name is
+    // broken into lines that fit there, and the chart asks for the height
+    // the lines take, the window scrolling rather than cutting a name short.
+    auto* yAxis = new QBarCategoryAxis(chart);
+    QFont small = yAxis->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    const QFontMetricsF metrics(small);
+    const qreal budget = metrics.averageCharWidth() * 12;
+    int lineCount = 0;
     QStringList categories, said;
     auto* set = new QBarSet(QStringLiteral("Share of variance (%)"));
+    // The varied inputs, the first at the top (a horizontal bar chart puts
+    // its first category at the bottom).
     for (std::size_t k = result.inputs.size(); k-- > 0;) {
         if (k >= result.cf.size() || !(result.cf[k] > 1)) continue;
         const double share = k < output.share.size() ? output.share[k] : NAN;
@@ -183,7 +213,9 @@ QChart* NewSharesChart(const UncertaintyResult& result, const UncertainOutput& o
         QString words = Text(result.inputs[k].label);
         if (words.endsWith(QLatin1Char(')')) && words.contains(QStringLiteral(" (")))
             words.truncate(words.lastIndexOf(QStringLiteral(" (")));
-        categories.append(words);
+        int lines = 0;
+        categories.append(WrapLabel(words, metrics, budget, &lines));
+        lineCount += lines + 1;
         set->append(std::isfinite(share) ? 100 * share : 0);
     }
     for (std::size_t k = 0; k < result.inputs.size(); ++k) {
@@ -198,11 +230,12 @@ QChart* NewSharesChart(const UncertaintyResult& result, const UncertainOutput& o
     series->setBarWidth(0.6);
     set->setColor(QColor(60, 120, 90));
     chart->addSeries(series);
-    auto* yAxis = new QBarCategoryAxis(chart);
     yAxis->append(categories);
-    QFont small = yAxis->labelsFont();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
     yAxis->setLabelsFont(small);
+    // Never "..." for a name: the lines above are made to fit.
+    yAxis->setTruncateLabels(false);
+    // The lines and a gap between names, the title and the value axis.
+    chart->setMinimumHeight(metrics.lineSpacing() * (lineCount + 9));
     auto* xAxis = new QValueAxis(chart);
     xAxis->setRange(0, 100);
     xAxis->setTitleText(QStringLiteral("Share (%)"));

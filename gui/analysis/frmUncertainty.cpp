@@ -240,10 +240,12 @@ frmUncertainty::frmUncertainty(AppState& state, QWidget* parent) : QDialog(paren
     QLabel* outputsCaption = NewCaption(this, QStringLiteral("lblOutputs"), QStringLiteral("&Outputs:"), outputs_);
     outputsColumn->addWidget(outputsCaption);
     outputsColumn->addWidget(outputs_, 0, Qt::AlignLeft);
+    // A tall chart of shares beside it leaves the table at the top.
+    outputsColumn->addStretch(1);
     bottom->addLayout(outputsColumn);
     shares_ =
         NewChartView(this, QStringLiteral("chtShares"), QStringLiteral("Shares of variance of the selected output"));
-    bottom->addWidget(shares_, 1, Qt::AlignBottom | Qt::AlignRight);
+    bottom->addWidget(shares_, 1, Qt::AlignTop | Qt::AlignRight);
 
     copy_ = NewDialogButton(this, QStringLiteral("cmdCopy"), QStringLiteral("&Copy"), Twips(1095));
     picture_ = NewDialogButton(this, QStringLiteral("cmdPicture"), QStringLiteral("&Picture"), Twips(1095));
@@ -441,6 +443,9 @@ void frmUncertainty::ShowOutput(int index) {
     QChart* chart = NewHistogramChart(out, histogram, &words);
     ReplaceChart(histogram_, chart, words);
     chart = NewSharesChart(result_, out, &words);
+    // As tall as its names need: the content scrolls when the window has no room.
+    shares_->setMinimumHeight(std::max(shares_->minimumSizeHint().height(),
+                                       int(std::ceil(chart->minimumHeight())) + 2 * shares_->frameWidth()));
     ReplaceChart(shares_, chart, words);
 }
 

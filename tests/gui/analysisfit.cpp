@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -44,6 +45,29 @@ void ComputeBenzene(AppState& state, const std::string& name) {
     m.Chemical.LogKow = 2.13f;
     m.Chemical.MeltPtC = 5.5f;
     m.Chemical.HalfLifeH = {170, 170, 550, 1700};
+    SetStandardEnvironment(m);
+    m.Emissions.AmountL1Kg = 100000;
+    m.Emissions.RateL2KgH = 1000;
+    m.Emissions.RateL3KgH = {1000, 1000, 1000, 0};
+    QVERIFY(ComputeModel(m).ok);
+}
+
+// Lead as the shipped data file gives it: a chemical of type 2, not degraded.
+void ComputeLead(AppState& state) {
+    Model& m = state.model;
+    m.Chemical = Chemical{};
+    m.Chemical.ChemName = "Lead";
+    m.Chemical.ChemType = 2;
+    m.Chemical.MolMass = 207.2f;
+    m.Chemical.DataTempC = 25;
+    m.Chemical.DataTempK = 298.15f;
+    m.Chemical.K_Air_Water = 0;
+    m.Chemical.K_Soil_Water_Lkg = 5010;
+    m.Chemical.K_Sed_Water_Lkg = 126000;
+    m.Chemical.K_SusSed_Water_Lkg = 398000;
+    m.Chemical.K_Fish_Water_Lkg = 300;
+    m.Chemical.K_Aerosol_Water = 10000;
+    m.Chemical.HalfLifeH = {1e11f, 1e11f, 1e11f, 1e11f};
     SetStandardEnvironment(m);
     m.Emissions.AmountL1Kg = 100000;
     m.Emissions.RateL2KgH = 1000;
@@ -155,6 +179,61 @@ private slots:
                               .arg(qEnvironmentVariable("QT_FONT_DPI", QStringLiteral("96"))));
             }
         }
+    }
+
+    // Every name beside the bars of the shares of variance is shown whole,
+    // inside the picture, however many lines it takes.
+    void sharesChartShowsEveryNameWhole_data() {
+        QTest::addColumn<bool>("lead");
+        QTest::addColumn<QStringList>("names");
+        const QStringList halfLives = {QStringLiteral("Half-life in air"), QStringLiteral("Half-life in water"),
+                                       QStringLiteral("Half-life in soil"), QStringLiteral("Half-life in sediment")};
+        QTest::newRow("Benzene") << false
+                                 << QStringList{QStringLiteral("Water solubility"), QStringLiteral("Vapour pressure"),
+                                                QStringLiteral("log Kow")} +
+                                        halfLives;
+        QTest::newRow("Lead") << true
+                              << QStringList{QStringLiteral("Soil-water partition coefficient"),
+                                             QStringLiteral("Sediment-water partition coefficient"),
+                                             QStringLiteral("Suspended particles-water partition coefficient"),
+                                             QStringLiteral("Fish-water partition coefficient"),
+                                             QStringLiteral("Aerosol-water partition coefficient")} +
+                                     halfLives;
+    }
+    void sharesChartShowsEveryNameWhole() {
+        QFETCH(bool, lead);
+        QFETCH(QStringList, names);
+        if (lead)
+            ComputeLead(state);
+        else
+            ComputeBenzene(state, "Benzene");
+        frmUncertainty w(state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.findChild<QLineEdit*>(QStringLiteral("txtSamples"))->setText(QStringLiteral("100"));
+        QSignalSpy ended(&w, &frmUncertainty::runEnded);
+        w.findChild<QAbstractButton*>(QStringLiteral("cmdRun"))->click();
+        QVERIFY(!ended.isEmpty() || ended.wait(60000));
+        QTest::qWait(100);
+        auto* view = w.findChild<QChartView*>(QStringLiteral("chtShares"));
+        QVERIFY(view && view->chart());
+        const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+        if (!shots.isEmpty())
+            view->grab().save(QStringLiteral("%1/shares-%2-%3.png")
+                                  .arg(shots, lead ? QStringLiteral("lead") : QStringLiteral("benzene"))
+                                  .arg(qEnvironmentVariable("QT_FONT_DPI", QStringLiteral("96"))));
+        QStringList shown;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            if (!text || !text->isVisible()) continue;
+            const QString words = text->toPlainText().simplified();
+            QVERIFY2(!words.contains(QChar(0x2026)) && !words.contains(QStringLiteral("...")), qPrintable(words));
+            // Inside the picture, not cut at its edge.
+            const QRect at = view->mapFromScene(text->sceneBoundingRect()).boundingRect();
+            QVERIFY2(view->viewport()->rect().contains(at), qPrintable(words));
+            shown.append(words);
+        }
+        for (const QString& name : names) QVERIFY2(shown.contains(name), qPrintable(name));
     }
 
 private:
