@@ -42,7 +42,8 @@ ChemicalScreening ScreenChemicalTexts(const ChemicalTexts& texts, const std::str
 }
 
 ChemicalScreening ScreenChemicalTexts(const ChemicalTexts& texts, const std::string& typeText,
-                                      const EnvironmentInputs& environment) {
+                                      const EnvironmentInputs& environment,
+                                      const std::function<void(Chemical&)>& reexpress) {
     ChemicalScreening out;
     const int type = ChemicalTypeOf(typeText);
     if (type == 0) {
@@ -58,6 +59,7 @@ ChemicalScreening ScreenChemicalTexts(const ChemicalTexts& texts, const std::str
     }
     Model m;
     m.Chemical = CheckedChemical(texts, type);
+    if (reexpress) reexpress(m.Chemical);
     ComputeOutcome outcome = SetEnvironment(m, environment);
     if (outcome.ok) {
         // The emissions do not change the D values the screening reads.

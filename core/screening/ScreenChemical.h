@@ -3,6 +3,7 @@
 // reference chemicals a screening places the current chemical among.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/engine/EnvironmentInputs.h"
@@ -31,7 +32,10 @@ ChemicalScreening ScreenChemicalTexts(const ChemicalTexts& texts, const std::str
 // The same in `environment` (checked by CheckEnvironment beforehand): the
 // reference chemicals of a screening computed in the current chemical's
 // environment.
+// reexpress, when given, turns the checked chemical into the one the model
+// computes with in `environment` (at its temperature).
 ChemicalScreening ScreenChemicalTexts(const ChemicalTexts& texts, const std::string& typeText,
-                                      const EnvironmentInputs& environment);
+                                      const EnvironmentInputs& environment,
+                                      const std::function<void(Chemical&)>& reexpress = {});
 
 }  // namespace quarn

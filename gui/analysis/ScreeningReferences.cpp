@@ -2,8 +2,12 @@
 
 #include <optional>
 
+#include "core/environment/Temperature.h"
+#include "core/rules/EnergyRules.h"
 #include "core/screening/ScreenChemical.h"
+#include "core/store/ChemicalColumns.h"
 #include "core/store/ChemicalStore.h"
+#include "gui/widgets/ScreenParts.h"
 
 namespace quarn {
 namespace {
@@ -30,6 +34,16 @@ ChemicalTexts TextsOf(const ChemicalRecord& row) {
     }
     for (std::size_t i = 0; i < 4; ++i) t.halfLives[i] = text(20 + i);
     return t;
+}
+
+// The energies stored with a row of type 1, as the main window takes them
+// for a chemical found in the database; none when they fail their checks.
+EnergyValues EnergiesOfRow(const ChemicalRecord& row, int type) {
+    EnergyValues energies = {};
+    if (type != 1) return energies;
+    for (std::size_t i = 0; i < kEnergyColumns.size(); ++i) energies[i] = row.value(ColumnName(kEnergyColumns[i]));
+    if (CheckEnergyValues(energies, 1).failed) energies = {};
+    return energies;
 }
 
 }  // namespace
@@ -66,8 +80,11 @@ References ComputeReferences(const QString& databasePath, const EnvironmentInput
             out.missing.append(name);
             continue;
         }
+        // At the environment's temperature, as the chemical itself is computed.
+        const std::string type = row->text(QStringLiteral("ChemType")).toStdString();
         const ChemicalScreening screened =
-            ScreenChemicalTexts(TextsOf(*row), row->text(QStringLiteral("ChemType")).toStdString(), environment);
+            ScreenChemicalTexts(TextsOf(*row), type, environment,
+                                ReexpressionIn(EnergiesOf(EnergiesOfRow(*row, ChemicalTypeOf(type))), environment));
         if (!screened.ok) {
             out.failed.append(name + QStringLiteral(": ") + QString::fromStdString(screened.problem));
             continue;

@@ -326,8 +326,12 @@ void frmScreening::FillPlot() {
 
     std::vector<std::pair<QScatterSeries*, QString>> referenceLabels;
     for (const ReferencePoint& r : references_.points) {
-        // The chemical itself among the references: its own name says it once.
-        const bool itself = computed_ && r.name.compare(chemName, Qt::CaseInsensitive) == 0;
+        // The chemical itself among the references, at its own place: its own
+        // name says it once. Elsewhere (other values than the database's) the
+        // reference keeps its name.
+        const auto near = [](double a, double b) { return a > 0 && b > 0 && std::abs(std::log10(a / b)) < 0.005; };
+        const bool itself = computed_ && r.name.compare(chemName, Qt::CaseInsensitive) == 0 &&
+                            near(r.result.PovD, result_.PovD) && near(r.result.CtdKm, result_.CtdKm);
         QScatterSeries* point =
             Point(chart, r.result.PovD, r.result.CtdKm, itself ? QString() : r.label, QColor(40, 90, 150), 8);
         attach(point);

@@ -24,8 +24,11 @@
 #include <cmath>
 
 #include "core/engine/Engine.h"
+#include "core/environment/EnvironmentFile.h"
+#include "core/environment/Temperature.h"
 #include "core/store/ChemicalCsv.h"
 #include "core/store/ChemicalStore.h"
+#include "gui/analysis/ScreeningReferences.h"
 #include "gui/analysis/frmScreening.h"
 #include "gui/main/frmMain.h"
 #include "gui/views/ViewGrid.h"
@@ -58,6 +61,17 @@ void ComputeBenzene(AppState& state, const std::string& name = "Benzene") {
     m.Emissions.RateL2KgH = 1000;
     m.Emissions.RateL3KgH = {1000, 1000, 1000, 0};
     QVERIFY(ComputeModel(m).ok);
+}
+
+// The chemicals of the shipped data file.
+std::vector<ChemicalRecord> ShippedRows() {
+    QFile csv(QStringLiteral(QUARN_SHIPPED_CSV));
+    if (!csv.open(QIODevice::ReadOnly)) return {};
+    const QByteArray text = csv.readAll();
+    std::vector<ChemicalRecord> rows;
+    QString error;
+    if (!ReadChemicalsCsv(std::string_view(text.constData(), std::size_t(text.size())), rows, &error)) return {};
+    return rows;
 }
 
 QString Cell(const QTableWidget* grid, int row, int column) {
@@ -281,6 +295,85 @@ private slots:
             }
         }
         QVERIFY(own);
+    }
+
+    // Every reference keeps its name on the plot, with Benzene or Lead as the
+    // chemical, in the standard and in the shipped regional environment: no
+    // two names overlap, each lies inside the plot, none is left out.
+    void everyReferenceIsNamedApartAndInside_data() {
+        QTest::addColumn<bool>("lead");
+        QTest::addColumn<bool>("regional");
+        QTest::newRow("Benzene, standard") << false << false;
+        QTest::newRow("Benzene, regional") << false << true;
+        QTest::newRow("Lead, standard") << true << false;
+        QTest::newRow("Lead, regional") << true << true;
+    }
+    void everyReferenceIsNamedApartAndInside() {
+        QFETCH(bool, lead);
+        QFETCH(bool, regional);
+        // The whole shipped set: Toluene back in.
+        QFile::remove(state.Session.DatabasePath);
+        QVERIFY(CreateChemicalDatabase(state.Session.DatabasePath, ShippedRows()).ok);
+        Chemical given;
+        if (lead) {
+            given.ChemName = "Lead";
+            given.ChemType = 2;
+            given.MolMass = 207.2f;
+            given.DataTempC = 25;
+            given.DataTempK = 298.15f;
+            given.K_Air_Water = 0;
+            given.K_Soil_Water_Lkg = 5010;
+            given.K_Sed_Water_Lkg = 126000;
+            given.K_SusSed_Water_Lkg = 398000;
+            given.K_Fish_Water_Lkg = 300;
+            given.K_Aerosol_Water = 10000;
+            given.HalfLifeH = {1e11f, 1e11f, 1e11f, 1e11f};
+        } else {
+            ComputeBenzene(state);
+            given = state.model.Chemical;
+        }
+        if (regional) {
+            const EnvironmentFileResult file =
+                ReadEnvironmentFile(QUARN_SHIPPED_ENVIRONMENTS "/EU_regional_SimpleBox4.csv");
+            QVERIFY2(file.ok, file.error.c_str());
+            state.EnvironmentInUse = file.inputs;
+        } else {
+            state.EnvironmentInUse = StandardEnvironmentInputs();
+        }
+        state.model.Chemical = ChemicalInEnvironment(given, {}, state.EnvironmentInUse);
+        QVERIFY(SetEnvironment(state.model, state.EnvironmentInUse).ok);
+        QVERIFY(ComputeModel(state.model).ok);
+
+        frmScreening screen(state);
+        QVERIFY(screen.Computed());
+        QVERIFY(screen.references().missing.isEmpty());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QChart* chart = screen.findChild<QChartView*>(QStringLiteral("chtScreening"))->chart();
+        const QRectF area = chart->plotArea();
+        QStringList names;
+        std::vector<QRectF> placed;
+        for (QGraphicsItem* item : chart->childItems()) {
+            if (item->data(0).toString() != QStringLiteral("PlotLabel")) continue;
+            auto* label = static_cast<QGraphicsSimpleTextItem*>(item);
+            QVERIFY2(label->isVisible(), qPrintable(label->text()));
+            const QRectF r = label->mapRectToParent(label->boundingRect());
+            QVERIFY2(area.contains(r), qPrintable(label->text()));
+            for (std::size_t j = 0; j < placed.size(); ++j)
+                QVERIFY2(!r.intersects(placed[j]), qPrintable(label->text() + QStringLiteral(" / ") + names[int(j)]));
+            placed.push_back(r);
+            names.append(label->text());
+        }
+        QVERIFY(names.contains(QString::fromStdString(given.ChemName)));
+        for (const ReferenceChemical& reference : ReferenceChemicals()) {
+            const QString name = QString::fromUtf8(reference.label);
+            QVERIFY2(names.contains(name), qPrintable(name));
+        }
+        const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+        if (!shots.isEmpty())
+            screen.grab().save(QStringLiteral("%1/labels-%2-%3.png")
+                                   .arg(shots, lead ? QStringLiteral("lead") : QStringLiteral("benzene"),
+                                        regional ? QStringLiteral("regional") : QStringLiteral("standard")));
     }
 
     void longNameKeepsTheWindowsSize() {
