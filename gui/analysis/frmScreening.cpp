@@ -71,8 +71,12 @@ void AddPowerAxis(QChart* chart, Qt::Alignment side, const QString& title, doubl
     shown->setRange(first, last);
     shown->setStartValue(first);
     shown->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    // Every power when there is room, else every second or third one.
-    const int step = last - first > 12 ? 3 : last - first > 8 ? 2 : 1;
+    // Every power when there is room, else every second or third one; across
+    // the plot, where the labels stand side by side, at most five of them.
+    const int span = last - first;
+    const int step = side == Qt::AlignBottom ? std::max(1, (span + 3) / 4) : span > 12 ? 3 : span > 8 ? 2 : 1;
+    // A label is never cut short: the steps above leave it its room.
+    shown->setTruncateLabels(false);
     for (int k = first; k <= last; ++k) {
         if ((k - first) % step != 0) continue;
         shown->append(FN(std::pow(10.0, k)), k);

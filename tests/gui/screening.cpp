@@ -10,7 +10,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
@@ -365,6 +367,19 @@ private slots:
             names.append(label->text());
         }
         QVERIFY(names.contains(QString::fromStdString(given.ChemName)));
+        // The powers of ten on the axes are written whole.
+        for (QGraphicsItem* item : chart->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                QVERIFY2(!text->toPlainText().contains(QStringLiteral("...")) &&
+                             !text->toPlainText().contains(QChar(0x2026)),
+                         qPrintable(text->toPlainText()));
+        // Benzene is a reference as well: computed alike, it lies under the
+        // chemical's own point.
+        for (const ReferencePoint& r : screen.references().points) {
+            if (r.name != QString::fromStdString(given.ChemName)) continue;
+            QVERIFY(std::abs(r.result.PovD / screen.result().PovD - 1) < 1e-4);
+            QVERIFY(std::abs(r.result.CtdKm / screen.result().CtdKm - 1) < 1e-4);
+        }
         for (const ReferenceChemical& reference : ReferenceChemicals()) {
             const QString name = QString::fromUtf8(reference.label);
             QVERIFY2(names.contains(name), qPrintable(name));
