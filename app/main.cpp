@@ -29,6 +29,8 @@ int main(int argc, char* argv[]) {
 
     quarn::AppState state;
     quarn::InitSession(state, quarn::ProgramFolder(QCoreApplication::applicationDirPath()));
+    // The session ended while a warning of the start was open.
+    if (quarn::SessionEnded()) return 0;
 
     quarn::frmMain mainWindow(state);
     quarn::frmSplash splash(state, &mainWindow);

@@ -21,9 +21,14 @@ void OnTerminate(int) {
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[0], &byte, 1);
 }
 
+bool ended = false;
+
 }  // namespace
 
+bool SessionEnded() { return ended; }
+
 void EndSession() {
+    ended = true;
     // A modal dialog runs an event loop of its own that quitting the
     // application does not end: each is ended, innermost first, as if
     // cancelled (not by its own Cancel, which may ask a question).

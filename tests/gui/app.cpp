@@ -1,6 +1,8 @@
 // The desktop program as a user starts it: it must come up, outlive its
 // splash screen, and end cleanly when the session asks it to.
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -11,6 +13,7 @@ class AppTest : public QObject {
 private slots:
     void runsPastTheSplashAndEndsOnRequest_data();
     void runsPastTheSplashAndEndsOnRequest();
+    void endsOnSigtermWithADialogOpen_data();
     void endsOnSigtermWithADialogOpen();
 };
 
@@ -42,9 +45,25 @@ void AppTest::runsPastTheSplashAndEndsOnRequest() {
 // The end of a desktop session while a modal dialog waits, with an entry
 // typed in it and not accepted: SIGTERM ends the program at once, asking
 // nothing, as closing the main window does.
+void AppTest::endsOnSigtermWithADialogOpen_data() {
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("Simulation ID dialog") << false;
+    // Installed beside no database: the warning that the user's copy
+    // could not be made waits before the main window is shown.
+    QTest::newRow("warning at the start") << true;
+}
+
 void AppTest::endsOnSigtermWithADialogOpen() {
+    QFETCH(bool, atStart);
     QTemporaryDir home;
     QVERIFY(home.isValid());
+    QString program = QStringLiteral(QUARN_BINARY);
+    if (atStart) {
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("usr/bin")));
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("usr/share/quarn/DataFile")));
+        program = home.filePath(QStringLiteral("usr/bin/quarn"));
+        QVERIFY(QFile::copy(QStringLiteral(QUARN_BINARY), program));
+    }
     QProcess quarn;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -57,7 +76,7 @@ void AppTest::endsOnSigtermWithADialogOpen() {
     env.insert(QStringLiteral("ASAN_OPTIONS"),
                (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("verify_asan_link_order=0"));
     quarn.setProcessEnvironment(env);
-    quarn.start(QStringLiteral(QUARN_BINARY), {});
+    quarn.start(program, {});
     QVERIFY2(quarn.waitForStarted(10000), qPrintable(quarn.errorString()));
 
     // The splash stays three seconds; then the driver opens the dialog.
@@ -76,7 +95,8 @@ void AppTest::endsOnSigtermWithADialogOpen() {
     ::kill(pid_t(quarn.processId()), SIGTERM);
     // A second is the aim; five leave room for a loaded machine.
     QVERIFY2(quarn.waitForFinished(5000), "still running five seconds after SIGTERM");
-    qInfo("ended %lld ms after SIGTERM", static_cast<long long>(sent.elapsed()));
+    qInfo("%s ended %lld ms after SIGTERM", said.trimmed().split('\n').last().constData(),
+          static_cast<long long>(sent.elapsed()));
     QCOMPARE(quarn.exitStatus(), QProcess::NormalExit);  // not killed by the signal
     QCOMPARE(quarn.exitCode(), 0);
 }

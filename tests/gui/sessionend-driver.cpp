@@ -16,7 +16,7 @@ void Drive() {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible()) {
             if (auto* entry = modal->findChild<QLineEdit*>()) entry->setText(QStringLiteral("Unsaved entry"));
-            std::fprintf(stderr, "driver: modal dialog open\n");
+            std::fprintf(stderr, "driver: modal dialog open (%s)\n", qPrintable(modal->windowTitle()));
             std::fflush(stderr);
             poll->stop();
             return;
