@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 #include <cmath>
 
 #include "core/engine/Engine.h"
@@ -30,6 +31,7 @@
 #include "core/environment/Temperature.h"
 #include "core/store/ChemicalCsv.h"
 #include "core/store/ChemicalStore.h"
+#include "gui/analysis/PlotLabels.h"
 #include "gui/analysis/ScreeningReferences.h"
 #include "gui/analysis/frmScreening.h"
 #include "gui/main/frmMain.h"
@@ -389,6 +391,53 @@ private slots:
             screen.grab().save(QStringLiteral("%1/labels-%2-%3.png")
                                    .arg(shots, lead ? QStringLiteral("lead") : QStringLiteral("benzene"),
                                         regional ? QStringLiteral("regional") : QStringLiteral("standard")));
+    }
+
+    // Eight names on nearly one point: those that find no room beside it go
+    // further out, each tied to the point by a short line, none dropped.
+    void crowdedNamesMoveOutWithALine() {
+        QChartView view;
+        view.resize(420, 320);
+        auto* chart = new QChart;
+        view.setChart(chart);
+        auto* x = new QValueAxis(chart);
+        auto* y = new QValueAxis(chart);
+        x->setRange(0, 10);
+        y->setRange(0, 10);
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        std::vector<PlotLabel> labels;
+        for (int i = 0; i < 8; ++i) {
+            auto* s = new QScatterSeries(chart);
+            s->append(5 + 0.01 * i, 5);
+            s->setMarkerSize(8);
+            chart->addSeries(s);
+            s->attachAxis(x);
+            s->attachAxis(y);
+            labels.push_back({s->at(0), s, QStringLiteral("Reference %1").arg(i + 1), view.font(), Qt::black, 8});
+        }
+        PlaceLabels(chart, std::move(labels));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRectF area = chart->plotArea();
+        std::vector<QRectF> placed;
+        QStringList names;
+        int lines = 0;
+        for (QGraphicsItem* item : chart->childItems()) {
+            if (item->data(0).toString() == QStringLiteral("PlotLabelLeader") && item->isVisible()) ++lines;
+            if (item->data(0).toString() != QStringLiteral("PlotLabel")) continue;
+            auto* label = static_cast<QGraphicsSimpleTextItem*>(item);
+            QVERIFY2(label->isVisible(), qPrintable(label->text()));
+            const QRectF r = label->mapRectToParent(label->boundingRect());
+            QVERIFY2(area.contains(r), qPrintable(label->text()));
+            for (const QRectF& other : placed) QVERIFY2(!r.intersects(other), qPrintable(label->text()));
+            placed.push_back(r);
+            names.append(label->text());
+        }
+        for (int i = 1; i <= 8; ++i) QVERIFY(names.contains(QStringLiteral("Reference %1").arg(i)));
+        // Four sides and four corners hold eight at the point at most; the
+        // marker covers part of them, so some go further out, with a line.
+        QVERIFY(lines > 0);
     }
 
     void longNameKeepsTheWindowsSize() {
