@@ -105,8 +105,8 @@ void BatchRun::Begin() {
         AppendCsvCell(line, id);
         line += ',';
     }
-    std::string summary = SummaryCsvHeader(settings_.screening, settings_.timeCourse, settings_.uncertaintySamples > 0,
-                                           !environments_.empty());
+    std::string summary = SummaryCsvHeader(settings_.screening, settings_.timeCourse,
+                                           settings_.uncertaintySamples > 0, !environments_.empty());
     if (keepRefused_) {
         summary.pop_back();  // the line end
         summary += ",Error\n";
@@ -337,9 +337,8 @@ void BatchRun::WriteResultsFile(const RowWork& work) {
                             environment.empty() ? work.row.cells[0] : work.row.cells[0] + " (" + environment + ")");
         std::string asWritten;
         if (!AppendWindows1252(asWritten, work.row.cells[0])) {
-            Tell(RowMessage(
-                work.number, work.row.cells[0],
-                "warning: the name has characters that Windows-1252 lacks; the results file shows each as ?"));
+            Tell(RowMessage(work.number, work.row.cells[0],
+                            "warning: the name has characters that Windows-1252 lacks; the results file shows each as ?"));
         }
         const FileInFolderOutcome outcome = WriteFileInFolder(resultsDir_, name, text);
         if (outcome.ok()) continue;
