@@ -248,8 +248,10 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
             }
         }
         if (!resultsDir_.empty()) {
+            ResultsFileInfo info = resultsInfo_;
+            if (result.asGiven) info.DataTempAsGivenC = result.asGiven->DataTempC;
             work.resultsFiles.emplace_back(named ? result.model.Environment.EnvName : std::string(),
-                                           ResultsFileText(result.model, resultsInfo_));
+                                           ResultsFileText(result.model, info));
         }
         work.ok = true;
     }

@@ -380,6 +380,7 @@ val Compute(const val& cells, const val& options) {
     ResultsFileInfo info;
     info.SimID = options["simId"].isString() ? options["simId"].as<std::string>() : std::string();
     info.Comments = options["comments"].isString() ? options["comments"].as<std::string>() : std::string();
+    if (result.asGiven) info.DataTempAsGivenC = result.asGiven->DataTempC;
     out.set("resultsFile", Bytes(ResultsFileText(m, info)));
 
     const ScreeningOutcome screening = ComputeScreening(m);

@@ -124,12 +124,15 @@ Chemical ChemicalInEnvironment(const Chemical& stored, const PhaseChangeEnergies
     return ChemicalAtTemperature(stored, energies, *environment.Temperature_C, environment.HalfLifeRule);
 }
 
-std::string TemperatureNote(float usedTempC, float dataTempC) {
+std::string TemperatureNote(float usedTempC, float dataTempC, char decimalPoint) {
     if (usedTempC == dataTempC) return {};
-    const auto text = [](float t) {
+    const auto text = [decimalPoint](float t) {
         char buffer[32];
         const auto end = ToChars(buffer, buffer + sizeof buffer, t).ptr;
-        return std::string(buffer, end);
+        std::string number(buffer, end);
+        for (char& c : number)
+            if (c == '.') c = decimalPoint;
+        return number;
     };
     return "Properties at " + text(usedTempC) + " \u00B0C (data at " + text(dataTempC) + " \u00B0C)";
 }

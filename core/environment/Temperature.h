@@ -133,8 +133,9 @@ std::function<void(Chemical&)> ReexpressionIn(const PhaseChangeEnergies& energie
 // chemical's properties when the model used them at another temperature
 // than their data's: "Properties at 12 °C (data at 25 °C)" (UTF-8; each
 // temperature the shortest text of its single-precision value). Empty when
-// the two temperatures are the same.
-std::string TemperatureNote(float usedTempC, float dataTempC);
+// the two temperatures are the same. decimalPoint is the separator the
+// numbers around the line use (the printed report follows the user's).
+std::string TemperatureNote(float usedTempC, float dataTempC, char decimalPoint = '.');
 
 // The energies of the energy columns (core/rules/EnergyRules.h), kJ/mol.
 PhaseChangeEnergies EnergiesOf(const EnergyValues& values);

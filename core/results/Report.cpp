@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "core/engine/Model.h"
+#include "core/environment/Temperature.h"
 #include "core/results/ReportLines.h"
 
 namespace quarn {
@@ -42,13 +43,19 @@ void PrintIdentification(Lines& l, const Model& m, const ReportInfo& info) {
     l.Size(10);
 }
 
-void PrintChemicalProperties(Lines& l, const Chemical& ch) {
+void PrintChemicalProperties(Lines& l, const Chemical& ch, const ReportInfo& info) {
     l.Line(Ul{QStringLiteral("Chemical Properties")});
     l.Empty();
     l.Line(QStringLiteral("Chemical Type ") + QString::number(ch.ChemType));
     l.Empty();
     l.Line("Molar Mass ", Col{30}, It{l.G(ch.MolMass) + QStringLiteral(" g/mol")});
     l.Line("Data Temperature", Col{30}, It{l.G(ch.DataTempC) + QStringLiteral(" °C")});
+    // Properties re-expressed at the environment's temperature: the line
+    // says from which, so the numbers below are not taken for the data's.
+    if (info.DataTempAsGivenC) {
+        const std::string note = TemperatureNote(ch.DataTempC, *info.DataTempAsGivenC, info.DecimalPoint);
+        if (!note.empty()) l.Line(Q(note));
+    }
     if (ch.ChemType != 1) return;
     l.Line("Henry's Law Constant", Col{30}, l.F(ch.HenryConst) + QStringLiteral(" Pa.m³/mol"));
     l.Line("Water Solubility", Col{30}, It{l.F(ch.WatSol_g) + QStringLiteral(" g/m³")}, Col{55},
@@ -128,7 +135,7 @@ void StartPage(Lines& l, int page) {
 void PrintSim(ReportWriter& w, const Model& model, const ReportInfo& info) {
     Lines l(w, info.DecimalPoint);
     PrintIdentification(l, model, info);
-    PrintChemicalProperties(l, model.Chemical);
+    PrintChemicalProperties(l, model.Chemical, info);
     PrintPartitionCoefficients(l, model.Chemical);
     PrintDegradation(l, model.Chemical);
 

@@ -7,6 +7,7 @@
 // Level II and the two Level III pages. Values the user typed are italic.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct ReportInfo {
     std::string TimeText;       // the time of printing, in the user's long time format
     bool PrintDateTime = true;  // false leaves the date and time line out
     char DecimalPoint = '.';    // the user's decimal separator
+    // The chemical's own data temperature, °C, when the model used its
+    // properties at another (the environment's, in Chemical.DataTempC): page 1
+    // then says so in one line under the data temperature. Unset, or equal to
+    // the temperature used, page 1 is as it always was.
+    std::optional<float> DataTempAsGivenC;
 };
 
 // Writes the six table pages with w, starting on its current page. The

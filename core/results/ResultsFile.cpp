@@ -4,6 +4,7 @@
 
 #include "core/engine/EnvironmentInputs.h"
 #include "core/engine/Model.h"
+#include "core/environment/Temperature.h"
 #include "core/results/Windows1252.h"
 #include "core/text/FormatNumber.h"
 
@@ -128,6 +129,12 @@ void WriteHeaderAndChemical(FileText& f, const Model& m, const ResultsFileInfo& 
     f.Line();
     f.Line("Molecular Mass,", N{ch.MolMass}, ",g/mol");
     f.Line("Data Temperature,", N{ch.DataTempC}, "," DEG "C");
+    // Properties re-expressed at the environment's temperature: the line
+    // says from which, so the numbers below are not taken for the data's.
+    if (info.DataTempAsGivenC) {
+        const std::string note = TemperatureNote(ch.DataTempC, *info.DataTempAsGivenC);
+        if (!note.empty()) f.Line(T{note});
+    }
     f.Line();
     if (type == 1) {
         f.Line("Henry's Law Constant,", N{ch.HenryConst}, ", Pa.m" CUBE "/mol");

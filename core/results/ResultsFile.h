@@ -9,6 +9,7 @@
 // separator whatever the locale (the comma separates the fields).
 #pragma once
 
+#include <optional>
 #include <string>
 
 class QDateTime;
@@ -24,6 +25,11 @@ struct ResultsFileInfo {
     std::string Comments;  // additional description or comments
     std::string DateText;  // the date of the save, in the user's short date format
     std::string TimeText;  // the time of the save, in the user's long time format
+    // The chemical's own data temperature, °C, when the model used its
+    // properties at another (the environment's, in Chemical.DataTempC): the
+    // file then says so in one line under the data temperature. Unset, or
+    // equal to the temperature used, the file is as it always was.
+    std::optional<float> DataTempAsGivenC;
 };
 
 // The whole file. The name, simulation ID and comments are quoted as one

@@ -56,6 +56,7 @@ bool SaveFile(QWidget* parent, const AppState& state, const QString& path) {
         ResultsFileInfo info;
         info.SimID = state.Session.SimID.toStdString();
         info.Comments = state.Session.Comments.toStdString();
+        if (state.ChemicalAsGiven) info.DataTempAsGivenC = state.ChemicalAsGiven->DataTempC;
         StampDateTime(info);
         const std::string bytes = ResultsFileText(state.model, info, &replaced);
         failure = WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes);

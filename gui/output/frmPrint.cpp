@@ -233,6 +233,7 @@ ReportInfo frmPrint::ReportInfoNow() const {
     info.TimeText = stamp.TimeText;
     info.PrintDateTime = chkDate_->isChecked();
     info.DecimalPoint = LocaleDecimalPoint();
+    if (state_.ChemicalAsGiven) info.DataTempAsGivenC = state_.ChemicalAsGiven->DataTempC;
     return info;
 }
 

@@ -225,4 +225,37 @@ TEST_F(BatchEnvironments, TemperatureReexpressesTheChemical) {
     EXPECT_EQ(Lines(csvEu.out).at(0), Lines(csvStd.out).at(0));
 }
 
+// The results file of a row computed at the environment's temperature says so
+// in one line under the data temperature; the same row in the Standard has
+// no such line.
+TEST_F(BatchEnvironments, ResultsFileSaysAtWhichTemperature) {
+    const fs::path results = dir / "results";
+    const RunResult r =
+        Run("--format csv --chemical Benzene --environment 'QUARN Standard' --environment "
+            "'EU regional (SimpleBox 4)' --results-dir '" +
+            results.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string note =
+        "Data Temperature, 12 ,\xB0"
+        "C\r\nProperties at 12 \xB0"
+        "C (data at 25 \xB0"
+        "C)\r\n\r\n";
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(results)) {
+        ++files;
+        const std::string name = entry.path().filename().string();
+        const std::string text = ReadAll(entry.path());
+        if (name.find("EU regional") != std::string::npos) {
+            EXPECT_NE(text.find(note), std::string::npos) << name;
+        } else {
+            EXPECT_NE(text.find("Data Temperature, 25 ,\xB0"
+                                "C\r\n\r\n"),
+                      std::string::npos)
+                << name;
+            EXPECT_EQ(text.find("Properties at"), std::string::npos) << name;
+        }
+    }
+    EXPECT_EQ(files, 2);
+}
+
 }  // namespace

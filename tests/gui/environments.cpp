@@ -4,16 +4,20 @@
 // Environments shows the chemical in each environment ticked. Expected
 // values are worked by hand from the areas and depths typed.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -25,6 +29,8 @@
 #include "core/results/ResultsFile.h"
 #include "gui/analysis/frmCompareEnv.h"
 #include "gui/analysis/frmUncertainty.h"
+#include "gui/output/SaveToFile.h"
+#include "gui/output/frmPrint.h"
 #include "gui/views/ViewGrid.h"
 #include "gui/views/frmChemParam.h"
 #include "gui/views/frmEnvEdit.h"
@@ -463,6 +469,38 @@ private slots:
             QVERIFY(label);
             QCOMPARE(label->text(), note);
             Shot(&view, QStringLiteral("results-note"));
+        }
+
+        // Save To File and the printed tables show the properties as used and
+        // say so in one line under the data temperature.
+        {
+            QTemporaryDir folder;
+            const QString csv = folder.filePath(QStringLiteral("Sim1.csv"));
+            QVERIFY(SaveFile(s.window.get(), s.state, csv));
+            QFile file(csv);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(
+                file.readAll().contains("Data Temperature, 12 ,\xB0"
+                                        "C\r\nProperties at 12 \xB0"
+                                        "C (data at 25 \xB0"
+                                        "C)\r\n\r\nHenry's Law Constant,"));
+
+            const QString pdf = folder.filePath(QStringLiteral("tables.pdf"));
+            frmPrint print(s.state, s.window.get());
+            print.findChild<QCheckBox*>(QStringLiteral("chkPrint_0"))->setChecked(true);
+            WhenModal([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(dialog);
+                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(pdf);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            });
+            Click(&print, "cmdSavePdf");
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            QVERIFY(text.waitForFinished(30000));
+            const QString page1 = QString::fromUtf8(text.readAllStandardOutput()).section(QLatin1Char('\f'), 0, 0);
+            QVERIFY(page1.contains(QRegularExpression(QStringLiteral(
+                "Data Temperature\\s+12 \u00B0C\\s+Properties at 12 \u00B0C \\(data at 25 \u00B0C\\)\\s"))));
         }
 
         // The uncertainty window varies the chemical as given.

@@ -3,8 +3,10 @@
 //    tables is quarn-batch's JSON value in the program's number format, and
 //    the downloaded results file is quarn-batch's file apart from the date line;
 //  - Benzene in the shipped environment preset: the Level III numbers are
-//    quarn-batch's with --environment-file, and the results name the
-//    environment; a refused environment value shows the rule's message;
+//    quarn-batch's with --environment-file, the results name the
+//    environment, and the downloaded results file is quarn-batch's, with the
+//    line that says at which temperature the properties were used; a refused
+//    environment value shows the rule's message;
 //  - a refused input shows the rule's message;
 //  - a 1,000-row chemicals file gives quarn-batch's CSV, and its refused rows;
 //  - Compute and the results are reached by Tab alone.
@@ -115,7 +117,9 @@ try {
   await computeShipped("Benzene");
   {
     const shown = new Map(await page.$$eval("td[data-key^='LevelIIIResult.']", (tds) => tds.map((td) => [td.dataset.key, td.textContent])));
-    const native = runBatch(["--format", "jsonl", "--environment-file", presetFile], `${header}\n${rowOf("Benzene")}\n`);
+    const resultsDir = join(work, "results-preset");
+    rmSync(resultsDir, { recursive: true, force: true });
+    const native = runBatch(["--format", "jsonl", "--environment-file", presetFile, "--results-dir", resultsDir], `${header}\n${rowOf("Benzene")}\n`);
     check(native.status === 0, `Benzene in the preset: quarn-batch failed: ${native.stderr}`);
     const expected = [...expectedTexts(native.stdout)].filter(([key]) => key.startsWith("LevelIIIResult."));
     check(expected.length > 100 && shown.size === expected.length, `Benzene in the preset: the page shows ${shown.size} Level III numbers, quarn-batch has ${expected.length}`);
@@ -125,6 +129,14 @@ try {
     check(shown.get("LevelIIIResult.TotalAmountKg.0") !== "3.62E+05", "the preset's Level III total is not the standard one");
     const said = await page.textContent("#result-environment");
     check(said.includes("EU regional (SimpleBox 4)") && said.includes("12 °C"), `the results name the environment: "${said}"`);
+
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download-results")]);
+    const ours = readFileSync(await download.path()).toString("latin1").split("\r\n");
+    const theirs = readFileSync(join(resultsDir, readdirSync(resultsDir)[0])).toString("latin1").split("\r\n");
+    const notDate = (l) => !l.startsWith("Date:,");
+    check(ours.filter(notDate).join("\r\n") === theirs.filter(notDate).join("\r\n"), "Benzene in the preset: the results file differs from quarn-batch's");
+    const at = ours.indexOf("Data Temperature, 12 ,°C");
+    check(at > 0 && ours[at + 1] === "Properties at 12 °C (data at 25 °C)", "Benzene in the preset: the results file says at which temperature");
   }
 
   // A refused environment value: the rule's message, as quarn-batch gives it for the same file.

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "core/results/PdfFile.h"
 #include "core/results/Report.h"
 #include "core/text/FormatNumber.h"
+#include "tests/core/results/BenzeneInTheCold.h"
 
 namespace quarn {
 namespace {
@@ -480,6 +482,51 @@ TEST(Report, LocaleDecimalSeparator) {
     const Printed p = Print(m, info);
     EXPECT_ROW(p.pages[0], {"Henry's Law Constant", "5,25", "Pa.m\u00B3/mol"});
     EXPECT_ROW(p.pages[0], {"Log Kow", "-0,50"});
+}
+
+// Computed at an environment's temperature: page 1 shows the properties as
+// the model used them (Benzene's values at 5 °C, worked by hand, in the
+// display format) and says so in one upright line under the data
+// temperature; without the chemical's own temperature, or with the same one,
+// there is no such line.
+TEST(Report, TemperatureLineUnderTheDataTemperature) {
+    const ComputedInTheCold cold = BenzeneAtFiveDegrees();
+    ReportInfo info = Info();
+    info.DataTempAsGivenC = cold.given.DataTempC;
+    const Printed p = Print(cold.model, info);
+    ASSERT_EQ(p.pages.size(), 6u);
+    const std::string& p1 = p.pages[0];
+    const std::string note = "Properties at 5 \u00B0C (data at 25 \u00B0C)";
+    EXPECT_ROW(p1, {"Data Temperature", "5 \u00B0C", note, "Henry's Law Constant", "279", "Pa.m\u00B3/mol"});
+    EXPECT_ROW(p1, {"Water Solubility", "1316", "g/m\u00B3"});
+    EXPECT_ROW(p1, {"Vapour Pressure", "4692", "Pa"});
+    EXPECT_ROW(p1, {"hours", "days", "Air", "200", "8.33", "Water", "2200", "91.7", "Soil", "6800", "283", "Sediment",
+                    "22000", "917"});
+    int notes = 0;
+    for (const PrintedText& t : p.items) {
+        if (t.text.toStdString() != note) continue;
+        ++notes;
+        EXPECT_EQ(t.page, 1);
+        EXPECT_FALSE(t.italic);
+        EXPECT_EQ(t.points, 10);
+        EXPECT_NEAR(t.box.left(), 500, 1);
+    }
+    EXPECT_EQ(notes, 1);
+
+    for (const std::optional<float> asGiven : {std::optional<float>(), std::optional<float>(5)}) {
+        ReportInfo plain = Info();
+        plain.DataTempAsGivenC = asGiven;
+        EXPECT_EQ(Print(cold.model, plain).pages[0].find("Properties at"), std::string::npos) << asGiven.has_value();
+    }
+
+    // The temperatures take the user's decimal separator, as every number does.
+    Model m = FilledModel(1, true);
+    m.Chemical.DataTempC = -10.5f;
+    ReportInfo comma = Info();
+    comma.DecimalPoint = ',';
+    comma.DataTempAsGivenC = 20;
+    EXPECT_ROW(Print(m, comma).pages[0],
+               {"Data Temperature", "-10,5 \u00B0C", "Properties at -10,5 \u00B0C (data at 20 \u00B0C)"});
 }
 
 TEST(Report, PaperByLocale) {
