@@ -60,6 +60,12 @@ void SummarySheet(SheetWriter& s, const Model& m, const ResultsWorkbookInfo& inf
     s.Row({"Chemical name", m.Chemical.ChemName});
     s.Row({"Chemical type", Cell::Fixed(static_cast<float>(m.Chemical.ChemType), "0")});
     s.Row({"Environment", m.Environment.EnvName});
+    if (info.TemperatureC) {
+        s.Row({"Temperature", *info.TemperatureC, "°C"});
+        s.Row({"Half-life temperature rule", info.HalfLifeRule});
+    } else {
+        s.Row({"Temperature", "data temperature"});
+    }
     for (int c = 0; c < 4; ++c) {
         s.Row({std::string("Emission to ") + kCompartments[c], m.Emissions.RateL3KgH[c], "kg/h"});
     }
