@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "batch/OutputFile.h"
 #include "core/batch/JsonLine.h"
 #include "core/batch/RowPipeline.h"
 #include "core/batch/SummaryColumns.h"
@@ -88,10 +89,21 @@ void BatchRun::Begin() {
     PrepareSettings();
     if (format_ == OutputFormat::Xlsx) {
         // The columns are those of the CSV summary with the same options.
+        SummaryLayout layout;
+        layout.rowNumbers = rowNumbers_;
+        layout.idColumns = idColumns_;
+        layout.error = keepRefused_;
+        std::vector<const EnvironmentInputs*> used;
+        for (const auto& environment : environments_) used.push_back(&environment->inputs);
+        const EnvironmentInputs standard = StandardEnvironmentInputs();
+        if (used.empty()) used.push_back(&standard);
+        std::vector<std::pair<std::string, std::string>> run = workbookRun_;
+        for (auto& item : EnvironmentItems(used)) run.push_back(std::move(item));
         workbook_ = std::make_unique<SummaryWorkbook>(
             workbookPath_,
-            SummaryColumnNames(settings_.screening, settings_.timeCourse, settings_.uncertaintySamples > 0),
-            workbookRun_);
+            SummaryColumnNames(settings_.screening, settings_.timeCourse, settings_.uncertaintySamples > 0,
+                               !environments_.empty()),
+            run, SummaryWorkbook::kSheetRows, std::move(layout));
         if (!workbook_->error().empty()) {
             workbookError_ = workbook_->error();
             stop_.store(true, std::memory_order_relaxed);
@@ -105,8 +117,8 @@ void BatchRun::Begin() {
         AppendCsvCell(line, id);
         line += ',';
     }
-    std::string summary = SummaryCsvHeader(settings_.screening, settings_.timeCourse,
-                                           settings_.uncertaintySamples > 0, !environments_.empty());
+    std::string summary = SummaryCsvHeader(settings_.screening, settings_.timeCourse, settings_.uncertaintySamples > 0,
+                                           !environments_.empty());
     if (keepRefused_) {
         summary.pop_back();  // the line end
         summary += ",Error\n";
@@ -200,17 +212,29 @@ void BatchRun::Tell(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), err_);
 }
 
+// The next row of the Results sheet that work gives, cleared.
+static SummaryRow& SheetRow(RowWork& work, const std::string& name) {
+    if (work.sheetCount == work.sheetRows.size()) work.sheetRows.emplace_back();
+    SummaryRow& row = work.sheetRows[work.sheetCount++];
+    row.name = name;
+    row.type = 0;
+    row.environment.clear();
+    row.numbers.clear();
+    row.error.clear();
+    return row;
+}
+
 void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) const {
     work.ok = false;
     work.message.clear();
     work.resultsFiles.clear();
-    work.problem.clear();
+    work.sheetCount = 0;
     const std::string& name = work.row.cells[0];
     if (Stopped()) return;
     if (!work.refusal.empty()) {
         work.message = RowMessage(work.number, name, work.refusal);
         if (keepRefused_) AppendRefused(out, work, work.refusal);
-        if (format_ == OutputFormat::Xlsx) work.problem = work.refusal;
+        if (format_ == OutputFormat::Xlsx) SheetRow(work, name).error = work.refusal;
         return;
     }
     const bool named = !environments_.empty();
@@ -222,7 +246,7 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
         if (!ComputeRow(work.row, settings, validation, result, problem, work.number)) {
             work.message += RowMessage(work.number, name, in + problem.Text());
             if (keepRefused_) AppendRefused(out, work, in + problem.Text());
-            if (format_ == OutputFormat::Xlsx) work.problem = problem.Text();
+            if (format_ == OutputFormat::Xlsx) SheetRow(work, name).error = in + problem.Text();
             continue;
         }
         const ScreeningResult* screened = settings.screening ? &result.screening : nullptr;
@@ -231,10 +255,11 @@ void BatchRun::Compute(RowWork& work, std::string& out, Validation& validation) 
         const std::size_t start = out.size();
         if (format_ == OutputFormat::Xlsx) {
             // The numbers are made ready here, on every core; the workbook
-            // takes them in input order (a workbook run has one environment).
-            work.name = result.model.Chemical.ChemName;
-            work.type = result.model.Chemical.ChemType;
-            SummaryRowValues(work.numbers, result.model, screened, times, uncertain);
+            // takes them in input order.
+            SummaryRow& row = SheetRow(work, result.model.Chemical.ChemName);
+            row.type = result.model.Chemical.ChemType;
+            if (named) row.environment = result.model.Environment.EnvName;
+            SummaryRowValues(row.numbers, result.model, screened, times, uncertain);
         } else if (format_ == OutputFormat::Csv) {
             AppendIds(out, work);
             AppendSummaryCsvLine(out, result.model, screened, times, uncertain, named);
@@ -291,10 +316,12 @@ void BatchRun::Emit(Batch& batch) {
             allOk_ = false;
         }
         if (workbook_) {
-            if (work.ok) {
-                workbook_->AddResult(work.name, work.type, work.numbers);
-            } else {
-                workbook_->AddRefused(work.number, work.row.cells[0], work.problem);
+            for (std::size_t k = 0; k < work.sheetCount; ++k) {
+                SummaryRow& row = batch.rows[i].sheetRows[k];
+                row.number = work.number;
+                row.ids = &work.ids;
+                if (row.type == 0) workbook_->AddRefused(work.number, row.name, row.error);
+                if (row.type != 0 || keepRefused_) workbook_->AddResult(row);
             }
         }
         if (!resultsDir_.empty() && work.ok) {
@@ -337,8 +364,9 @@ void BatchRun::WriteResultsFile(const RowWork& work) {
                             environment.empty() ? work.row.cells[0] : work.row.cells[0] + " (" + environment + ")");
         std::string asWritten;
         if (!AppendWindows1252(asWritten, work.row.cells[0])) {
-            Tell(RowMessage(work.number, work.row.cells[0],
-                            "warning: the name has characters that Windows-1252 lacks; the results file shows each as ?"));
+            Tell(RowMessage(
+                work.number, work.row.cells[0],
+                "warning: the name has characters that Windows-1252 lacks; the results file shows each as ?"));
         }
         const FileInFolderOutcome outcome = WriteFileInFolder(resultsDir_, name, text);
         if (outcome.ok()) continue;

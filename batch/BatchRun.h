@@ -39,12 +39,13 @@ struct RowWork {
     // (empty when the run names none) and the file's text, one per
     // environment the row was computed in.
     std::vector<std::pair<std::string, std::string>> resultsFiles;
-    // For a workbook: the computed row's numbers after its name and type, or
-    // the refused row's problem.
-    std::string name;
-    int type = 0;
-    std::vector<double> numbers;
-    std::string problem;
+    // For a workbook: the row's rows of the Results sheet, in the order of
+    // the CSV summary's lines (one per environment computed; one refused
+    // with its problem, that goes to the Refused sheet and, with
+    // WithRowIds, keeps its place on the Results sheet too). The first
+    // `sheetCount` are in use; the others keep their memory.
+    std::vector<SummaryRow> sheetRows;
+    std::size_t sheetCount = 0;
 };
 
 // Rows read together and written together.

@@ -53,8 +53,7 @@ Output:
                       line (default); csv: a one-row summary per chemical;
                       xlsx: the same summary as a workbook, with the refused
                       rows and the run on sheets of their own (needs --output;
-                      not yet with --environment, --id-column, --row-numbers
-                      or --bom)
+                      takes every option of csv but --bom)
   --output FILE       write the results into FILE, which is replaced only once
                       the run is complete, instead of standard output
   --id-column NAME    repeatable: copy this input column, as text, to the front

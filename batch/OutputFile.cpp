@@ -9,6 +9,9 @@
 #include <ctime>
 #include <random>
 
+#include "core/environment/Temperature.h"
+#include "core/text/NumberChars.h"
+
 namespace quarn::batch {
 namespace {
 
@@ -117,6 +120,23 @@ std::vector<std::pair<std::string, std::string>> RunSheetItems(int argc, char** 
     const char* compartments[] = {"Air", "Water", "Soil", "Sediment"};
     for (int c = 0; c < 4; ++c)
         items.emplace_back(std::string("Emission ") + compartments[c] + " (kg/h)", emissions[c]);
+    return items;
+}
+
+std::vector<std::pair<std::string, std::string>> EnvironmentItems(const std::vector<const EnvironmentInputs*>& used) {
+    std::vector<std::pair<std::string, std::string>> items;
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        const EnvironmentInputs& e = *used[i];
+        const std::string name = used.size() > 1 ? "Environment " + std::to_string(i + 1) : std::string("Environment");
+        items.emplace_back(name, e.EnvName);
+        std::string temperature = "data temperature";
+        if (e.Temperature_C) {
+            char buffer[32];
+            temperature.assign(buffer, ToChars(buffer, buffer + sizeof buffer, *e.Temperature_C).ptr);
+        }
+        items.emplace_back(name + " temperature (°C)", temperature);
+        items.emplace_back(name + " half-life rule", std::string(HalfLifeTemperatureRuleName(e.HalfLifeRule)));
+    }
     return items;
 }
 

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/engine/EnvironmentInputs.h"
+
 namespace quarn::batch {
 
 class OutputFile {
@@ -44,5 +46,11 @@ std::string OutputFolderProblem(const std::string& path);
 // the command line and the Level III emissions (kg/h).
 std::vector<std::pair<std::string, std::string>> RunSheetItems(int argc, char** argv, const char* version,
                                                                const std::array<std::string, 4>& emissions);
+
+// The Run sheet's items of the environments a run computes in, in order:
+// the name, the temperature (°C, or "data temperature" when each chemical is
+// computed at its own) and the rule by which half-lives follow it; numbered
+// ("Environment 2 ...") when there are several.
+std::vector<std::pair<std::string, std::string>> EnvironmentItems(const std::vector<const EnvironmentInputs*>& used);
 
 }  // namespace quarn::batch

@@ -31,8 +31,8 @@
 
 #include "batch/BatchRun.h"
 #include "batch/DbSource.h"
-#include "batch/HelpText.h"
 #include "batch/Environments.h"
+#include "batch/HelpText.h"
 #include "batch/OutputFile.h"
 #include "core/rules/FieldRules.h"
 #include "core/store/ChemicalColumns.h"
@@ -429,10 +429,9 @@ int main(int argc, char** argv) {
     if (format == "xlsx" && outputOpt->count() == 0) {
         return Usage("--format xlsx writes a workbook, which needs a file: add --output FILE.xlsx");
     }
-    if (format == "xlsx" && (environmentOpt->count() + environmentFileOpt->count() > 0 || idOpt->count() > 0 ||
-                             rowNumbers || bom)) {
-        return Usage("--format xlsx takes none of --environment, --environment-file, --id-column, --row-numbers "
-                     "and --bom yet: use --format csv with them");
+    if (format == "xlsx" && bom) {
+        return Usage(
+            "--bom marks a CSV file as UTF-8; a workbook is always Unicode: leave --bom out with --format xlsx");
     }
     if (outputOpt->count() > 0) {
         if (output.empty()) return Usage("--output needs a file name");

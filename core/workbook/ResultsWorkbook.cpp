@@ -60,6 +60,12 @@ void SummarySheet(SheetWriter& s, const Model& m, const ResultsWorkbookInfo& inf
     s.Row({"Chemical name", m.Chemical.ChemName});
     s.Row({"Chemical type", Cell::Fixed(static_cast<float>(m.Chemical.ChemType), "0")});
     s.Row({"Environment", m.Environment.EnvName});
+    if (info.TemperatureC) {
+        s.Row({"Temperature", *info.TemperatureC, "°C"});
+        s.Row({"Half-life temperature rule", info.HalfLifeRule});
+    } else {
+        s.Row({"Temperature", "data temperature"});
+    }
     for (int c = 0; c < 4; ++c) {
         s.Row({std::string("Emission to ") + kCompartments[c], m.Emissions.RateL3KgH[c], "kg/h"});
     }
@@ -192,6 +198,37 @@ void LevelISheet(SheetWriter& s, WorkbookFile& file, const Model& m) {
     worksheet_insert_chart(s.sheet(), s.row(), 0, pie);
 }
 
+// The tables "Losses by Advection" and "Losses by Reaction" of Level II and
+// Level III: the same rows and columns, each level with its own advective
+// flows (m³/h) and its own D values and rates. The soil has no advective
+// outflow: its row is dashes.
+template <class LevelResult>
+void LossTables(SheetWriter& s, const Model& m, const Vec4& advFlow, const LevelResult& r) {
+    s.Title("Losses by Advection");
+    s.Heading({"Compartment", "Residence time (h)", "Residence time (d)", "Flow rate (m³/h)", "D value (mol/Pa.h)",
+               "Rate of loss (mol/h)", "Rate of loss (kg/h)", "% of total losses"});
+    const Environment& e = m.Environment;
+    for (int c = 0; c < 4; ++c) {
+        if (c == 2) {
+            s.Row({kCompartments[c], kDash, kDash, kDash, kDash, kDash, kDash, kDash});
+            continue;
+        }
+        s.Row({kCompartments[c], e.AdvResTimeH[c], e.AdvResTimeD[c], advFlow[c], r.DAdv[c], r.AdvRateMol[c],
+               r.AdvRateKg[c], r.AdvPercent[c]});
+    }
+    s.Row({"Total", Cell(), Cell(), Cell(), Cell(), Cell(), Cell(), r.AdvPercentTotal});
+    s.Blank();
+    s.Title("Losses by Reaction");
+    s.Heading({"Compartment", "Half-life (h)", "Half-life (d)", "Rate constant (1/h)", "D value (mol/Pa.h)",
+               "Rate of loss (mol/h)", "Rate of loss (kg/h)", "% of total losses"});
+    const Chemical& k = m.Chemical;
+    for (int c = 0; c < 4; ++c) {
+        s.Row({kCompartments[c], k.HalfLifeH[c], k.HalfLifeD[c], k.RateConst[c], r.DReact[c], r.ReactRateMol[c],
+               r.ReactRateKg[c], r.ReactPercent[c]});
+    }
+    s.Row({"Total", Cell(), Cell(), Cell(), Cell(), Cell(), Cell(), r.ReactPercentTotal});
+}
+
 void LevelIISheet(SheetWriter& s, const Model& m) {
     const LevelIIResult& r = m.LevelIIResult;
     s.Heading({"Level II", "Value", "Unit"});
@@ -212,35 +249,12 @@ void LevelIISheet(SheetWriter& s, const Model& m) {
     s.Title("Concentrations");
     PhaseTable(s, m, r.ConcMol, r.ConcG, r.ConcUgG, r.AmountMol, r.AmountKg, r.Percent);
     s.Blank();
-    s.Title("Losses by Advection");
-    s.Heading({"Compartment", "Residence time (h)", "Residence time (d)", "Flow rate (m³/h)", "D value (mol/Pa.h)",
-               "Rate of loss (mol/h)", "Rate of loss (kg/h)", "% of total losses"});
-    const Environment& e = m.Environment;
-    for (int c = 0; c < 4; ++c) {
-        if (c == 2) {
-            s.Row({kCompartments[c], kDash, kDash, kDash, kDash, kDash, kDash, kDash});
-            continue;
-        }
-        s.Row({kCompartments[c], e.AdvResTimeH[c], e.AdvResTimeD[c], e.AdvFlowL12[c], r.DAdv[c], r.AdvRateMol[c],
-               r.AdvRateKg[c], r.AdvPercent[c]});
-    }
-    s.Row({"Total", Cell(), Cell(), Cell(), Cell(), Cell(), Cell(), r.AdvPercentTotal});
-    s.Blank();
-    s.Title("Losses by Reaction");
-    s.Heading({"Compartment", "Half-life (h)", "Half-life (d)", "Rate constant (1/h)", "D value (mol/Pa.h)",
-               "Rate of loss (mol/h)", "Rate of loss (kg/h)", "% of total losses"});
-    const Chemical& k = m.Chemical;
-    for (int c = 0; c < 4; ++c) {
-        s.Row({kCompartments[c], k.HalfLifeH[c], k.HalfLifeD[c], k.RateConst[c], r.DReact[c], r.ReactRateMol[c],
-               r.ReactRateKg[c], r.ReactPercent[c]});
-    }
-    s.Row({"Total", Cell(), Cell(), Cell(), Cell(), Cell(), Cell(), r.ReactPercentTotal});
+    LossTables(s, m, m.Environment.AdvFlowL12, r);
 }
 
 void LevelIIISheet(SheetWriter& s, WorkbookFile& file, const Model& m) {
     const LevelIIIResult& r = m.LevelIIIResult;
     const Environment& e = m.Environment;
-    const Chemical& k = m.Chemical;
     s.Heading({"Mass Balance", "Emission (mol/h)", "Emission (kg/h)", "Fugacity (Pa)", "VZ (mol/Pa)"});
     for (int c = 0; c < 4; ++c) {
         s.Row({kCompartments[c], m.Emissions.RateL3MolH[c], m.Emissions.RateL3KgH[c], r.Fugacity[c], r.VZ[c]});
@@ -278,27 +292,7 @@ void LevelIIISheet(SheetWriter& s, WorkbookFile& file, const Model& m) {
                r.SubPercent[c][p], r.SubConcMol[c][p], r.SubConcG[c][p], solids});
     }
     s.Blank();
-    s.Title("Losses by Advection");
-    s.Heading({"Compartment", "Residence time (h)", "Residence time (d)", "Flow rate (m³/h)", "D value (mol/Pa.h)",
-               "Rate of loss (mol/h)", "Rate of loss (kg/h)", "% of total losses"});
-    for (int c = 0; c < 4; ++c) {
-        if (c == 2) {
-            s.Row({kCompartments[c], kDash, kDash, kDash, kDash, kDash, kDash, kDash});
-            continue;
-        }
-        s.Row({kCompartments[c], e.AdvResTimeH[c], e.AdvResTimeD[c], e.AdvFlowL3[c], r.DAdv[c], r.AdvRateMol[c],
-               r.AdvRateKg[c], r.AdvPercent[c]});
-    }
-    s.Row({"Total", Cell(), Cell(), Cell(), Cell(), Cell(), Cell(), r.AdvPercentTotal});
-    s.Blank();
-    s.Title("Losses by Reaction");
-    s.Heading({"Compartment", "Half-life (h)", "Half-life (d)", "Rate constant (1/h)", "D value (mol/Pa.h)",
-               "Rate of loss (mol/h)", "Rate of loss (kg/h)", "% of total losses"});
-    for (int c = 0; c < 4; ++c) {
-        s.Row({kCompartments[c], k.HalfLifeH[c], k.HalfLifeD[c], k.RateConst[c], r.DReact[c], r.ReactRateMol[c],
-               r.ReactRateKg[c], r.ReactPercent[c]});
-    }
-    s.Row({"Total", Cell(), Cell(), Cell(), Cell(), Cell(), Cell(), r.ReactPercentTotal});
+    LossTables(s, m, e.AdvFlowL3, r);
     s.Blank();
     s.Title("Intermedia Transport");
     s.Heading({"Route", "Half-time (h)", "Half-time (d)", "Equiv. flow (m³/h)", "D value (mol/Pa.h)",

@@ -6,6 +6,7 @@
 // it, so the sheet looks like the window and computes with every digit.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/engine/Model.h"
@@ -19,6 +20,10 @@ struct ResultsWorkbookInfo {
     std::string Time;
     std::string SimID;     // the simulation identifier, may be empty
     std::string Comments;  // may be empty
+    // °C, the temperature of the environment the model was computed in;
+    // empty: the chemical was computed at its own data temperature.
+    std::optional<float> TemperatureC;
+    std::string HalfLifeRule;  // with a temperature: how the half-lives follow it ("Q10", "REACH", "None")
 };
 
 // Writes the workbook at path through the safe path (a temporary file in the

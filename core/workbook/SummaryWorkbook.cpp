@@ -9,7 +9,10 @@ namespace quarn {
 
 struct SummaryWorkbook::Parts {
     WorkbookFile file;
-    std::vector<std::string> columns;
+    std::vector<std::string> columns;  // every column of the Results sheet
+    SummaryLayout layout;
+    std::size_t lead = 0;      // the columns before ChemName
+    bool environment = false;  // a column Environment after ChemType
     std::size_t rowsPerSheet;
     lxw_format* heading = nullptr;
     std::vector<lxw_worksheet*> results;  // "Results", "Results 2", ...
@@ -17,8 +20,15 @@ struct SummaryWorkbook::Parts {
     lxw_worksheet* refused = nullptr;
     lxw_row_t refusedRow = 0;
 
-    Parts(const std::string& path, std::vector<std::string> names, std::size_t rows)
-        : file(path, true), columns(std::move(names)), rowsPerSheet(rows) {}
+    Parts(const std::string& path, const std::vector<std::string>& summary, std::size_t rows, SummaryLayout how)
+        : file(path, true), layout(std::move(how)), rowsPerSheet(rows) {
+        if (layout.rowNumbers) columns.emplace_back("Row");
+        columns.insert(columns.end(), layout.idColumns.begin(), layout.idColumns.end());
+        lead = columns.size();
+        columns.insert(columns.end(), summary.begin(), summary.end());
+        environment = summary.size() > 2 && summary[2] == "Environment";
+        if (layout.error) columns.emplace_back("Error");
+    }
 };
 
 namespace {
@@ -33,8 +43,9 @@ void Heading(lxw_worksheet* sheet, lxw_format* bold, const std::vector<std::stri
 }  // namespace
 
 SummaryWorkbook::SummaryWorkbook(const std::string& path, std::vector<std::string> columns,
-                                 const std::vector<std::pair<std::string, std::string>>& run, std::size_t rowsPerSheet)
-    : parts_(std::make_unique<Parts>(path, std::move(columns), rowsPerSheet == 0 ? 1 : rowsPerSheet)) {
+                                 const std::vector<std::pair<std::string, std::string>>& run, std::size_t rowsPerSheet,
+                                 SummaryLayout layout)
+    : parts_(std::make_unique<Parts>(path, columns, rowsPerSheet == 0 ? 1 : rowsPerSheet, std::move(layout))) {
     Parts& p = *parts_;
     if (p.file.book() == nullptr) return;
     p.heading = workbook_add_format(p.file.book());
@@ -86,15 +97,30 @@ void SummaryWorkbook::NextResultsSheet() {
     if (sheet == nullptr) return;
     p.results.push_back(sheet);
     p.resultRow = 0;
-    worksheet_set_column(sheet, 0, 0, 30, nullptr);
-    worksheet_set_column(sheet, 1, 1, 10, nullptr);
-    if (p.columns.size() > 2) {
-        worksheet_set_column(sheet, 2, static_cast<lxw_col_t>(p.columns.size() - 1), 16, nullptr);
+    const lxw_col_t name = static_cast<lxw_col_t>(p.lead);
+    if (p.lead > 0) worksheet_set_column(sheet, 0, name - 1, 12, nullptr);
+    worksheet_set_column(sheet, name, name, 30, nullptr);
+    worksheet_set_column(sheet, name + 1, name + 1, 10, nullptr);
+    if (p.columns.size() > p.lead + 2) {
+        worksheet_set_column(sheet, name + 2, static_cast<lxw_col_t>(p.columns.size() - 1), 16, nullptr);
+    }
+    if (p.environment) worksheet_set_column(sheet, name + 2, name + 2, 30, nullptr);
+    if (p.layout.error) {
+        const lxw_col_t last = static_cast<lxw_col_t>(p.columns.size() - 1);
+        worksheet_set_column(sheet, last, last, 60, nullptr);
     }
     Heading(sheet, p.heading, p.columns);
 }
 
 void SummaryWorkbook::AddResult(const std::string& name, int type, const std::vector<double>& numbers) {
+    SummaryRow row;
+    row.name = name;
+    row.type = type;
+    row.numbers = numbers;
+    AddResult(row);
+}
+
+void SummaryWorkbook::AddResult(const SummaryRow& r) {
     Parts& p = *parts_;
     if (p.file.book() == nullptr || p.results.empty()) return;
     if (p.resultRow >= p.rowsPerSheet) {
@@ -103,12 +129,26 @@ void SummaryWorkbook::AddResult(const std::string& name, int type, const std::ve
     }
     lxw_worksheet* sheet = p.results.back();
     const lxw_row_t row = ++p.resultRow;
-    worksheet_write_string(sheet, row, 0, CellText(name).c_str(), nullptr);
-    worksheet_write_number(sheet, row, 1, type, nullptr);
-    lxw_col_t col = 2;
-    for (double v : numbers) {
+    lxw_col_t col = 0;
+    if (p.layout.rowNumbers) worksheet_write_number(sheet, row, col++, static_cast<double>(r.number), nullptr);
+    for (std::size_t i = 0; i < p.layout.idColumns.size(); ++i, ++col) {
+        if (r.ids != nullptr && i < r.ids->size() && !(*r.ids)[i].empty())
+            worksheet_write_string(sheet, row, col, CellText((*r.ids)[i]).c_str(), nullptr);
+    }
+    worksheet_write_string(sheet, row, col++, CellText(r.name).c_str(), nullptr);
+    if (r.type > 0) worksheet_write_number(sheet, row, col, r.type, nullptr);
+    ++col;
+    if (p.environment) {
+        if (!r.environment.empty()) worksheet_write_string(sheet, row, col, CellText(r.environment).c_str(), nullptr);
+        ++col;
+    }
+    for (double v : r.numbers) {
         if (std::isfinite(v)) worksheet_write_number(sheet, row, col, v, nullptr);
         ++col;
+    }
+    if (p.layout.error && !r.error.empty()) {
+        worksheet_write_string(sheet, row, static_cast<lxw_col_t>(p.columns.size() - 1), CellText(r.error).c_str(),
+                               nullptr);
     }
 }
 

@@ -14,18 +14,39 @@ namespace quarn {
 
 class WorkbookFile;
 
+// The columns of the Results sheet around the summary's own, as the CSV
+// summary of the same run has them.
+struct SummaryLayout {
+    bool rowNumbers = false;             // a first column "Row": the input row's number
+    std::vector<std::string> idColumns;  // then the input's id columns, their texts as text
+    bool error = false;                  // a last column "Error": a refused row's problem
+};
+
+// One row of the Results sheet.
+struct SummaryRow {
+    long number = 0;                                // the input row's number (with rowNumbers)
+    const std::vector<std::string>* ids = nullptr;  // the id columns' texts (with idColumns)
+    std::string name;
+    int type = 0;                 // 0: a refused row, which has no type and no numbers
+    std::string environment;      // with a column Environment: the environment's name
+    std::vector<double> numbers;  // after ChemType (and Environment), NaN for an empty cell
+    std::string error;            // a refused row's problem (with error)
+};
+
 class SummaryWorkbook {
 public:
     // Data rows a sheet holds under its heading row: the format's limit of
     // 1,048,576 rows less the heading.
     static constexpr std::size_t kSheetRows = 1048575;
 
-    // columns: the summary's column names, ChemName and ChemType first.
-    // run: the Run sheet's items (name, value), in order; the value of an
-    // item named with a unit in parentheses is written as a number. rowsPerSheet is
-    // kSheetRows but for tests.
+    // columns: the summary's column names, ChemName and ChemType first (and
+    // Environment third when the rows carry one); layout adds those before
+    // and after them. run: the Run sheet's items (name, value), in order; the
+    // value of an item named with a unit in parentheses is written as a
+    // number. rowsPerSheet is kSheetRows but for tests.
     SummaryWorkbook(const std::string& path, std::vector<std::string> columns,
-                    const std::vector<std::pair<std::string, std::string>>& run, std::size_t rowsPerSheet = kSheetRows);
+                    const std::vector<std::pair<std::string, std::string>>& run, std::size_t rowsPerSheet = kSheetRows,
+                    SummaryLayout layout = {});
     ~SummaryWorkbook();
     SummaryWorkbook(const SummaryWorkbook&) = delete;
     SummaryWorkbook& operator=(const SummaryWorkbook&) = delete;
@@ -36,6 +57,8 @@ public:
     // A computed chemical: its name, its type and the numbers of the other
     // columns in order (NaN for an empty cell).
     void AddResult(const std::string& name, int type, const std::vector<double>& numbers);
+    // Any row of the Results sheet, a refused one that keeps its place included.
+    void AddResult(const SummaryRow& row);
     // A refused row: its number in the input, its name and why.
     void AddRefused(long rowNumber, const std::string& name, const std::string& message);
 

@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "gui/analysis/AnalysisFrame.h"
+#include "gui/analysis/AnalysisWorkbooks.h"
 #include "gui/analysis/PlotLabels.h"
 #include "gui/graphics/PictureMenu.h"
 #include "gui/help/HelpViewer.h"
@@ -30,6 +31,7 @@
 #include "gui/views/ViewGrid.h"
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/CsvSaveDialog.h"
 #include "gui/widgets/ElidedLabel.h"
 #include "gui/widgets/FixedView.h"
 #include "gui/widgets/ScreenParts.h"
@@ -184,17 +186,21 @@ frmScreening::frmScreening(AppState& state, QWidget* parent) : QDialog(parent), 
 
     QPushButton* copy = NewDialogButton(this, QStringLiteral("cmdCopy"), QStringLiteral("&Copy"), Twips(1095));
     QPushButton* picture = NewDialogButton(this, QStringLiteral("cmdPicture"), QStringLiteral("&Picture"), Twips(1095));
+    QPushButton* save =
+        NewDialogButton(this, QStringLiteral("cmdSaveData"), QStringLiteral("Save &Data") + QChar(0x2026), Twips(1095));
     QPushButton* ok = NewDialogButton(this, QStringLiteral("cmdOK"), QStringLiteral("O&K"), Twips(1095));
     QPushButton* help = NewDialogButton(this, QStringLiteral("cmdHelp"), QStringLiteral("&Help"), Twips(1095));
-    for (QPushButton* b : {copy, picture, ok, help}) {
+    for (QPushButton* b : {copy, picture, save, ok, help}) {
         QFont f = b->font();
         f.setBold(true);
         b->setFont(f);
     }
     copy->setToolTip(QStringLiteral("Copy the table, tab-separated"));
+    save->setToolTip(QStringLiteral("Save the table and the plotted points as a CSV file or a workbook"));
     ok->setDefault(true);
     frame.buttons->addWidget(copy);
     frame.buttons->addWidget(picture);
+    frame.buttons->addWidget(save);
     frame.buttons->addStretch(1);
     frame.buttons->addWidget(ok);
     frame.buttons->addWidget(help);
@@ -215,6 +221,7 @@ frmScreening::frmScreening(AppState& state, QWidget* parent) : QDialog(parent), 
     middle->addWidget(plot_, 1, Qt::AlignTop);
 
     connect(copy, &QPushButton::clicked, this, &frmScreening::cmdCopy_Click);
+    connect(save, &QPushButton::clicked, this, &frmScreening::cmdSaveData_Click);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, &frmScreening::cmdHelp_Click);
 
@@ -461,6 +468,25 @@ void frmScreening::cmdCopy_Click() {
     // The whole table, whatever cells were selected.
     grid_->clearSelection();
     QApplication::clipboard()->setText(GridCopyText(grid_));
+}
+
+bool frmScreening::SaveData(const QString& path) {
+    const std::string chemName = state_.model.Chemical.ChemName;
+    const std::string envName = state_.model.Environment.EnvName;
+    const ScreeningResult* own = computed_ ? &result_ : nullptr;
+    std::vector<ScreeningPoint> points;
+    for (const ReferencePoint& r : references_.points) points.push_back({r.name.toStdString(), r.result});
+    return SaveAnalysisData(
+        this, state_, path, QStringLiteral("Save Data"),
+        [&] { return WriteScreeningWorkbook(path, chemName, envName, own, points); },
+        [&] { return ScreeningCsvText(chemName, envName, own, points); });
+}
+
+void frmScreening::cmdSaveData_Click() {
+    const QString path =
+        AskCsvFileName(this, QStringLiteral("Save Data"),
+                       QString::fromStdString(state_.model.Chemical.ChemName) + QStringLiteral(" - ") + kTitle, true);
+    if (!path.isEmpty()) SaveData(path);
 }
 
 void frmScreening::cmdHelp_Click() {

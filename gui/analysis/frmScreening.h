@@ -39,6 +39,11 @@ public:
     const References& references() const { return references_; }
     const ScreeningResult& result() const { return result_; }
 
+    // Writes the table and the plotted points at path: a workbook when the
+    // path ends in .xlsx, else the CSV file. False, after telling the user,
+    // when it could not be written.
+    bool SaveData(const QString& path);
+
     // The printed page: the title, heading (the simulation's identifier,
     // the date), the chemical, the table and its notes as text and lines,
     // and the plot, on the whole page of device.
@@ -51,6 +56,7 @@ private:
     void FillTable();
     void FillPlot();
     void cmdCopy_Click();
+    void cmdSaveData_Click();
     void cmdHelp_Click();
 
     AppState& state_;

@@ -6,8 +6,6 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/results/ResultsFile.h"
 #include "core/rules/FieldRules.h"
 #include "core/text/FormatNumber.h"
 #include "gui/analysis/AnalysisFrame.h"
@@ -414,27 +411,16 @@ QString frmTimeCourse::Description() const {
 }
 
 bool frmTimeCourse::SaveData(const QString& path) {
-    std::string failure;
-    {
-        BusyCursor busy;
-        failure = IsWorkbookPath(path)
-                      ? WriteTimeCourseWorkbook(path, series_, state_.model.Chemical.ChemName)
-                      : WriteFileAtomically(QFile::encodeName(path).toStdString(), TimeCourseCsvText(series_));
-    }
-    if (failure.empty()) return true;
-    const int answer =
-        ShowMessage(this,
-                    QStringLiteral("The data could not be saved to\r\n") + QDir::toNativeSeparators(path) +
-                        QStringLiteral("\r\n\r\n") + QString::fromStdString(failure) +
-                        QStringLiteral("\r\n\r\nAny earlier file of that name is unchanged."),
-                    kSaveTitle, StyleWarning);
-    state_.Validation.Answer = std::to_string(answer);
-    return false;
+    return SaveAnalysisData(
+        this, state_, path, kSaveTitle,
+        [&] { return WriteTimeCourseWorkbook(path, series_, state_.model.Chemical.ChemName); },
+        [&] { return TimeCourseCsvText(series_); });
 }
 
 void frmTimeCourse::cmdSaveData_Click() {
-    const QString path = AskCsvFileName(
-        this, kSaveTitle, QString::fromStdString(state_.model.Chemical.ChemName) + QStringLiteral(" - ") + kTitle, true);
+    const QString path =
+        AskCsvFileName(this, kSaveTitle,
+                       QString::fromStdString(state_.model.Chemical.ChemName) + QStringLiteral(" - ") + kTitle, true);
     if (!path.isEmpty()) SaveData(path);
 }
 

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "core/environment/Temperature.h"
 #include "core/results/ResultsFile.h"
 #include "core/store/Locations.h"
 #include "core/workbook/ResultsWorkbook.h"
@@ -50,6 +51,8 @@ bool SaveFile(QWidget* parent, const AppState& state, const QString& path) {
         info.Time = stamp.TimeText;
         info.SimID = state.Session.SimID.toStdString();
         info.Comments = state.Session.Comments.toStdString();
+        info.TemperatureC = state.EnvironmentInUse.Temperature_C;
+        info.HalfLifeRule = HalfLifeTemperatureRuleName(state.EnvironmentInUse.HalfLifeRule);
         failure = WriteResultsWorkbook(QFile::encodeName(path).toStdString(), state.model, info);
     } else {
         BusyCursor busy;

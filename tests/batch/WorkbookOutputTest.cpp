@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +60,40 @@ std::vector<std::vector<std::string>> CsvCells(const std::string& text) {
     }
     if (rows.back().empty()) rows.pop_back();
     return rows;
+}
+
+// Compares the Results sheet cell by cell with the CSV summary's cells: the
+// heading row as bold text, the columns in `texts` as text (an empty CSV
+// cell is an empty cell), every other cell as a number equal to the CSV's to
+// seven significant digits. Returns how many numbers it compared.
+std::size_t ExpectSheetHoldsCsv(const json& results, const std::vector<std::vector<std::string>>& cells,
+                                const std::set<std::size_t>& texts) {
+    std::size_t numbers = 0;
+    EXPECT_EQ(results["cells"].size(), cells.size());
+    for (std::size_t r = 0; r < std::min(cells.size(), results["cells"].size()); ++r) {
+        const json& row = results["cells"][r];
+        EXPECT_EQ(row.size(), cells[r].size()) << "row " << r;
+        if (row.size() != cells[r].size()) continue;
+        for (std::size_t c = 0; c < cells[r].size(); ++c) {
+            const std::string& want = cells[r][c];
+            const json& got = row[c];
+            if (r == 0) {
+                EXPECT_EQ(got, want) << r << "," << c;
+                EXPECT_TRUE(results["bold"][r][c].get<bool>());
+            } else if (want.empty()) {
+                EXPECT_TRUE(got.is_null()) << r << "," << c << ": " << got;
+            } else if (texts.contains(c)) {
+                EXPECT_EQ(got, want) << r << "," << c;
+            } else {
+                EXPECT_TRUE(got.is_number()) << r << "," << c << ": " << got;
+                if (!got.is_number()) continue;
+                const double w = std::stod(want);
+                EXPECT_LE(std::fabs(got.get<double>() - w), 5e-7 * std::fabs(w)) << r << "," << c;
+                ++numbers;
+            }
+        }
+    }
+    return numbers;
 }
 
 struct RunResult {
@@ -147,28 +182,7 @@ TEST_F(BatchWorkbook, HoldsTheCsvSummaryOfTheSameRun) {
     ASSERT_TRUE(results["filter"].is_string());
     EXPECT_EQ(results["filter"].get<std::string>().rfind("A1:", 0), 0u);
     EXPECT_TRUE(results["filter"].get<std::string>().ends_with("4"));  // the heading and three rows
-    std::size_t numbers = 0;
-    for (std::size_t r = 0; r < cells.size(); ++r) {
-        const json& row = results["cells"][r];
-        ASSERT_EQ(row.size(), cells[r].size()) << "row " << r;
-        for (std::size_t c = 0; c < cells[r].size(); ++c) {
-            const std::string& want = cells[r][c];
-            const json& got = row[c];
-            if (r == 0 || c == 0) {
-                EXPECT_EQ(got, want) << r << "," << c;
-                if (r == 0) {
-                    EXPECT_TRUE(results["bold"][r][c].get<bool>());
-                }
-            } else if (want.empty()) {
-                EXPECT_TRUE(got.is_null()) << r << "," << c;
-            } else {
-                ASSERT_TRUE(got.is_number()) << r << "," << c << ": " << got;
-                const double w = std::stod(want);
-                EXPECT_LE(std::fabs(got.get<double>() - w), 5e-7 * std::fabs(w)) << r << "," << c;
-                ++numbers;
-            }
-        }
-    }
+    const std::size_t numbers = ExpectSheetHoldsCsv(results, cells, {0});
     EXPECT_GT(numbers, 3u * 100);
 
     const json& refused = book["sheet"]["Refused"]["cells"];
@@ -189,8 +203,64 @@ TEST_F(BatchWorkbook, HoldsTheCsvSummaryOfTheSameRun) {
     EXPECT_NE(items["Command line"].get<std::string>().find("--format xlsx"), std::string::npos);
     EXPECT_EQ(items["Emission Air (kg/h)"], 100);
     EXPECT_EQ(items["Emission Soil (kg/h)"], 50);
+    EXPECT_EQ(items["Environment"], "QUARN Standard");
+    EXPECT_EQ(items["Environment temperature (°C)"], "data temperature");
     EXPECT_EQ(book["creator"], "quarn-batch");
     EXPECT_EQ(Files(), (std::vector<std::string>{"in.csv", "run.xlsx", "stderr.txt", "stdout.txt"}));
+}
+
+// The options that put columns around the summary's own: the row number and
+// an id column in front, the environment after the type, and the refused
+// rows kept in place with their problem in a last column Error; one row per
+// environment, as in the CSV file of the same run. The Run sheet names each
+// environment with its temperature and rule.
+TEST_F(BatchWorkbook, TakesTheIdAndEnvironmentColumnsOfTheCsv) {
+    const fs::path in = Write("in.csv", "CAS," + kHeader + "0071-43-2," + kType1 + "," + kBad + "7439-97-6," + kType2);
+    const fs::path warm =
+        Write("warm.csv", "Parameter,Value\nEnvName,Warm\nTemperature_C,12.5\nHalfLifeTemperatureRule,REACH\n");
+    const fs::path lake = Write("lake.csv", "Parameter,Value\nEnvName,Lake\nDepth_Water_m,50\n");
+    const std::string options = " --row-numbers --id-column CAS --screening --environment-file '" + warm.string() +
+                                "' --environment-file '" + lake.string() + "'";
+    const RunResult csv = Run("--input '" + in.string() + "' --format csv" + options);
+    ASSERT_EQ(csv.status, 1) << csv.err;
+    const RunResult xlsx =
+        Run("--input '" + in.string() + "' --format xlsx --output '" + (dir / "run.xlsx").string() + "'" + options);
+    ASSERT_EQ(xlsx.status, 1) << xlsx.err;
+    EXPECT_EQ(xlsx.err, csv.err);
+
+    const json book = Read(dir / "run.xlsx");
+    const auto cells = CsvCells(csv.out);
+    // Two chemicals in two environments and the refused row in each.
+    ASSERT_EQ(cells.size(), 7u);
+    ASSERT_GE(cells[0].size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(cells[0].begin(), cells[0].begin() + 5),
+              (std::vector<std::string>{"Row", "CAS", "ChemName", "ChemType", "Environment"}));
+    EXPECT_EQ(cells[0].back(), "Error");
+    const std::size_t error = cells[0].size() - 1;
+    ExpectSheetHoldsCsv(book["sheet"]["Results"], cells, {1, 2, 4, error});
+    const json& rows = book["sheet"]["Results"]["cells"];
+    EXPECT_EQ(rows[1][1], "0071-43-2");  // an id stays text, its leading zero kept
+    EXPECT_EQ(rows[3][0], 2);
+    EXPECT_EQ(rows[3][2], "Broken");
+    EXPECT_EQ(rows[6][4], "Lake");
+
+    // Each environment's refusal of the broken row, as standard error tells it.
+    const json& refused = book["sheet"]["Refused"]["cells"];
+    ASSERT_EQ(refused.size(), 3u);
+    EXPECT_EQ(refused[1][0], 2);
+    EXPECT_EQ(refused[1][2], cells[3][error]);
+    EXPECT_EQ(refused[2][2], cells[4][error]);
+    EXPECT_EQ(refused[1][2].get<std::string>().rfind("in \"Warm\": ", 0), 0u);
+
+    std::map<std::string, json> items;
+    const json& run = book["sheet"]["Run"]["cells"];
+    for (std::size_t i = 1; i < run.size(); ++i) items[run[i][0].get<std::string>()] = run[i][1];
+    EXPECT_EQ(items["Environment 1"], "Warm");
+    EXPECT_EQ(items["Environment 1 temperature (°C)"], 12.5);
+    EXPECT_EQ(items["Environment 1 half-life rule"], "REACH");
+    EXPECT_EQ(items["Environment 2"], "Lake");
+    EXPECT_EQ(items["Environment 2 temperature (°C)"], "data temperature");
+    EXPECT_EQ(items["Environment 2 half-life rule"], "Q10");
 }
 
 // LibreOffice opens the workbook without a repair and reads the same table
@@ -229,8 +299,8 @@ TEST_F(BatchWorkbook, OutputFileHoldsWhatStandardOutputWould) {
     }
 }
 
-// Usage: a workbook needs a file; a folder that is not there is told
-// before any work.
+// Usage: a workbook needs a file and has no byte order mark; a folder that
+// is not there is told before any work.
 TEST_F(BatchWorkbook, UsageErrors) {
     const fs::path in = Write("in.csv", kHeader + kType1);
     struct Case {
@@ -242,6 +312,9 @@ TEST_F(BatchWorkbook, UsageErrors) {
         {"--format xlsx --output '" + (dir / "nowhere" / "r.xlsx").string() + "'",
          "quarn-batch: --output: the folder \"" + (dir / "nowhere").string() +
              "\" cannot be used: No such file or directory\n"},
+        {"--format xlsx --bom --output '" + (dir / "r.xlsx").string() + "'",
+         "quarn-batch: --bom marks a CSV file as UTF-8; a workbook is always Unicode: leave --bom out with --format "
+         "xlsx\n"},
         {"--format csv --output '" + dir.string() + "'",
          "quarn-batch: --output: \"" + dir.string() + "\" is a folder\n"},
     };

@@ -122,6 +122,7 @@ class SaveWorkbookTest : public QObject {
 private slots:
     void workbookHoldsTheResultsAsNumbers();
     void fullDiskAndCancelKeepWhatWasThere();
+    void summaryTellsTheEnvironmentsTemperature();
 };
 
 void SaveWorkbookTest::workbookHoldsTheResultsAsNumbers() {
@@ -148,6 +149,8 @@ void SaveWorkbookTest::workbookHoldsTheResultsAsNumbers() {
     QCOMPARE(Lookup(summary, "Simulation ID", "Value").toString(), QStringLiteral("Run, 7"));
     QCOMPARE(Lookup(summary, "Comments", "Value").toString(), QStringLiteral("wet \u00b5g \u2603"));
     QCOMPARE(Lookup(summary, "Chemical name", "Value").toString(), QString::fromStdString(m.Chemical.ChemName));
+    QCOMPARE(Lookup(summary, "Environment", "Value").toString(), QStringLiteral("QUARN Standard"));
+    QCOMPARE(Lookup(summary, "Temperature", "Value").toString(), QStringLiteral("data temperature"));
 
     // Values of every sheet and table, from the records the window shows.
     struct Check {
@@ -253,6 +256,24 @@ void SaveWorkbookTest::workbookHoldsTheResultsAsNumbers() {
     const QString text = QString::fromUtf8(csv.readAll());
     QVERIFY2(text.startsWith(QStringLiteral("Item,Value,Unit\n")), qPrintable(text.left(200)));
     QVERIFY(text.contains(QStringLiteral("Chemical name,") + QString::fromStdString(m.Chemical.ChemName)));
+}
+
+// An environment with a temperature of its own: the Summary sheet gives it,
+// as a number in °C, and the rule the half-lives follow.
+void SaveWorkbookTest::summaryTellsTheEnvironmentsTemperature() {
+    Computed s;
+    s.state.EnvironmentInUse.Temperature_C = 12.5f;
+    s.state.EnvironmentInUse.HalfLifeRule = HalfLifeTemperatureRule::REACH;
+    CaptureBoxes();
+    QTemporaryDir dir;
+    SaveAs(kWorkbookFilter, dir.filePath(QStringLiteral("warm")));
+    Click(s.window.get(), "cmdFile");
+    const QJsonObject summary = ReadWorkbook(dir.filePath(QStringLiteral("warm.xlsx")))[QStringLiteral("sheet")]
+                                    .toObject()["Summary"]
+                                    .toObject();
+    QCOMPARE(Lookup(summary, "Temperature", "Value").toDouble(), 12.5);
+    QCOMPARE(Lookup(summary, "Temperature", "Unit").toString(), QStringLiteral("\u00b0C"));
+    QCOMPARE(Lookup(summary, "Half-life temperature rule", "Value").toString(), QStringLiteral("REACH"));
 }
 
 void SaveWorkbookTest::fullDiskAndCancelKeepWhatWasThere() {
