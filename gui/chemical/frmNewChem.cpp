@@ -109,6 +109,9 @@ void frmNewChem::BuildUi() {
     lbl2DataTemp_ =
         NewCaption(this, QStringLiteral("lbl2DataTemp"), QStringLiteral("Data Temperature"), txtL2DataTemp_);
 
+    cmdTempDepend_ =
+        NewDialogButton(this, QStringLiteral("cmdTempDepend"), QStringLiteral("&Temperature Dependence…"), 0);
+    cmdTempDepend_->setAutoDefault(false);
     auto* top = new QGridLayout;
     top->setHorizontalSpacing(8);
     top->addWidget(NewCaption(this, QStringLiteral("lblNC1chemname"), QStringLiteral("Chemical Name"), txtNC1chemname_),
@@ -118,6 +121,8 @@ void frmNewChem::BuildUi() {
                    0);
     top->addLayout(typeRow, 1, 1);
     top->setColumnStretch(2, 1);
+    // Beside the name, in room the row leaves free.
+    top->addWidget(cmdTempDepend_, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
 
     // Molar mass, data temperature and the half-lives under their heading.
     auto* left = new QGridLayout;
@@ -218,9 +223,6 @@ void frmNewChem::BuildUi() {
     cmdCancel_ = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     cmdHelp_ = button(QStringLiteral("cmdHelp"), QStringLiteral("&Help"));
     cmdOK_->setDefault(true);
-    cmdTempDepend_ =
-        NewDialogButton(this, QStringLiteral("cmdTempDepend"), QStringLiteral("&Temperature Dependence…"), 0);
-    cmdTempDepend_->setAutoDefault(false);
     QHBoxLayout* buttons = CentredButtonRow({cmdOK_, cmdCancel_, cmdHelp_});
 
     auto* body = new QHBoxLayout;
@@ -231,8 +233,6 @@ void frmNewChem::BuildUi() {
     body->addLayout(leftColumn);
     auto* right = new QVBoxLayout;
     right->addLayout(frames);
-    // Below the type data, in room the taller left column leaves free.
-    right->addWidget(cmdTempDepend_, 0, Qt::AlignRight);
     right->addStretch(1);
     body->addLayout(right);
 

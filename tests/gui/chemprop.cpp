@@ -4,15 +4,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLayout>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gui/chemical/frmChemProp.h"
+#include "gui/chemical/frmNewChem.h"
 #include "gui/main/frmMain.h"
 #include "tests/gui/ChemicalScreens.h"
 #include "tests/gui/mainwindow.h"
@@ -87,6 +90,7 @@ private slots:
     void enterAndAccessKeys();
     void mainWindowWorkflowComputesEachType();
     void temperatureDependenceForType1Only();
+    void temperatureDependenceButtonMovesNothing();
     void temperatureDependenceRefusesBrokenRules_data();
     void temperatureDependenceRefusesBrokenRules();
     void temperatureDependenceOkCancelAndTheBackup();
@@ -929,6 +933,44 @@ void ChemPropTest::temperatureDependenceForType1Only() {
     });
     QCOMPARE(solid, QStringLiteral("default 56.2"));
     QCOMPARE(fx.shown.size(), 0u);
+}
+
+// The button sits in room the screens had free: without it every other
+// control keeps its place, and each screen its size.
+void ChemPropTest::temperatureDependenceButtonMovesNothing() {
+    Fixture fx;
+    auto chemProp = OpenChemProp(fx.state);
+    frmNewChem newChem(fx.state, chemProp.get());
+    newChem.show();
+    for (QDialog* screen : {static_cast<QDialog*>(chemProp.get()), static_cast<QDialog*>(&newChem)}) {
+        const auto places = [screen] {
+            std::map<QString, QRect> at;
+            for (QWidget* w : screen->findChildren<QWidget*>()) {
+                if (w->objectName().isEmpty() || w->objectName() == "cmdTempDepend" || !w->isVisibleTo(screen))
+                    continue;
+                at[w->objectName()] = QRect(w->mapTo(screen, QPoint(0, 0)), w->size());
+            }
+            return at;
+        };
+        const auto settle = [screen] {
+            screen->layout()->activate();
+            screen->adjustSize();
+            QApplication::processEvents();
+        };
+        settle();
+        const auto with = places();
+        const QSize size = screen->size();
+        auto* button = Get<QPushButton>(screen, "cmdTempDepend");
+        QVERIFY(button->isVisibleTo(screen));
+        const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+        if (!shots.isEmpty()) screen->grab().save(shots + QStringLiteral("/shot-%1.png").arg(screen->objectName()));
+        button->hide();
+        settle();
+        QCOMPARE(screen->size(), size);
+        const auto without = places();
+        QCOMPARE(with.size(), without.size());
+        for (const auto& [name, rect] : with) QVERIFY2(without.at(name) == rect, qPrintable(name));
+    }
 }
 
 void ChemPropTest::temperatureDependenceRefusesBrokenRules_data() {
