@@ -14,13 +14,13 @@
 #include <QTimer>
 #include <memory>
 
-#include "core/engine/Engine.h"
-#include "gui/views/frmChemParam.h"
 #include "gui/widgets/AppState.h"
+#include "core/engine/Engine.h"
 #include "gui/widgets/General.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/TitleBand.h"
 #include "tests/gui/ViewGrids.h"
+#include "gui/views/frmChemParam.h"
 
 using namespace quarn;
 using namespace quarn::test;

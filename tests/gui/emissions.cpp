@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "gui/main/frmEmis.h"
 #include "gui/widgets/TitleBand.h"
+#include "gui/main/frmEmis.h"
 #include "tests/gui/mainwindow.h"
 
 using namespace quarn;

@@ -15,13 +15,13 @@
 #include <QTimer>
 #include <functional>
 
-#include "gui/help/HelpViewer.h"
-#include "gui/help/frmAbout.h"
-#include "gui/help/frmCalcs.h"
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/General.h"
+#include "gui/help/HelpViewer.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/TitleBand.h"
+#include "gui/help/frmAbout.h"
+#include "gui/help/frmCalcs.h"
 
 using namespace quarn;
 

@@ -15,11 +15,11 @@
 #include <functional>
 #include <memory>
 
-#include "gui/main/frmMain.h"
 #include "gui/widgets/AppState.h"
 #include "gui/widgets/General.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/TitleBand.h"
+#include "gui/main/frmMain.h"
 
 namespace quarn::test {
 

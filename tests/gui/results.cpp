@@ -21,14 +21,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include "gui/widgets/AppState.h"
 #include "core/engine/Engine.h"
 #include "core/text/FormatNumber.h"
-#include "gui/views/frmResults.h"
-#include "gui/widgets/AppState.h"
 #include "gui/widgets/General.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/TitleBand.h"
 #include "tests/gui/ViewGrids.h"
+#include "gui/views/frmResults.h"
 
 using namespace quarn;
 using namespace quarn::test;

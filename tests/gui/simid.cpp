@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "gui/main/frmUseID.h"
 #include "gui/widgets/TitleBand.h"
+#include "gui/main/frmUseID.h"
 #include "tests/gui/mainwindow.h"
 
 using namespace quarn;
