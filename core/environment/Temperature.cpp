@@ -37,6 +37,14 @@ double DefaultDHvap(double subcooledVapourPressurePa) {
     return 1000.0 * (70.0 - 3.82 * std::log(subcooledVapourPressurePa));
 }
 
+std::optional<double> DefaultDHvapOf(double vapPressPa, double meltPtC, double dataTempC) {
+    const double t0 = dataTempC + kZeroCelsius;
+    if (!(vapPressPa > 0) || !(t0 > 0) || !std::isfinite(vapPressPa) || !std::isfinite(meltPtC)) return std::nullopt;
+    const double estimate = DefaultDHvap(vapPressPa / FugacityRatioAt(meltPtC + kZeroCelsius, t0));
+    if (!std::isfinite(estimate)) return std::nullopt;
+    return estimate;
+}
+
 double HalfLifeDivisor(HalfLifeTemperatureRule rule, int compartment, double deltaTK, double dataTempK) {
     switch (rule) {
         case HalfLifeTemperatureRule::Q10:

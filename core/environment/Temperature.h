@@ -49,6 +49,13 @@ double FugacityRatioAt(double meltingPointK, double temperatureK);
 // at the data temperature: 1000·(70 − 3.82·ln PL0), PL0 in Pa, J/mol out.
 double DefaultDHvap(double subcooledVapourPressurePa);
 
+// The enthalpy of vaporisation a type 1 chemical gets when it gives none:
+// DefaultDHvap of its sub-cooled liquid vapour pressure VapPress/FR(T0) at
+// its data temperature T0, J/mol. nullopt when the vapour pressure is not
+// positive or the data temperature not above absolute zero: then there is
+// nothing to estimate from.
+std::optional<double> DefaultDHvapOf(double vapPressPa, double meltPtC, double dataTempC);
+
 // The factor a half-life is divided by going from T0 to T (ΔT = T − T0 in K,
 // T0 in K), for compartment c (0 air, 1 water, 2 soil, 3 sediment).
 double HalfLifeDivisor(HalfLifeTemperatureRule rule, int compartment, double deltaTK, double dataTempK);

@@ -182,6 +182,8 @@ void frmChemProp::Impl::BuildUi() {
     cmdCancel = button(q, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     cmdHelp = button(q, QStringLiteral("cmdHelp"), QStringLiteral("&Help"));
     cmdOK->setDefault(true);
+    cmdTempDepend = NewDialogButton(q, QStringLiteral("cmdTempDepend"), QStringLiteral("&Temperature Dependence…"), 0);
+    cmdTempDepend->setAutoDefault(false);
 
     // Arrangement: inputs on the left, the type data on the right, the
     // buttons along the bottom.
@@ -191,6 +193,8 @@ void frmChemProp::Impl::BuildUi() {
     left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addLayout(typeCell);
+    // Below the type data, in room the taller left column leaves free.
+    right->addWidget(cmdTempDepend, 0, Qt::AlignRight);
     right->addStretch(1);
     auto* body = new QHBoxLayout;
     body->setSpacing(16);
@@ -234,6 +238,7 @@ void frmChemProp::Impl::BuildUi() {
     for (QLineEdit* box : {txtwatsol, txtVapPress, txtLogKow, txtMeltPtC}) chain(box);
     for (QLineEdit* box : txt2PartCoeff) chain(box);
     for (QLineEdit* box : txt3PartCoeff) chain(box);
+    chain(cmdTempDepend);
     for (QPushButton* b : {cmdOK, cmdCancel, cmdHelp, cmdNewChem, cmdSave, cmdDelete}) chain(b);
 
     ShowFrame(1);
@@ -274,6 +279,7 @@ void frmChemProp::Impl::BuildUi() {
     QObject::connect(cmdSave, &QPushButton::clicked, q, &frmChemProp::cmdSave_Click);
     QObject::connect(cmdDelete, &QPushButton::clicked, q, &frmChemProp::cmdDelete_Click);
     QObject::connect(cmdNewChem, &QPushButton::clicked, q, &frmChemProp::cmdNewChem_Click);
+    QObject::connect(cmdTempDepend, &QPushButton::clicked, q, &frmChemProp::cmdTempDepend_Click);
 }
 
 // First display: the stored names, the first stored chemical, the backup.
@@ -328,6 +334,8 @@ void frmChemProp::Impl::ShowFrame(int type) {
     FrameType1->setVisible(type == 1);
     FrameType2->setVisible(type == 2);
     FrameType3->setVisible(type == 3);
+    // Types 2 and 3 keep their partition coefficients at every temperature.
+    cmdTempDepend->setEnabled(type == 1);
 }
 
 // Each type frame gets the size of the largest, so the screen keeps its size
@@ -466,6 +474,16 @@ bool frmChemProp::Impl::RunOkChecks(int& type) {
         ApplyVerdict(q, verdict, state.Validation);
         return false;
     }
+    // Energies stored by another program may break their rules; such a
+    // chemical is not taken nor saved until they are mended in their dialog.
+    const EnergyVerdict energy = CheckEnergyValues(ShownEnergies(), type);
+    if (energy.failed) {
+        ApplyFailure(q, cmdTempDepend, false, false,
+                     QStringLiteral("%1: %2. Correct it under Temperature Dependence.")
+                         .arg(QString::fromStdString(energy.column), QString::fromStdString(energy.what)),
+                     QStringLiteral("Temperature Dependence"), state.Validation);
+        return false;
+    }
     if (!labelNamesType) lblChemType->setText(QString::number(type));
     return true;
 }
@@ -493,6 +511,19 @@ void frmChemProp::cmdHelp_Click() {
     d->lblTitle->setGrey();
     d->cmdOK->setFocus();
     OpenHelpTopic(d->state, this, d->lblTitle, QStringLiteral("CHEMPROP"));
+}
+
+// The energies are edited in their own dialog; what it accepts joins the
+// screen's other values, stored only by Save and taken only by OK.
+void frmChemProp::cmdTempDepend_Click() {
+    d->lblTitle->setGrey();
+    {
+        frmTempDepend dialog(d->state, d->energies,
+                             {d->txtVapPress->text(), d->txtMeltPtC->text(), d->txtDataTempC->text()}, this);
+        if (dialog.exec() == QDialog::Accepted) d->energies = dialog.Energies();
+    }
+    d->lblTitle->restore();
+    d->cmdTempDepend->setFocus();
 }
 
 void frmChemProp::cmdNewChem_Click() {

@@ -68,6 +68,7 @@ private slots:
     void cmdSave_Click();
     void cmdDelete_Click();
     void cmdNewChem_Click();
+    void cmdTempDepend_Click();
 
 private:
     struct Impl;

@@ -118,6 +118,8 @@ void frmChemProp::Impl::CompareFields() {
             for (std::size_t i = 0; i < 4; ++i) {
                 if (!same(boxes[i]->text(), kType1Columns[i + 2])) Identical = false;
             }
+            // Energies changed in their dialog make a different chemical too.
+            if (energies != StoredEnergies(*row)) Identical = false;
             break;
         }
         case 2:

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "core/rules/EnergyRules.h"
 #include "core/rules/FieldRules.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/store/ChemicalRecord.h"
@@ -35,6 +36,7 @@
 #include "core/text/FormatNumber.h"
 #include "gui/chemical/frmChemProp.h"
 #include "gui/chemical/frmNewChem.h"
+#include "gui/chemical/frmTempDepend.h"
 #include "gui/database/frmDBMessage.h"
 #include "gui/database/frmDatabaseOp.h"
 #include "gui/help/HelpViewer.h"
@@ -71,6 +73,15 @@ inline float LeadingSingle(const QString& text) { return ToSingle(LeadingNumber(
 // in double precision and kept in single.
 inline float HenryConstant(float molMass, float solubility, float pressure) {
     return ToSingle(static_cast<double>(pressure) / (static_cast<double>(solubility) / static_cast<double>(molMass)));
+}
+
+// The temperature-dependence energies stored with a row (kJ/mol); a type 2 or
+// 3 chemical has none.
+inline EnergyValues StoredEnergies(const ChemicalRecord& row) {
+    EnergyValues values{};
+    if (row.type() != 1) return values;
+    for (std::size_t i = 0; i < kEnergyColumns.size(); ++i) values[i] = row.value(ColumnName(kEnergyColumns[i]));
+    return values;
 }
 
 }  // namespace chemprop_detail
@@ -112,10 +123,17 @@ struct frmChemProp::Impl {
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdNewChem = nullptr;
+    // Type 1 only: the energies of the chemical's temperature dependence.
+    QPushButton* cmdTempDepend = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdHelp = nullptr;
 
+    // The chemical's temperature-dependence energies (kJ/mol; empty: the
+    // default), as loaded or as last accepted in their dialog. Like the
+    // boxes, they are the screen's values: OK copies them, Save stores them,
+    // Cancel returns to the backup's.
+    EnergyValues energies{};
     // Half-life texts a cleared Negligible tick gives back.
     std::array<QString, 4> PreviousHalfLifeText;
     // The row of the last search: the chemical the screen was filled from,
@@ -149,6 +167,7 @@ struct frmChemProp::Impl {
     void NameChosen();
     void NameTyped();
     QString ChemicalName() const;
+    EnergyValues ShownEnergies() const;
     ChemicalTexts ReadTexts() const;
     bool RunOkChecks(int& type);
     void AssignVar(int type);

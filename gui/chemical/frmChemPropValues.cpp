@@ -17,6 +17,7 @@ void frmChemProp::Impl::SetFormValues() {
         chkHL[i]->setChecked(stored && *stored == kNegligibleHalfLife);
     }
     for (std::size_t i = 0; i < 4; ++i) txtHLh[i]->setText(r.text(ColumnName(kHalfLifeColumns[i])));
+    energies = StoredEnergies(r);
 
     switch (r.type()) {
         case 1:
@@ -50,6 +51,9 @@ QString frmChemProp::Impl::ChemicalName() const {
     if (cboChemName->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0) return text;
     return QString::fromStdString(TrimBlanks(text.toStdString()));
 }
+
+// The energies go with the type 1 data only.
+EnergyValues frmChemProp::Impl::ShownEnergies() const { return ShownFrame() == 1 ? energies : EnergyValues{}; }
 
 ChemicalTexts frmChemProp::Impl::ReadTexts() const {
     ChemicalTexts t;
@@ -126,6 +130,7 @@ void frmChemProp::Impl::TakeBackup() {
             b.VapPress = LeadingSingle(txtVapPress->text());
             b.LogKow = LeadingSingle(txtLogKow->text());
             b.MeltPtC = LeadingSingle(txtMeltPtC->text());
+            b.Energies = energies;
             break;
         case 2:
             for (std::size_t i = 0; i < 6; ++i) b.Type2[i] = LeadingSingle(txt2PartCoeff[i]->text());
@@ -154,6 +159,7 @@ void frmChemProp::Impl::RestoreBackup() {
         txtDataTempC->setText(General(b.DataTempC));
         for (std::size_t i = 0; i < 4; ++i) chkHL[i]->setChecked(b.Negligible[i]);
         for (std::size_t i = 0; i < 4; ++i) txtHLh[i]->setText(General(b.HalfLives[i]));
+        energies = type == 1 ? b.Energies : EnergyValues{};
         switch (type) {
             case 1:
                 ShowFrame(1);
@@ -214,6 +220,7 @@ ChemicalScreenTexts frmChemProp::ScreenTexts() const {
     t.vapourPressure = d->txtVapPress->text();
     t.logKow = d->txtLogKow->text();
     t.meltingPoint = d->txtMeltPtC->text();
+    t.energies = d->ShownEnergies();
     for (std::size_t i = 0; i < 6; ++i) {
         t.type2Coeff[i] = d->txt2PartCoeff[i]->text();
         t.type3Coeff[i] = d->txt3PartCoeff[i]->text();
@@ -240,6 +247,8 @@ void frmChemProp::ApplyNewChemical(const ChemicalScreenTexts& v) {
     for (std::size_t i = 0; i < 4; ++i) d->txtHLh[i]->setText(v.halfLives[i]);
     for (std::size_t i = 0; i < 4; ++i) d->chkHL[i]->setChecked(v.negligible[i]);
     const int type = static_cast<int>(LeadingNumber(v.type.toStdString()));
+    // A new chemical brings its own energies, or none.
+    d->energies = type == 1 ? v.energies : EnergyValues{};
     if (type == 1 || type == 2 || type == 3) {
         d->ShowFrame(type);
         d->txtMolMass->setText(v.molMass);
@@ -279,6 +288,7 @@ void frmChemProp::ShowStoredChemical(const ChemicalRecord& r) {
     d->lblChemType->setText(r.text(u"ChemType"));
     d->txtMolMass->setText(r.text(u"MolMass"));
     d->txtDataTempC->setText(r.text(u"DataTempC"));
+    d->energies = StoredEnergies(r);
     switch (r.type()) {
         case 3:
             d->ShowFrame(3);

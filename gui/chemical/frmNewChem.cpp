@@ -15,16 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "gui/widgets/BusyCursor.h"
-#include "core/store/ChemicalColumns.h"
-#include "gui/widgets/FailureAction.h"
 #include "core/rules/FieldRules.h"
+#include "core/store/ChemicalColumns.h"
 #include "core/text/FormatNumber.h"
+#include "gui/chemical/frmChemProp.h"
+#include "gui/chemical/frmTempDepend.h"
 #include "gui/help/HelpViewer.h"
+#include "gui/widgets/BusyCursor.h"
+#include "gui/widgets/FailureAction.h"
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
-#include "gui/chemical/frmChemProp.h"
 #include "gui/widgets/frmPlacement.h"
 
 namespace quarn {
@@ -108,6 +109,9 @@ void frmNewChem::BuildUi() {
     lbl2DataTemp_ =
         NewCaption(this, QStringLiteral("lbl2DataTemp"), QStringLiteral("Data Temperature"), txtL2DataTemp_);
 
+    cmdTempDepend_ =
+        NewDialogButton(this, QStringLiteral("cmdTempDepend"), QStringLiteral("&Temperature Dependence…"), 0);
+    cmdTempDepend_->setAutoDefault(false);
     auto* top = new QGridLayout;
     top->setHorizontalSpacing(8);
     top->addWidget(NewCaption(this, QStringLiteral("lblNC1chemname"), QStringLiteral("Chemical Name"), txtNC1chemname_),
@@ -117,6 +121,8 @@ void frmNewChem::BuildUi() {
                    0);
     top->addLayout(typeRow, 1, 1);
     top->setColumnStretch(2, 1);
+    // Beside the name, in room the row leaves free.
+    top->addWidget(cmdTempDepend_, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
 
     // Molar mass, data temperature and the half-lives under their heading.
     auto* left = new QGridLayout;
@@ -261,11 +267,13 @@ void frmNewChem::BuildUi() {
     for (QLineEdit* box : {txtWatSol_g_, txtVapPress_, txtLogKow_, txtMeltPtC_}) chain(box);
     for (QLineEdit* box : txt2PartCoeff_) chain(box);
     for (QLineEdit* box : txt3PartCoeff_) chain(box);
+    chain(cmdTempDepend_);
     for (QPushButton* b : {cmdOK_, cmdCancel_, cmdHelp_}) chain(b);
 
     connect(cmdOK_, &QPushButton::clicked, this, &frmNewChem::cmdOK_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &frmNewChem::cmdCancel_Click);
     connect(cmdHelp_, &QPushButton::clicked, this, &frmNewChem::cmdHelp_Click);
+    connect(cmdTempDepend_, &QPushButton::clicked, this, &frmNewChem::cmdTempDepend_Click);
 }
 
 // Only the chosen type's frame shows; values typed into the others stay. A
@@ -274,6 +282,8 @@ void frmNewChem::TypeChosen(int type) {
     Frame1Props_->setVisible(type == 1);
     Frame2Props_->setVisible(type == 2);
     Frame3Props_->setVisible(type == 3);
+    // Types 2 and 3 keep their partition coefficients at every temperature.
+    cmdTempDepend_->setEnabled(type == 1);
     if (type != 1) txtNC1chemname_->setFocus();
 }
 
@@ -338,6 +348,7 @@ void frmNewChem::cmdOK_Click() {
         values.vapourPressure = txtVapPress_->text();
         values.logKow = txtLogKow_->text();
         values.meltingPoint = txtMeltPtC_->text();
+        if (type == 1) values.energies = energies_;
         for (std::size_t i = 0; i < 6; ++i) {
             values.type2Coeff[i] = txt2PartCoeff_[i]->text();
             values.type3Coeff[i] = txt3PartCoeff_[i]->text();
@@ -364,6 +375,17 @@ void frmNewChem::cmdCancel_Click() {
 }
 
 void frmNewChem::reject() { cmdCancel_Click(); }
+
+void frmNewChem::cmdTempDepend_Click() {
+    lblTitle_->setGrey();
+    {
+        frmTempDepend dialog(state_, energies_, {txtVapPress_->text(), txtMeltPtC_->text(), txtL2DataTemp_->text()},
+                             this);
+        if (dialog.exec() == QDialog::Accepted) energies_ = dialog.Energies();
+    }
+    lblTitle_->restore();
+    cmdTempDepend_->setFocus();
+}
 
 void frmNewChem::cmdHelp_Click() {
     lblTitle_->setGrey();

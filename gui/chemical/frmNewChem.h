@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 
+#include "core/rules/EnergyRules.h"
 #include "gui/widgets/AppState.h"
 
 class QCheckBox;
@@ -44,6 +45,7 @@ private slots:
     void cmdOK_Click();
     void cmdCancel_Click();
     void cmdHelp_Click();
+    void cmdTempDepend_Click();
 
 private:
     void BuildUi();
@@ -84,6 +86,10 @@ private:
     QPushButton* cmdOK_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
     QPushButton* cmdHelp_ = nullptr;
+    // Type 1 only: the energies of the chemical's temperature dependence,
+    // kept here until OK hands them over with the other values.
+    QPushButton* cmdTempDepend_ = nullptr;
+    EnergyValues energies_{};
 
     // The half-life texts a cleared Negligible tick gives back: what each box
     // held when the focus last left it.

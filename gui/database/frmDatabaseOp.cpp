@@ -365,12 +365,14 @@ bool frmDatabaseOp::BuildRecord(ChemicalRecord& record, QString& badColumn) cons
         for (std::size_t i = 0; i < columns.size(); ++i) set(columns[i], f.values[i]->text());
     }
     for (std::size_t i = 0; i < 4; ++i) set(kHalfLifeColumns[i], f.halfLives[i]->text());
-    // The temperature-dependence energies have no label here: those of the
-    // chemical the properties screen found go with it, so a save never
-    // empties them.
-    if (type == 1 && chemProp_ && chemProp_->SearchedRow()) {
-        for (const std::string_view column : kEnergyColumns)
-            record.setValue(ColumnName(column), chemProp_->SearchedRow()->value(ColumnName(column)));
+    // The temperature-dependence energies have no label here: those the
+    // properties screen holds (stored with the chemical it loaded, or given in
+    // its Temperature Dependence dialog) go with the chemical, whatever its
+    // name, so a save neither empties nor loses them.
+    if (type == 1 && chemProp_) {
+        const EnergyValues energies = chemProp_->ScreenTexts().energies;
+        for (std::size_t i = 0; i < kEnergyColumns.size(); ++i)
+            record.setValue(ColumnName(kEnergyColumns[i]), energies[i]);
     }
     return badColumn.isEmpty();
 }

@@ -354,17 +354,11 @@ void frmMain::cmdChemProp_Click() {
         }
     }
     if (chemProp_->exec() == QDialog::Accepted) {
-        // The model's chemical is now the one the user gave; its energies
-        // are those stored with it, if it was found in the database.
+        // The model's chemical is now the one the user gave, with the
+        // energies the screen holds for it (checked by its OK).
         state_.ChemicalAsGiven.reset();
         state_.ChemicalEnergies = {};
-        const std::optional<ChemicalRecord>& row = chemProp_->SearchedRow();
-        if (state_.model.Chemical.ChemType == 1 && row &&
-            row->ChemName.trimmed() == QString::fromStdString(state_.model.Chemical.ChemName).trimmed()) {
-            for (std::size_t i = 0; i < kEnergyColumns.size(); ++i)
-                state_.ChemicalEnergies[i] = row->value(ColumnName(kEnergyColumns[i]));
-            if (CheckEnergyValues(state_.ChemicalEnergies, 1).failed) state_.ChemicalEnergies = {};
-        }
+        if (state_.model.Chemical.ChemType == 1) state_.ChemicalEnergies = chemProp_->ScreenTexts().energies;
         cmdEnvProp_->setEnabled(true);
         ImgChemProp_->show();
         cmdEnvProp_->setFocus();

@@ -1,5 +1,6 @@
 #include "gui/views/frmEnvEdit.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,14 +13,17 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <optional>
 
 #include "core/engine/Engine.h"
 #include "core/environment/EnvironmentRules.h"
 #include "core/environment/EnvironmentTable.h"
+#include "core/environment/Temperature.h"
 #include "core/text/FormatNumber.h"
 #include "gui/help/HelpViewer.h"
+#include "gui/views/EnvironmentSetUp.h"
 #include "gui/views/ViewFrame.h"
 #include "gui/views/ViewGrid.h"
 #include "gui/widgets/EnvironmentCatalog.h"
@@ -43,13 +47,24 @@ QString UnitText(const EnvironmentParameter& p) {
     return unit.isEmpty() ? QStringLiteral("fraction") : unit;
 }
 
+// The temperature sits beside the name, with the half-life rule that goes
+// with it, rather than among the properties: it changes the chemical, not
+// only the region.
+bool IsTemperature(const EnvironmentParameter& p) { return p.optionalValue == &EnvironmentInputs::Temperature_C; }
+
 QString StandardText(const EnvironmentParameter& p) {
     const std::optional<float> v = StandardValue(p);
     if (v) return QString::fromStdString(EnvironmentValueText(*v));
-    // The Level III soil and sediment depths follow the Level I/II depths.
+    // Without a temperature each chemical is computed at its own data
+    // temperature; the Level III soil and sediment depths follow the Level
+    // I/II depths.
+    if (IsTemperature(p)) return QStringLiteral("data temperature");
     return QString::fromLatin1(p.name).contains(QLatin1String("Soil")) ? QStringLiteral("2 × Level I/II")
                                                                        : QStringLiteral("5 × Level I/II");
 }
+
+constexpr HalfLifeTemperatureRule kRules[] = {HalfLifeTemperatureRule::Q10, HalfLifeTemperatureRule::REACH,
+                                              HalfLifeTemperatureRule::None};
 
 }  // namespace
 
@@ -72,6 +87,7 @@ struct frmEnvEdit::Impl {
     EnvironmentNamePrompt prompt;
     QLineEdit* txtEnvName = nullptr;
     QPlainTextEdit* txtNotes = nullptr;
+    QComboBox* cboHalfLifeTemperatureRule = nullptr;
     std::map<const EnvironmentParameter*, QLineEdit*> boxes;
     QTableWidget* grdDerived = nullptr;
 
@@ -88,6 +104,7 @@ EnvironmentInputs frmEnvEdit::Impl::Typed(const EnvironmentParameter** bad) cons
     EnvironmentInputs in = original;
     in.EnvName = TrimmedEnvironmentName(txtEnvName->text().toStdString());
     in.Notes = txtNotes->toPlainText().toStdString();
+    in.HalfLifeRule = kRules[std::max(0, cboHalfLifeTemperatureRule->currentIndex())];
     if (bad) *bad = nullptr;
     for (const EnvironmentParameter& p : EnvironmentParameters()) {
         const QString text = boxes.at(&p)->text();
@@ -105,11 +122,13 @@ EnvironmentInputs frmEnvEdit::Impl::Typed(const EnvironmentParameter** bad) cons
 
 void frmEnvEdit::Impl::UpdateDerived() {
     // The engine derives them, as it will for the computation: a scratch model
-    // at the chemical's data temperature (the air density depends on it).
+    // at the temperature the next Compute would set this environment up at
+    // (the air density depends on it), 25 °C before any chemical is given.
     const EnvironmentParameter* bad = nullptr;
     const EnvironmentInputs in = Typed(&bad);
     Model scratch;
-    scratch.Chemical.DataTempK = state.model.Chemical.DataTempK > 0 ? state.model.Chemical.DataTempK : 298.15f;
+    const float temperatureK = bad ? 0.0f : SetUpTemperatureK(state, in);
+    scratch.Chemical.DataTempK = temperatureK > 0 ? temperatureK : 298.15f;
     const bool ok = !bad && !CheckEnvironment(in) && SetEnvironment(scratch, in).ok && CalcAdvectiveFlows(scratch).ok;
     const Environment& e = scratch.Environment;
     for (int c = 0; c < 4; ++c) {
@@ -169,6 +188,51 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
                    0, 0);
     top->addWidget(d->txtEnvName, 0, 1);
     top->setColumnStretch(1, 1);
+
+    // A parameter's box, filled from `start`; the derived values follow it.
+    const auto newBox = [this, &start](const EnvironmentParameter& p, QWidget* parent) {
+        auto* box = new QLineEdit(parent);
+        box->setObjectName(BoxName(p));
+        box->setAccessibleName(QString::fromUtf8(p.description));
+        box->setToolTip(QString::fromLatin1(p.name));
+        box->setFixedWidth(Twips(1350));
+        const std::optional<float> value = ParameterValue(start, p);
+        box->setText(value ? QString::fromStdString(EnvironmentValueText(*value)) : QString());
+        if (p.optionalValue) box->setPlaceholderText(StandardText(p));
+        d->boxes[&p] = box;
+        connect(box, &QLineEdit::textChanged, this, [this, box] {
+            SetHighlight(box, false);
+            d->UpdateDerived();
+        });
+        return box;
+    };
+
+    // The temperature and the half-life rule that goes with it.
+    const EnvironmentParameter* temperature = FindEnvironmentParameter("Temperature_C");
+    QLineEdit* temperatureBox = newBox(*temperature, this);
+    temperatureBox->setFixedWidth(
+        std::max(Twips(1350), temperatureBox->fontMetrics().horizontalAdvance(temperatureBox->placeholderText()) + 16));
+    top->addWidget(
+        NewCaption(this, BoxName(*temperature) + QStringLiteral("_caption"),
+                   QStringLiteral("&Temperature (") + QString::fromUtf8(temperature->unit) + QStringLiteral(")"),
+                   temperatureBox),
+        0, 2);
+    top->addWidget(temperatureBox, 0, 3);
+    d->cboHalfLifeTemperatureRule = new QComboBox(this);
+    d->cboHalfLifeTemperatureRule->setObjectName(QStringLiteral("cboHalfLifeTemperatureRule"));
+    d->cboHalfLifeTemperatureRule->setAccessibleName(QStringLiteral("Half-life rule at the temperature"));
+    d->cboHalfLifeTemperatureRule->setToolTip(QString::fromLatin1(kHalfLifeRuleField));
+    for (const HalfLifeTemperatureRule rule : kRules) {
+        d->cboHalfLifeTemperatureRule->addItem(QString::fromLatin1(HalfLifeTemperatureRuleName(rule).data()));
+        if (rule == start.HalfLifeRule)
+            d->cboHalfLifeTemperatureRule->setCurrentIndex(d->cboHalfLifeTemperatureRule->count() - 1);
+    }
+    top->addWidget(NewCaption(this, QStringLiteral("lblHalfLifeTemperatureRule"), QStringLiteral("Half-&lives by"),
+                              d->cboHalfLifeTemperatureRule),
+                   0, 4);
+    top->addWidget(d->cboHalfLifeTemperatureRule, 0, 5);
+    QWidget::setTabOrder(d->txtEnvName, temperatureBox);
+    QWidget::setTabOrder(temperatureBox, d->cboHalfLifeTemperatureRule);
     view.body->addLayout(top);
     connect(d->txtEnvName, &QLineEdit::textChanged, this, [this] { SetHighlight(d->txtEnvName, false); });
 
@@ -183,19 +247,12 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
         grid->setHorizontalSpacing(6);
         int row = 0;
         for (const EnvironmentParameter& p : EnvironmentParameters()) {
-            if (QLatin1String(p.group) != QLatin1String(group)) continue;
+            if (QLatin1String(p.group) != QLatin1String(group) || IsTemperature(p)) continue;
             const int block = row / kRowsPerBlock;
             const int r = 1 + row % kRowsPerBlock;
             const int c = block * 5;
             const QString description = QString::fromUtf8(p.description);
-            auto* box = new QLineEdit(page);
-            box->setObjectName(BoxName(p));
-            box->setAccessibleName(description);
-            box->setToolTip(QString::fromLatin1(p.name));
-            box->setFixedWidth(Twips(1350));
-            const std::optional<float> value = ParameterValue(start, p);
-            box->setText(value ? QString::fromStdString(EnvironmentValueText(*value)) : QString());
-            if (p.optionalValue) box->setPlaceholderText(StandardText(p));
+            QLineEdit* box = newBox(p, page);
             // Long descriptions wrap, so two columns of parameters fit a small screen.
             QLabel* caption = NewCaption(page, BoxName(p) + QStringLiteral("_caption"), description, box);
             caption->setWordWrap(true);
@@ -211,11 +268,6 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
             standard->setEnabled(false);
             grid->addWidget(standard, r, c + 3);
             if (block > 0) grid->setColumnMinimumWidth(c - 1, 12);
-            d->boxes[&p] = box;
-            connect(box, &QLineEdit::textChanged, this, [this, box] {
-                SetHighlight(box, false);
-                d->UpdateDerived();
-            });
             ++row;
         }
         for (int block = 0; block <= (row - 1) / kRowsPerBlock; ++block) {

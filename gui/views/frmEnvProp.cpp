@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -14,14 +15,16 @@
 #include "core/engine/Engine.h"
 #include "core/environment/EnvironmentFile.h"
 #include "core/environment/EnvironmentRules.h"
+#include "core/environment/Temperature.h"
+#include "gui/views/EnvironmentSetUp.h"
+#include "gui/views/ViewFrame.h"
+#include "gui/views/ViewGrid.h"
 #include "gui/widgets/BusyCursor.h"
 #include "gui/widgets/CsvSaveDialog.h"
 #include "gui/widgets/EnvironmentCatalog.h"
-#include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/General.h"
 #include "gui/widgets/MessageBox.h"
-#include "gui/views/ViewFrame.h"
-#include "gui/views/ViewGrid.h"
+#include "gui/widgets/ScreenParts.h"
 
 namespace quarn {
 
@@ -50,6 +53,11 @@ struct frmEnvProp::Impl {
     QPushButton* cmdEnvDelete = nullptr;
     QPushButton* cmdEnvImport = nullptr;
     QPushButton* cmdEnvExport = nullptr;
+    // The environment's temperature ("—" without one) and half-life rule.
+    QLabel* lblEnvTemperature = nullptr;
+    QLabel* lblHalfLifeRule = nullptr;
+    // The temperature (K) the environment shown was set up at.
+    float setUpAtK = 0;
     std::vector<EnvironmentEntry> entries;
     FileChooser chooseFile;
     EnvironmentNamePrompt namePrompt = DefaultEnvironmentNamePrompt();
@@ -67,6 +75,7 @@ struct frmEnvProp::Impl {
 
     explicit Impl(AppState& s) : state(s) {}
 
+    void ShowTemperature(const EnvironmentInputs& inputs);
     void LoadGrdAreas();
     void LoadGrdEnvProp();
     void LoadGrdTransVel();
@@ -109,6 +118,7 @@ void frmEnvProp::Impl::Reload(QWidget* screen, const QString& name) {
 void frmEnvProp::Impl::Choose(QWidget* screen, int index) {
     if (index < 0 || index >= int(entries.size())) return;
     const EnvironmentEntry& entry = entries[size_t(index)];
+    ShowTemperature(entry.inputs);
     const bool readOnly = entry.readOnly;
     lblNoChanges->parentWidget()->setVisible(readOnly);
     cmdEnvEdit->setEnabled(!readOnly);
@@ -126,10 +136,14 @@ void frmEnvProp::Impl::Choose(QWidget* screen, int index) {
     }
     cmdEnvExport->setEnabled(true);
     ComputeOutcome outcome;
+    const float temperatureK = SetUpTemperatureK(state, entry.inputs);
     {
         BusyCursor busy;
-        outcome = SetEnvironment(state.model, entry.inputs);
+        // As the next Compute will set it up: at the environment's own
+        // temperature, else at the data temperature of the chemical as given.
+        outcome = SetUpEnvironment(state, entry.inputs);
         if (outcome.ok) {
+            setUpAtK = temperatureK;
             state.EnvironmentInUse = entry.inputs;
             RememberEnvironmentName(state, QString::fromStdString(entry.inputs.EnvName));
         }
@@ -144,7 +158,7 @@ void frmEnvProp::Impl::Choose(QWidget* screen, int index) {
                                    "calculated for the chemical's data temperature of %1 K.\r\n\r\n"
                                    "Check the data temperature on the Chemical Properties screen. The values "
                                    "shown here are those of the last environment that was set up.")
-                        .arg(G(state.model.Chemical.DataTempK)),
+                        .arg(G(temperatureK)),
                     kTitle, StyleWarning);
 }
 
@@ -209,6 +223,20 @@ void frmEnvProp::Impl::ExportEnvironment(QWidget* screen) {
     std::string error;
     if (!WriteEnvironmentFile(path.toStdString(), shown->inputs, error))
         ShowMessage(screen, QString::fromStdString(error), kTitle, StyleWarning);
+}
+
+void frmEnvProp::Impl::ShowTemperature(const EnvironmentInputs& inputs) {
+    if (inputs.Temperature_C) {
+        lblEnvTemperature->setText(G(*inputs.Temperature_C));
+        lblEnvTemperature->setToolTip(QString());
+        lblEnvTemperature->setAccessibleDescription(QString());
+    } else {
+        const QString meaning = QStringLiteral("None: each chemical at its own data temperature");
+        lblEnvTemperature->setText(QStringLiteral("\u2014"));
+        lblEnvTemperature->setToolTip(meaning);
+        lblEnvTemperature->setAccessibleDescription(meaning);
+    }
+    lblHalfLifeRule->setText(QString::fromLatin1(HalfLifeTemperatureRuleName(inputs.HalfLifeRule).data()));
 }
 
 void frmEnvProp::Impl::LoadGrdAreas() {
@@ -316,6 +344,25 @@ frmEnvProp::frmEnvProp(AppState& state, QWidget* parent) : QDialog(parent), d(ne
             actions->addWidget(b);
         }
         actions->addStretch(1);
+        // The environment's temperature and half-life rule, beside what can
+        // be done with it, so they show on every tab.
+        d->lblEnvTemperature = new QLabel(this);
+        d->lblEnvTemperature->setObjectName(QStringLiteral("lblEnvTemperature"));
+        d->lblHalfLifeRule = new QLabel(this);
+        d->lblHalfLifeRule->setObjectName(QStringLiteral("lblHalfLifeRule"));
+        for (QLabel* value : {d->lblEnvTemperature, d->lblHalfLifeRule}) {
+            value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("REACH")) + 12);
+            value->setAlignment(Qt::AlignCenter);
+        }
+        actions->addWidget(NewCaption(this, QStringLiteral("lblEnvTemperatureCaption"),
+                                      QStringLiteral("Temperature (") + state.UnitSymbols.Degree + QStringLiteral("C)"),
+                                      d->lblEnvTemperature));
+        actions->addWidget(d->lblEnvTemperature);
+        actions->addSpacing(8);
+        actions->addWidget(NewCaption(this, QStringLiteral("lblHalfLifeRuleCaption"), QStringLiteral("Half-life rule"),
+                                      d->lblHalfLifeRule));
+        actions->addWidget(d->lblHalfLifeRule);
         view.body->addLayout(actions);
         connect(d->cmdEnvNew, &QPushButton::clicked, this, [this] { d->NewEnvironment(this); });
         connect(d->cmdEnvEdit, &QPushButton::clicked, this, [this] { d->EditEnvironment(this); });
@@ -412,6 +459,13 @@ frmEnvProp::~frmEnvProp() { delete d; }
 void frmEnvProp::SetFileChooser(FileChooser chooser) { d->chooseFile = std::move(chooser); }
 
 void frmEnvProp::SetNamePrompt(EnvironmentNamePrompt prompt) { d->namePrompt = std::move(prompt); }
+
+void frmEnvProp::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const EnvironmentEntry* shown = d->Shown();
+    if (!shown || !shown->problem.empty()) return;
+    if (SetUpTemperatureK(d->state, shown->inputs) != d->setUpAtK) d->Choose(this, d->cboEnvName->currentIndex());
+}
 
 void frmEnvProp::reject() {
     // The screen has no Cancel: Esc leaves it open; its close box is its OK.

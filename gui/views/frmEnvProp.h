@@ -28,6 +28,12 @@ public:
     void SetFileChooser(FileChooser chooser);
     void SetNamePrompt(EnvironmentNamePrompt prompt);
 
+protected:
+    // Shown again after the chemical changed, or after a Compute: the
+    // environment is set up again when the next Compute would set it up at
+    // another temperature than the one shown.
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct Impl;
     Impl* d;

@@ -42,6 +42,7 @@ struct ChemBackup {
     float VapPress = 0;
     float LogKow = 0;
     float MeltPtC = 0;
+    EnergyValues Energies{};  // kJ/mol, as given (empty: the default)
     // Types 2 and 3, in box order.
     std::array<float, 6> Type2{};
     std::array<float, 6> Type3{};

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+#include "core/rules/EnergyRules.h"
 #include "core/store/ChemicalRecord.h"
 
 class QWidget;
@@ -29,6 +30,10 @@ struct ChemicalScreenTexts {
     QString vapourPressure;
     QString logKow;
     QString meltingPoint;
+    // Type 1: the temperature-dependence energies given with the chemical,
+    // kJ/mol, already checked; empty where the default holds. Always empty
+    // for types 2 and 3.
+    EnergyValues energies{};
     // Types 2 and 3, in box order.
     std::array<QString, 6> type2Coeff;
     std::array<QString, 6> type3Coeff;

@@ -304,6 +304,43 @@ inline void WhenDialog(const QString& name, std::function<void(QDialog*)> act, b
     poll->start(5);
 }
 
+// The boxes of the Temperature Dependence dialog: the enthalpies of
+// vaporisation and dissolution and the octanol-water internal energy.
+inline const QStringList kEnergyBoxes = {QStringLiteral("txtDHvap"), QStringLiteral("txtDHsol"),
+                                         QStringLiteral("txtDUow")};
+
+// Opens the Temperature Dependence dialog from `screen` and runs act on it.
+inline void WithEnergyDialog(QWidget* screen, std::function<void(QDialog*)> act, bool* seen = nullptr) {
+    WhenDialog(QStringLiteral("frmTempDepend"), std::move(act), seen);
+    Click(screen, QStringLiteral("cmdTempDepend"));
+}
+
+// Types the three energies into the dialog and presses OK; true when the
+// dialog showed and took them.
+inline bool GiveEnergies(QWidget* screen, const QStringList& texts) {
+    bool seen = false;
+    bool closed = false;
+    WithEnergyDialog(
+        screen,
+        [texts, &closed](QDialog* d) {
+            for (int i = 0; i < 3; ++i) Box(d, kEnergyBoxes[i])->setText(texts[i]);
+            Click(d, QStringLiteral("cmdOK"));
+            closed = !d->isVisible() && d->result() == QDialog::Accepted;
+        },
+        &seen);
+    return seen && closed;
+}
+
+// The texts the dialog shows in its three boxes, and then Cancel.
+inline QStringList ShownEnergies(QWidget* screen) {
+    QStringList texts;
+    WithEnergyDialog(screen, [&texts](QDialog* d) {
+        for (const QString& box : kEnergyBoxes) texts << Text(d, box);
+        Click(d, QStringLiteral("cmdCancel"));
+    });
+    return texts;
+}
+
 // Closes the help viewer that a Help button opens, noting the topic and the
 // colour of the caller's band meanwhile.
 struct HelpSeen {

@@ -4,15 +4,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLayout>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gui/chemical/frmChemProp.h"
+#include "gui/chemical/frmNewChem.h"
 #include "gui/main/frmMain.h"
 #include "tests/gui/ChemicalScreens.h"
 #include "tests/gui/mainwindow.h"
@@ -86,6 +89,13 @@ private slots:
     void captionsAndAccessibility();
     void enterAndAccessKeys();
     void mainWindowWorkflowComputesEachType();
+    void temperatureDependenceForType1Only();
+    void temperatureDependenceButtonMovesNothing();
+    void temperatureDependenceRefusesBrokenRules_data();
+    void temperatureDependenceRefusesBrokenRules();
+    void temperatureDependenceOkCancelAndTheBackup();
+    void storedEnergiesThatBreakTheirRulesAreNotTaken();
+    void mainWindowTakesTheEnergiesGiven();
 };
 
 void ChemPropTest::opensWithTheFirstStoredChemical() {
@@ -871,6 +881,236 @@ void ChemPropTest::mainWindowWorkflowComputesEachType() {
     test::Click(&window, "cmdChemProp");
     QCOMPARE(shownAfterCancel, QStringLiteral("78.11"));
     QCOMPARE(fx.state.model.Chemical.MolMass, 78.11f);
+}
+
+// The button opens the dialog for a type 1 chemical only: types 2 and 3
+// keep their partition coefficients at every temperature.
+void ChemPropTest::temperatureDependenceForType1Only() {
+    Fixture fx;
+    auto screen = OpenChemProp(fx.state);
+    QWidget* s = screen.get();
+    auto* button = Get<QPushButton>(s, "cmdTempDepend");
+    QCOMPARE(button->text(), QStringLiteral("&Temperature Dependence…"));
+    QCOMPARE(button->accessibleName(), QStringLiteral("Temperature Dependence…"));
+    const std::vector<std::pair<QString, bool>> cases = {{kType2, false}, {kType3, false}, {kType1, true}};
+    for (const auto& [name, enabled] : cases) {
+        QVERIFY(Choose(s, name));
+        QCOMPARE(button->isEnabled(), enabled);
+    }
+
+    // Benzene gives no energies: each box is empty and shows its default.
+    // 1000·(70 − 3.82·ln 12700) J/mol = 33.9 kJ/mol; 10 and 0 kJ/mol.
+    QStringList placeholders, texts, accessible;
+    QColor bandMeanwhile;
+    WithEnergyDialog(s, [&](QDialog* d) {
+        for (const QString& box : kEnergyBoxes) {
+            placeholders << Box(d, box)->placeholderText();
+            texts << Text(d, box);
+            accessible << Box(d, box)->accessibleName();
+        }
+        bandMeanwhile = BandColour(s);
+        const QSize size = d->frameGeometry().size().expandedTo(d->sizeHint());
+        QVERIFY(size.width() <= 1024 && size.height() <= 740);
+        const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+        if (!shots.isEmpty()) d->grab().save(shots + QStringLiteral("/shot-tempdepend.png"));
+        Click(d, "cmdCancel");
+    });
+    QCOMPARE(placeholders, (QStringList{"default 33.9", "default 10.0", "default 0"}));
+    QCOMPARE(texts, (QStringList{"", "", ""}));
+    QVERIFY(!accessible.contains(QString()));
+    QCOMPARE(bandMeanwhile, QColor(128, 128, 128));
+    QCOMPARE(BandColour(s), TitleBand::ActiveColour());
+
+    // The default follows the boxes as they are: a solid at its data
+    // temperature. 10.4 Pa, melting at 80.5 °C, at 25 °C: FR = exp(6.79·(1 −
+    // 353.65/298.15)) = 0.28254, 70 − 3.82·ln(10.4/0.28254) = 56.2 kJ/mol.
+    Retype(s, "txtVapPress", "10.4");
+    Retype(s, "txtMeltPtC", "80.5");
+    QString solid;
+    WithEnergyDialog(s, [&solid](QDialog* d) {
+        solid = Box(d, "txtDHvap")->placeholderText();
+        Click(d, "cmdCancel");
+    });
+    QCOMPARE(solid, QStringLiteral("default 56.2"));
+    QCOMPARE(fx.shown.size(), 0u);
+}
+
+// The button sits in room the screens had free: without it every other
+// control keeps its place, and each screen its size.
+void ChemPropTest::temperatureDependenceButtonMovesNothing() {
+    Fixture fx;
+    auto chemProp = OpenChemProp(fx.state);
+    frmNewChem newChem(fx.state, chemProp.get());
+    newChem.show();
+    for (QDialog* screen : {static_cast<QDialog*>(chemProp.get()), static_cast<QDialog*>(&newChem)}) {
+        const auto places = [screen] {
+            std::map<QString, QRect> at;
+            for (QWidget* w : screen->findChildren<QWidget*>()) {
+                if (w->objectName().isEmpty() || w->objectName() == "cmdTempDepend" || !w->isVisibleTo(screen))
+                    continue;
+                at[w->objectName()] = QRect(w->mapTo(screen, QPoint(0, 0)), w->size());
+            }
+            return at;
+        };
+        const auto settle = [screen] {
+            screen->layout()->activate();
+            screen->adjustSize();
+            QApplication::processEvents();
+        };
+        settle();
+        const auto with = places();
+        const QSize size = screen->size();
+        auto* button = Get<QPushButton>(screen, "cmdTempDepend");
+        QVERIFY(button->isVisibleTo(screen));
+        const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+        if (!shots.isEmpty()) screen->grab().save(shots + QStringLiteral("/shot-%1.png").arg(screen->objectName()));
+        button->hide();
+        settle();
+        QCOMPARE(screen->size(), size);
+        const auto without = places();
+        QCOMPARE(with.size(), without.size());
+        for (const auto& [name, rect] : with) QVERIFY2(without.at(name) == rect, qPrintable(name));
+    }
+}
+
+void ChemPropTest::temperatureDependenceRefusesBrokenRules_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no vaporisation") << 0 << "0"
+                                     << "dHvap_kJ_mol: the enthalpy of vaporisation must be above 0 and at most 200 "
+                                        "kJ/mol.";
+    QTest::newRow("vaporisation too large")
+        << 0 << "200.5"
+        << "dHvap_kJ_mol: the enthalpy of vaporisation must be above 0 and at most 200 kJ/mol.";
+    QTest::newRow("dissolution") << 1 << "-100.5"
+                                 << "dHsol_kJ_mol: the enthalpy of dissolution must lie between -100 and 100 kJ/mol.";
+    QTest::newRow("octanol-water") << 2 << "101"
+                                   << "dUow_kJ_mol: the internal energy of octanol-water transfer must lie between "
+                                      "-100 and 100 kJ/mol.";
+    QTest::newRow("not a number") << 2 << "ten"
+                                  << "dUow_kJ_mol: \"ten\" is not a number.";
+}
+
+// A value that breaks its rule is refused with the rule's own words; the box
+// is marked and keeps its text, the dialog stays open, and nothing reaches
+// the screen.
+void ChemPropTest::temperatureDependenceRefusesBrokenRules() {
+    QFETCH(int, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Fixture fx;
+    auto screen = OpenChemProp(fx.state);
+    QWidget* s = screen.get();
+    bool stayedOpen = false, marked = false;
+    QString kept;
+    WithEnergyDialog(s, [&](QDialog* d) {
+        QLineEdit* edit = Box(d, kEnergyBoxes[box]);
+        edit->setText(text);
+        Click(d, "cmdOK");
+        stayedOpen = d->isVisible();
+        marked = Highlighted(edit);
+        kept = edit->text();
+        Click(d, "cmdCancel");
+    });
+    QVERIFY(stayedOpen);
+    QVERIFY(marked);
+    QCOMPARE(kept, text);
+    QCOMPARE(fx.shown.size(), 1u);
+    QCOMPARE(fx.shown[0].text, message);
+    QCOMPARE(fx.shown[0].title, QStringLiteral("Temperature Dependence"));
+    QCOMPARE(ShownEnergies(s), (QStringList{"", "", ""}));
+}
+
+// OK keeps the values with the screen's other values; the dialog's Cancel
+// changes nothing; the screen's Cancel returns to the energies it had when
+// it was opened, as it does with its boxes.
+void ChemPropTest::temperatureDependenceOkCancelAndTheBackup() {
+    Fixture fx;
+    auto screen = OpenChemProp(fx.state);
+    QWidget* s = screen.get();
+    QVERIFY(GiveEnergies(s, {"45.5", "", "-12"}));
+    QCOMPARE(ShownEnergies(s), (QStringList{"45.5", "", "-12"}));
+    const EnergyValues given = {45.5, std::nullopt, -12.0};
+    QCOMPARE(screen->ScreenTexts().energies, given);
+
+    WithEnergyDialog(s, [](QDialog* d) {
+        Box(d, "txtDHvap")->setText(QStringLiteral("99"));
+        Click(d, "cmdCancel");
+    });
+    QCOMPARE(screen->ScreenTexts().energies, given);
+    // A type 2 chemical hands none over; Benzene chosen again has its own.
+    QVERIFY(Choose(s, kType2));
+    QCOMPARE(screen->ScreenTexts().energies, EnergyValues{});
+    QVERIFY(Choose(s, kType1));
+    QCOMPARE(ShownEnergies(s), (QStringList{"", "", ""}));
+
+    QVERIFY(GiveEnergies(s, {"45.5", "", "-12"}));
+    Click(s, "cmdCancel");
+    QCOMPARE(screen->ScreenTexts().energies, EnergyValues{});
+    QVERIFY(fx.ChemicalUntouched());
+
+    // Accepted, then backed up as the main window does: Cancel returns to them.
+    screen->show();
+    QVERIFY(GiveEnergies(s, {"45.5", "", "-12"}));
+    Click(s, "cmdOK");
+    QCOMPARE(screen->result(), int(QDialog::Accepted));
+    fx.state.Session.TakeBackup = true;
+    screen->SyncChemBackup();
+    screen->show();
+    QVERIFY(GiveEnergies(s, {"", "", ""}));
+    Click(s, "cmdCancel");
+    QCOMPARE(screen->ScreenTexts().energies, given);
+    QCOMPARE(fx.shown.size(), 0u);
+    // Nothing of this reached the store.
+    QCOMPARE(fx.StoredRows(), StoredChemicals());
+}
+
+// Energies another program stored against their rules are not taken: OK
+// says which and where to mend it, and the chemical is not copied.
+void ChemPropTest::storedEnergiesThatBreakTheirRulesAreNotTaken() {
+    Fixture fx;
+    ChemicalRecord benzene = StoredChemicals()[0];
+    benzene.setValue(u"dHvap_kJ_mol", 500);
+    QVERIFY(ChemicalStore(fx.state.Session.DatabasePath).ChangeRecord(benzene).ok);
+    auto screen = OpenChemProp(fx.state);
+    QWidget* s = screen.get();
+    Click(s, "cmdOK");
+    QVERIFY(screen->isVisible());
+    QVERIFY(fx.ChemicalUntouched());
+    QCOMPARE(fx.shown.size(), 1u);
+    QCOMPARE(fx.shown[0].text, QStringLiteral("dHvap_kJ_mol: the enthalpy of vaporisation must be above 0 and at "
+                                              "most 200 kJ/mol. Correct it under Temperature Dependence."));
+    QCOMPARE(fx.shown[0].title, QStringLiteral("Temperature Dependence"));
+
+    // Mended in the dialog, the chemical is taken.
+    QCOMPARE(ShownEnergies(s), (QStringList{"500", "", ""}));
+    QVERIFY(GiveEnergies(s, {"50", "", ""}));
+    Click(s, "cmdOK");
+    QCOMPARE(screen->result(), int(QDialog::Accepted));
+    QCOMPARE(fx.state.model.Chemical.ChemName, std::string("Benzene"));
+}
+
+// The main window computes with the energies the screen held at its OK.
+void ChemPropTest::mainWindowTakesTheEnergiesGiven() {
+    Fixture fx;
+    frmMain window(fx.state);
+    window.show();
+    test::OpenAndPress(window, "cmdSimID", "cmdUseOK");
+    test::WhenModal([](QWidget* screen) {
+        QVERIFY(GiveEnergies(screen, {"", "25", "-8"}));
+        test::Click(screen, "cmdOK");
+    });
+    test::Click(&window, "cmdChemProp");
+    QCOMPARE(fx.state.ChemicalEnergies, (EnergyValues{std::nullopt, 25.0, -8.0}));
+
+    // A type 2 chemical computes with none.
+    test::WhenModal([](QWidget* screen) {
+        QVERIFY(Choose(screen, kType2));
+        test::Click(screen, "cmdOK");
+    });
+    test::Click(&window, "cmdChemProp");
+    QCOMPARE(fx.state.ChemicalEnergies, EnergyValues{});
 }
 
 QTEST_MAIN(ChemPropTest)

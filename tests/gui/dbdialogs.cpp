@@ -151,6 +151,7 @@ private slots:
     void saveOfAnUnchangedChemicalIsRefused();
     void saveWithOtherValuesChangesTheStoredChemical();
     void renameChecksTheNewNameThenAdds();
+    void energiesAreSavedWithTheChemicalOnce();
     void eachTypeIsWrittenFromTheValueLabels_data();
     void eachTypeIsWrittenFromTheValueLabels();
     void deleteOfAnUnchangedChemicalShowsTheStoredValues();
@@ -331,6 +332,55 @@ void DbDialogsTest::saveWithOtherValuesChangesTheStoredChemical() {
 // The second option: an empty name, then a stored name in other letter case,
 // are refused with the dialog kept open; a new name goes to "Database
 // Addition" under that name, and both chemicals end up stored.
+// The energies of the Temperature Dependence dialog belong to the chemical:
+// a change of them alone changes the stored chemical, a second Save finds
+// nothing new, and a new name takes them along.
+void DbDialogsTest::energiesAreSavedWithTheChemicalOnce() {
+    Fixture fx;
+    auto screen = OpenChemProp(fx.state);
+    QWidget* s = screen.get();
+    QVERIFY(GiveEnergies(s, {"45.5", "", "-12"}));
+
+    Message m;
+    Confirmation c;
+    WhenDialog(QStringLiteral("frmDBMessage"), [&](QDialog* d) {
+        Read(d, m);
+        OnConfirmation(c, s, "cmdDB_OK");
+        Click(d, "cmdDBOK");
+    });
+    Click(s, "cmdSave");
+    QVERIFY(m.shown);
+    QVERIFY(m.saveChecked[0]);
+    QCOMPARE(c.title, QStringLiteral("Database Change"));
+    ChemicalRecord expected = StoredChemicals()[0];
+    expected.setValue(u"dHvap_kJ_mol", 45.5);
+    expected.setValue(u"dUow_kJ_mol", -12.0);
+    auto rows = fx.StoredRows();
+    QCOMPARE(rows.size(), 3u);
+    QCOMPARE(rows[0], expected);
+    QVERIFY(!rows[0].value(u"dHsol_kJ_mol").has_value());
+    QCOMPARE(ShownEnergies(s), (QStringList{"45.5", "", "-12"}));
+    QCOMPARE(fx.shown.size(), 0u);
+
+    // Saved once: the same values again are already stored.
+    Click(s, "cmdSave");
+    QCOMPARE(fx.shown.size(), 1u);
+    QCOMPARE(fx.shown[0].title, QStringLiteral("Cannot Save Current Chemical"));
+    QCOMPARE(fx.StoredRows(), rows);
+
+    // Under a new name the energies go along.
+    TypeName(s, QStringLiteral("Benzene, cold"));
+    Confirmation added;
+    OnConfirmation(added, s, "cmdDB_OK");
+    Click(s, "cmdSave");
+    QCOMPARE(added.title, QStringLiteral("Database Addition"));
+    rows = fx.StoredRows();
+    QCOMPARE(NamesOf(rows), (QStringList{kType1, kType2, kType3, "Benzene, cold"}));
+    expected.ChemName = QStringLiteral("Benzene, cold");
+    QCOMPARE(rows[3], expected);
+    QCOMPARE(rows[0].value(u"dHvap_kJ_mol"), std::optional<double>(45.5));
+}
+
 void DbDialogsTest::renameChecksTheNewNameThenAdds() {
     Fixture fx;
     auto screen = OpenChemProp(fx.state);

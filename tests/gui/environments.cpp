@@ -536,21 +536,125 @@ private slots:
                  (QStringList{FN(standard.LevelIIIResult.TotalAmountKg), FN(expected.LevelIIIResult.TotalAmountKg)}));
 
         // Back in the Standard environment: the chemical as given, no note.
+        // The step shows the air at the data temperature, 25 °C, as Compute
+        // will use it (2938.425/8.314/298.15 = 1.19), not at 12 °C (1.24).
+        QString airAtRegion, airInStandard;
         WhenModal([&](QWidget* screen) {
+            airAtRegion = Cell(screen, "grdEnvProp", 3, 3);
             auto* combo = screen->findChild<QComboBox*>(QStringLiteral("cboEnvName"));
             combo->setCurrentIndex(combo->findText(QStringLiteral("QUARN Standard")));
+            airInStandard = Cell(screen, "grdEnvProp", 3, 3);
             Click(screen, "cmdEP_OK");
         });
         Click(s.window.get(), "cmdEnvProp");
         OpenAndPress(*s.window, "cmdEmis", "cmdOK");
         Click(s.window.get(), "cmdRunsm");
         QTRY_VERIFY(Button(s.window.get(), "cmdResults")->isEnabled());
+        QCOMPARE(airAtRegion, QStringLiteral("1.24"));
+        QCOMPARE(airInStandard, QStringLiteral("1.19"));
         QVERIFY(!s.state.ChemicalAsGiven.has_value());
         QCOMPARE(s.state.model.Chemical.DataTempC, 25.0f);
         QCOMPARE(s.state.model.Chemical.VapPress, 12700.0f);
         QCOMPARE(s.state.model.LevelIIIResult.TotalAmountKg, standard.LevelIIIResult.TotalAmountKg);
         frmChemParam view(s.state);
         QVERIFY(!view.findChild<QLabel*>(QStringLiteral("lblTemperatureNote")));
+    }
+
+    void theEditorKeepsTheTemperatureAndItsRule() {
+        frmEnvProp screen(state);
+        auto* combo = screen.findChild<QComboBox*>(QStringLiteral("cboEnvName"));
+        const auto shown = [&screen] {
+            return QStringList{screen.findChild<QLabel*>(QStringLiteral("lblEnvTemperature"))->text(),
+                               screen.findChild<QLabel*>(QStringLiteral("lblHalfLifeRule"))->text()};
+        };
+        QCOMPARE(shown(), (QStringList{QStringLiteral("\u2014"), QStringLiteral("Q10")}));
+        combo->setCurrentIndex(1);  // the lake district, no temperature yet
+
+        // The air's density, 2938.425/8.314 kg·K/m³ over T: 1.19 at the
+        // chemical's 25 °C, 1.27 at 5 °C.
+        QStringList rules, derivedAir;
+        QString placeholder, ruleShown;
+        WhenModal([&](QWidget* editor) {
+            auto* rule = editor->findChild<QComboBox*>(QStringLiteral("cboHalfLifeTemperatureRule"));
+            for (int i = 0; i < rule->count(); ++i) rules << rule->itemText(i);
+            ruleShown = rule->currentText();
+            placeholder = Box(editor, "txtTemperature_C")->placeholderText();
+            derivedAir << Cell(editor, "grdDerived", 0, 2);
+            Box(editor, "txtTemperature_C")->setText(QStringLiteral("5"));
+            derivedAir << Cell(editor, "grdDerived", 0, 2);
+            rule->setCurrentIndex(rule->findText(QStringLiteral("REACH")));
+            Shot(editor, QStringLiteral("editor-temperature"));
+            Click(editor, "cmdSave");
+        });
+        Button(&screen, "cmdEnvEdit")->click();
+        QCOMPARE(rules, (QStringList{QStringLiteral("Q10"), QStringLiteral("REACH"), QStringLiteral("None")}));
+        QCOMPARE(ruleShown, QStringLiteral("Q10"));
+        QCOMPARE(placeholder, QStringLiteral("data temperature"));
+        QCOMPARE(derivedAir, (QStringList{QStringLiteral("1.19"), QStringLiteral("1.27")}));
+
+        std::vector<EnvironmentEntry> entries;
+        QString error;
+        state.Environments->List(entries, error);
+        QCOMPARE(entries[1].inputs.Temperature_C, std::optional<float>(5.0f));
+        QCOMPARE(entries[1].inputs.HalfLifeRule, HalfLifeTemperatureRule::REACH);
+        QCOMPARE(state.EnvironmentInUse.HalfLifeRule, HalfLifeTemperatureRule::REACH);
+        QCOMPARE(shown(), (QStringList{QStringLiteral("5"), QStringLiteral("REACH")}));
+        // Shown as the next Compute will use it: at 5 °C.
+        QCOMPARE(Cell(&screen, "grdEnvProp", 3, 3), QStringLiteral("1.27"));
+        Shot(&screen, QStringLiteral("envprop-temperature"));
+
+        // Emptied again, with the rule None.
+        WhenModal([&](QWidget* editor) {
+            Box(editor, "txtTemperature_C")->clear();
+            auto* rule = editor->findChild<QComboBox*>(QStringLiteral("cboHalfLifeTemperatureRule"));
+            rule->setCurrentIndex(rule->findText(QStringLiteral("None")));
+            Click(editor, "cmdSave");
+        });
+        Button(&screen, "cmdEnvEdit")->click();
+        state.Environments->List(entries, error);
+        QCOMPARE(entries[1].inputs.Temperature_C, std::optional<float>());
+        QCOMPARE(entries[1].inputs.HalfLifeRule, HalfLifeTemperatureRule::None);
+        QCOMPARE(shown(), (QStringList{QStringLiteral("\u2014"), QStringLiteral("None")}));
+        QCOMPARE(Cell(&screen, "grdEnvProp", 3, 3), QStringLiteral("1.19"));
+        QVERIFY(told.isEmpty());
+    }
+
+    // After a Compute that re-expressed the chemical at an environment's
+    // temperature, the properties step shows each environment as the next
+    // Compute will set it up: one without a temperature at the data
+    // temperature of the chemical as given. Shown again after the chemical
+    // was accepted at another data temperature, it follows it.
+    void thePropertiesStepShowsTheEnvironmentAsTheNextComputeUsesIt() {
+        EnvironmentInputs cold = Lake();
+        cold.Temperature_C = 12.0f;
+        state.Environments = MemoryEnvironmentCatalog({{cold, false, {}}});
+        Chemical given;
+        given.ChemType = 1;
+        given.DataTempC = 25;
+        given.DataTempK = 298.15f;
+        state.ChemicalAsGiven = given;
+        state.model.Chemical.DataTempC = 12;
+        state.model.Chemical.DataTempK = 285.15f;
+
+        // 2938.425/8.314 = 353.4309 kg·K/m³: 1.19 at 298.15 K, 1.24 at
+        // 285.15 K, 1.27 at 278.15 K.
+        frmEnvProp screen(state);
+        auto* combo = screen.findChild<QComboBox*>(QStringLiteral("cboEnvName"));
+        QCOMPARE(combo->currentText(), QStringLiteral("QUARN Standard"));
+        QCOMPARE(Cell(&screen, "grdEnvProp", 3, 3), QStringLiteral("1.19"));
+        combo->setCurrentIndex(1);
+        QCOMPARE(Cell(&screen, "grdEnvProp", 3, 3), QStringLiteral("1.24"));
+        combo->setCurrentIndex(0);
+        QCOMPARE(Cell(&screen, "grdEnvProp", 3, 3), QStringLiteral("1.19"));
+
+        // The chemical accepted again, at 5 °C: the next showing follows.
+        state.ChemicalAsGiven.reset();
+        state.model.Chemical.DataTempC = 5;
+        state.model.Chemical.DataTempK = 278.15f;
+        screen.show();
+        QCOMPARE(Cell(&screen, "grdEnvProp", 3, 3), QStringLiteral("1.27"));
+        screen.hide();
+        QVERIFY(told.isEmpty());
     }
 
     void windowsFitTheSmallScreenAtLargerFonts_data() {

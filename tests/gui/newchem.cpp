@@ -3,8 +3,8 @@
 
 #include <QTest>
 
-#include "tests/gui/ChemicalScreens.h"
 #include "gui/chemical/frmNewChem.h"
+#include "tests/gui/ChemicalScreens.h"
 
 using namespace quarn;
 using namespace quarn::test;
@@ -55,7 +55,7 @@ bool SameScreen(const ChemicalScreenTexts& a, const ChemicalScreenTexts& b) {
     return a.name == b.name && a.type == b.type && a.molMass == b.molMass && a.dataTemp == b.dataTemp &&
            a.halfLives == b.halfLives && a.negligible == b.negligible && a.waterSolubility == b.waterSolubility &&
            a.vapourPressure == b.vapourPressure && a.logKow == b.logKow && a.meltingPoint == b.meltingPoint &&
-           a.type2Coeff == b.type2Coeff && a.type3Coeff == b.type3Coeff;
+           a.type2Coeff == b.type2Coeff && a.type3Coeff == b.type3Coeff && a.energies == b.energies;
 }
 
 }  // namespace
@@ -76,6 +76,8 @@ private slots:
     void cancelLeavesTheScreenAsItWas_data();
     void cancelLeavesTheScreenAsItWas();
     void helpTopic();
+    void energiesGoWithANewType1ChemicalOnly_data();
+    void energiesGoWithANewType1ChemicalOnly();
 };
 
 void NewChemTest::opensEmptyWithType1() {
@@ -314,7 +316,7 @@ void NewChemTest::okCopiesIntoTheChemicalProperties() {
         newChem = d;
         bandWhileOpen = BandColour(cp);
         Fill(d, kCommon);
-        Retype(d, "txtNC1chemname", QStringLiteral("  Water-like ")); // a new name loses its blanks
+        Retype(d, "txtNC1chemname", QStringLiteral("  Water-like "));  // a new name loses its blanks
         Fill(d, kType1Values);
         Tick(d, "chk1HL", 3)->setChecked(true);
         SetMessageHandler([&](const QString& text, const QString& title, int style) {
@@ -501,6 +503,49 @@ void NewChemTest::helpTopic() {
     QCOMPARE(help.band, TitleBand::GreyColour());
     QCOMPARE(BandColour(screen.get()), kNewChemBand);
     QVERIFY(screen->isVisible());
+}
+
+void NewChemTest::energiesGoWithANewType1ChemicalOnly_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("type 1") << 1;
+    QTest::newRow("type 2") << 2;
+}
+
+// A new type 1 chemical brings the energies given for it, its default
+// enthalpy of vaporisation worked from its own boxes; a type 2 chemical
+// brings none. Either way the chemical replaced keeps none of its own.
+void NewChemTest::energiesGoWithANewType1ChemicalOnly() {
+    QFETCH(int, type);
+    Fixture fx;
+    auto chemProp = OpenChemProp(fx.state);
+    QVERIFY(GiveEnergies(chemProp.get(), {"40", "", "5"}));
+    auto screen = OpenNewChem(fx.state, chemProp.get());
+    QWidget* s = screen.get();
+    Fill(s, kCommon);
+    Fill(s, kType1Values);
+    // 100 Pa, liquid at 25 °C (melts at 0 °C): 70 − 3.82·ln 100 = 52.4 kJ/mol.
+    QString placeholder;
+    QStringList shown;
+    WithEnergyDialog(s, [&](QDialog* d) {
+        placeholder = Box(d, "txtDHvap")->placeholderText();
+        for (const QString& box : kEnergyBoxes) shown << Text(d, box);
+        Box(d, "txtDHsol")->setText(QStringLiteral("25"));
+        Click(d, "cmdOK");
+    });
+    QCOMPARE(placeholder, QStringLiteral("default 52.4"));
+    QCOMPARE(shown, (QStringList{"", "", ""}));
+    auto* button = Get<QPushButton>(s, "cmdTempDepend");
+    QVERIFY(button->isEnabled());
+    if (type == 2) {
+        Click(s, "optchemtype_1");
+        QVERIFY(!button->isEnabled());
+        for (int i = 0; i < 6; ++i) Retype(s, QStringLiteral("txt2PartCoeff_%1").arg(i), QStringLiteral("1"));
+    }
+    Click(s, "cmdOK");
+    QCOMPARE(screen->result(), int(QDialog::Accepted));
+    const EnergyValues expected = type == 1 ? EnergyValues{std::nullopt, 25.0, std::nullopt} : EnergyValues{};
+    QCOMPARE(chemProp->ScreenTexts().energies, expected);
+    QCOMPARE(Label(chemProp.get(), "lblChemType"), QString::number(type));
 }
 
 QTEST_MAIN(NewChemTest)

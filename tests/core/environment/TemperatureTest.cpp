@@ -236,6 +236,28 @@ TEST(Temperature, MeltingBetweenTheTwoTemperatures) {
     EXPECT_NEAR(hot.WatSol_g, 34.121148, 1E-5);
 }
 
+TEST(Temperature, DefaultEnthalpyOfVaporisationAsTheChemicalScreensShowIt) {
+    // Benzene, liquid at 25 °C: 1000·(70 − 3.82·ln 12700) = 33903.455 J/mol.
+    // Naphthalene, solid at 25 °C (melts at 80.5 °C): FR = exp(6.79·(1 −
+    // 353.65/298.15)) = 0.282541, PL0 = 10.4/FR = 36.8088 Pa, 56226.03 J/mol.
+    struct Case {
+        double vapPress, meltPtC, dataTempC;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {12700, 5.5, 25, 33903.455}, {10.4, 80.5, 25, 56226.03},
+        {0, 5.5, 25, std::nullopt},                                        // no vapour pressure to estimate from
+        {-3, 5.5, 25, std::nullopt}, {12700, 5.5, -273.15, std::nullopt},  // no temperature
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> got = DefaultDHvapOf(c.vapPress, c.meltPtC, c.dataTempC);
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.vapPress << " Pa at " << c.dataTempC << " °C";
+        if (got) {
+            EXPECT_NEAR(*got, *c.expected, 0.01) << c.vapPress << " Pa";
+        }
+    }
+}
+
 TEST(Temperature, NoteOnlyWhenTheTemperaturesDiffer) {
     EXPECT_EQ(TemperatureNote(12, 25), "Properties at 12 \u00B0C (data at 25 \u00B0C)");
     EXPECT_EQ(TemperatureNote(-10.5f, 20), "Properties at -10.5 \u00B0C (data at 20 \u00B0C)");
