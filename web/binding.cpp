@@ -12,13 +12,16 @@
 #include <emscripten/val.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "core/batch/InputHeader.h"
 #include "core/batch/RowCompute.h"
 #include "core/batch/SummaryColumns.h"
 #include "core/dynamics/TimeCourse.h"
@@ -30,6 +33,7 @@
 #include "core/environment/Temperature.h"
 #include "core/results/ResultsFile.h"
 #include "core/rules/Validation.h"
+#include "core/screening/References.h"
 #include "core/screening/Screening.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/store/CsvReader.h"
@@ -144,6 +148,16 @@ std::string TablesCsv(const Model& m) {
     add("II", m.LevelIIResult);
     add("III", m.LevelIIIResult);
     return text;
+}
+
+// The same name but for the letter case of ASCII letters, as the chemical
+// store finds a chemical by its name.
+bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
 }
 
 const Validation& Messages() {
@@ -334,18 +348,13 @@ val ReadChemicals(const std::string& text) {
     CsvReader reader(text);
     std::vector<std::string> fields;
     if (!reader.Next(fields)) return Fail("", reader.error().empty() ? "the file is empty" : reader.error());
-    std::array<int, kColumns> where;
-    where.fill(-1);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (const auto c = FindChemicalColumn(fields[i])) where[*c] = static_cast<int>(i);
-    }
+    batch::InputHeader header;
+    if (auto problem = batch::ReadInputHeader(fields, header)) return Fail("", *problem);
     val rows = val::array();
+    batch::ChemicalRow row;
     while (reader.Next(fields)) {
-        std::vector<std::string> cells(kColumns);
-        for (std::size_t c = 0; c < kColumns; ++c) {
-            if (where[c] >= 0 && static_cast<std::size_t>(where[c]) < fields.size()) cells[c] = fields[where[c]];
-        }
-        rows.call<void>("push", Strings(cells));
+        if (batch::TakeRowCells(fields, header, row)) continue;  // a row of the wrong width is no chemical
+        rows.call<void>("push", Strings(std::vector<std::string>(row.cells.begin(), row.cells.end())));
     }
     val out = val::object();
     out.set("ok", reader.error().empty());
@@ -424,6 +433,54 @@ val Compute(const val& cells, const val& options) {
     return out;
 }
 
+// The reference chemicals of the persistence plot, looked up by name (letter
+// case ignored) among `rows` (the shipped chemicals, as readChemicals gives
+// them) and screened in the environment of `options`: { ok, points: [{name,
+// label, pov, ctd, povShown, ctdShown}], missing: [names], failed: [texts],
+// boundary: the label whose values are the plot's boundary lines }.
+val References(const val& rows, const val& options) {
+    batch::RowSettings settings;
+    std::string field, problem;
+    if (!Settings(options, settings, field, problem)) return Fail(field, problem);
+    const auto given = VectorOf<val>(rows);
+    const FindChemicalRow find = [&](std::string_view name) -> std::optional<ChemicalCells> {
+        for (const val& row : given) {
+            const std::string rowName = row[0].as<std::string>();
+            if (!SameLetters(rowName, name)) continue;
+            ChemicalCells cells;
+            const std::vector<std::string> texts = VectorOf<std::string>(row);
+            for (std::size_t c = 0; c < cells.size() && c < texts.size(); ++c) cells[c] = texts[c];
+            return cells;
+        }
+        return std::nullopt;
+    };
+    const ReferenceScreening screened = ScreenReferences(find, settings.environment->inputs);
+    val points = val::array();
+    for (const ReferenceResult& r : screened.points) {
+        val point = val::object();
+        point.set("name", r.name);
+        point.set("label", std::string(r.label));
+        point.set("pov", r.result.PovD);
+        point.set("ctd", r.result.CtdKm);
+        point.set("povShown", FormatNumber(r.result.PovD));
+        point.set("ctdShown", FormatNumber(r.result.CtdKm));
+        points.call<void>("push", point);
+    }
+    val out = val::object();
+    out.set("ok", true);
+    out.set("points", points);
+    out.set("missing", Strings(screened.missing));
+    out.set("failed", Strings(screened.failed));
+    out.set("boundary", std::string(ReferenceChemicals().front().label));
+    // The plot's ticks, powers of ten in the program's number format.
+    constexpr int kFirstPower = -30;
+    val powers = val::array();
+    for (int e = kFirstPower; e <= 30; ++e) powers.call<void>("push", FormatNumber(std::pow(10.0, e)));
+    out.set("firstPower", kFirstPower);
+    out.set("powers", powers);
+    return out;
+}
+
 // The Monte Carlo uncertainty of one chemical: { ok, outputs: [{name, label,
 // unit, value, mean, p2_5, p50, p97_5, cf}] with the numbers shown }.
 val Uncertainty(const val& cells, const val& options) {
@@ -471,31 +528,11 @@ public:
                                                : reader_.error();
             return;
         }
-        where_.fill(-1);
-        headerCells_ = fields.size();
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const auto c = FindChemicalColumn(fields[i]);
-            if (!c) continue;
-            if (where_[*c] >= 0) {
-                problem_ = "the header row names the column \"" + std::string(kChemicalColumns[*c]) +
-                           "\" twice (cells " + std::to_string(where_[*c] + 1) + " and " + std::to_string(i + 1) + ")";
-                return;
-            }
-            where_[*c] = static_cast<int>(i);
-        }
-        std::string missing;
-        for (std::size_t c = 0; c < kColumns; ++c) {
-            if (where_[c] >= 0) continue;
-            settings_.absent[c] = true;
-            // Name, type, molar mass, temperature and the half-lives are
-            // always needed; the phase-change energies never are.
-            if (c < 4 || (c >= 20 && c < kRequiredChemicalColumns))
-                missing += (missing.empty() ? "\"" : ", \"") + std::string(kChemicalColumns[c]) + "\"";
-        }
-        if (!missing.empty()) {
-            problem_ = "the header row lacks the column(s) " + missing;
+        if (auto problem = batch::ReadInputHeader(fields, header_)) {
+            problem_ = *problem;
             return;
         }
+        settings_.absent = header_.absent;
         // As quarn-batch: an environment asked for names itself in a column
         // after ChemType; none (QUARN Standard by default) adds no column.
         named_ = !options["environment"].isUndefined() && !options["environment"].isNull();
@@ -516,22 +553,14 @@ public:
                 break;
             }
             ++rowNumber_;
-            batch::ChemicalRow row;
-            const std::size_t nameAt = static_cast<std::size_t>(where_[0]);
-            if (fields.size() != headerCells_) {
-                if (nameAt < fields.size()) row.cells[0] = fields[nameAt];
-                Refuse(row.cells[0], "the row has " + std::to_string(fields.size()) +
-                                         (fields.size() == 1 ? " cell" : " cells") + " where the header has " +
-                                         std::to_string(headerCells_));
+            if (auto refusal = batch::TakeRowCells(fields, header_, row_)) {
+                Refuse(row_.cells[0], *refusal);
                 continue;
-            }
-            for (std::size_t c = 0; c < kColumns; ++c) {
-                if (where_[c] >= 0) row.cells[c].swap(fields[static_cast<std::size_t>(where_[c])]);
             }
             batch::RowResult result;
             batch::RowProblem problem;
-            if (!batch::ComputeRow(row, settings_, validation_, result, problem, rowNumber_)) {
-                Refuse(row.cells[0], problem.Text());
+            if (!batch::ComputeRow(row_, settings_, validation_, result, problem, rowNumber_)) {
+                Refuse(row_.cells[0], problem.Text());
                 continue;
             }
             batch::AppendSummaryCsvLine(csv_, result.model, nullptr, nullptr, nullptr, named_);
@@ -561,8 +590,8 @@ private:
     batch::RowSettings settings_;
     std::string problem_;
     bool named_ = false;
-    std::array<int, kColumns> where_{};
-    std::size_t headerCells_ = 0;
+    batch::InputHeader header_;
+    batch::ChemicalRow row_;
     long rowNumber_ = 0;
     long computed_ = 0;
     long totalLines_ = 0;
@@ -580,6 +609,7 @@ EMSCRIPTEN_BINDINGS(quarn) {
     emscripten::function("readEnvironment", &ReadEnvironment);
     emscripten::function("compute", &Compute);
     emscripten::function("uncertainty", &Uncertainty);
+    emscripten::function("references", &References);
     emscripten::class_<Batch>("Batch")
         .constructor<std::string, val>()
         .function("problem", &Batch::problem)

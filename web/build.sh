@@ -24,12 +24,12 @@ sources=(
   core/rules/EnergyRules.cpp core/rules/FieldRules.cpp core/rules/Validation.cpp
   core/environment/EnvironmentFile.cpp core/environment/EnvironmentRules.cpp core/environment/EnvironmentTable.cpp
   core/environment/Temperature.cpp
-  core/screening/Screening.cpp core/screening/ScreenChemical.cpp
+  core/screening/Screening.cpp core/screening/ScreenChemical.cpp core/screening/References.cpp
   core/uncertainty/Uncertainty.cpp core/uncertainty/UncertaintyCsv.cpp
   core/dynamics/TimeCourse.cpp core/dynamics/DynamicSystem.cpp core/dynamics/Clearance.cpp
   core/dynamics/CharacteristicTimes.cpp
   core/results/ResultsFile.cpp core/results/Windows1252.cpp
-  core/batch/RowCompute.cpp core/batch/SummaryColumns.cpp
+  core/batch/InputHeader.cpp core/batch/RowCompute.cpp core/batch/SummaryColumns.cpp
   core/store/CsvReader.cpp
   web/binding.cpp
 )

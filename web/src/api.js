@@ -57,5 +57,6 @@ export class Quarn {
   readChemicals(text) { return this.call("readChemicals", { text }).promise; }
   compute(cells, options) { return this.call("compute", { cells, options }).promise; }
   uncertainty(cells, options) { return this.call("uncertainty", { cells, options }); }
+  references(rows, options) { return this.call("references", { rows, options }).promise; }
   batch(text, options, onProgress) { return this.call("batch", { text, options }, onProgress); }
 }

@@ -19,6 +19,7 @@ const actions = {
   readEnvironment: (core, msg) => core.readEnvironment(msg.text),
   compute: (core, msg) => core.compute(msg.cells, msg.options),
   uncertainty: (core, msg) => core.uncertainty(msg.cells, msg.options),
+  references: (core, msg) => core.references(msg.rows, msg.options),
   batch: async (core, msg) => {
     const run = new core.Batch(msg.text, msg.options);
     try {
