@@ -31,6 +31,7 @@
 #include "core/environment/EnvironmentRules.h"
 #include "core/environment/EnvironmentTable.h"
 #include "core/environment/Temperature.h"
+#include "core/results/ResultLabels.h"
 #include "core/results/ResultsFile.h"
 #include "core/rules/Validation.h"
 #include "core/screening/References.h"
@@ -66,13 +67,21 @@ val Bytes(const std::string& bytes) {
     return val::global("Uint8Array").new_(view);
 }
 
-// One row of a record's table: the field's name and its values, each as the
-// program shows it and as the number itself (for charts).
+// A field's words and unit as the results give them ("Fugacity (Pa)"), or
+// its name, for a field without a label.
+std::string LabelOf(int level, const std::string& field) {
+    const auto label = ResultFieldLabel(level, field);
+    return label ? ResultLabelText(*label) : field;
+}
+
+// One row of a record's table: the field's name, its label, and its values,
+// each as the program shows it and as the number itself (for charts).
 struct TableRows {
     val rows = val::array();
-    void Add(const std::string& name, const std::vector<float>& values, const char* kind) {
+    void Add(const std::string& name, const std::string& label, const std::vector<float>& values, const char* kind) {
         val row = val::object();
         row.set("name", name);
+        row.set("label", label);
         row.set("kind", std::string(kind));
         val shown = val::array();
         val raw = val::array();
@@ -93,22 +102,23 @@ struct TableRows {
 bool IsSubCompartmentMatrix(const std::string& name) { return name.rfind("Sub", 0) == 0; }
 
 template <class Record>
-val RecordTable(const Record& record) {
+val RecordTable(const Record& record, int level) {
     TableRows table;
     VisitFields(record, [&](const char* name, const auto& value) {
         using V = std::decay_t<decltype(value)>;
+        const std::string label = LabelOf(level, name);
         if constexpr (std::is_same_v<V, float>) {
-            table.Add(name, {value}, "single");
+            table.Add(name, label, {value}, "single");
         } else if constexpr (std::is_same_v<V, std::array<float, std::tuple_size_v<V>>>) {
             const std::size_t n = value.size();
-            table.Add(name, std::vector<float>(value.begin(), value.end()),
+            table.Add(name, label, std::vector<float>(value.begin(), value.end()),
                       n == 4   ? "compartment"
                       : n == 6 ? "phase"
                                : "process");
         } else if constexpr (std::is_same_v<V, std::array<std::array<float, 4>, 4>>) {
             const bool sub = IsSubCompartmentMatrix(name);
             for (std::size_t i = 0; i < value.size(); ++i) {
-                table.Add(std::string(name) + "[" + std::to_string(i) + "]",
+                table.Add(std::string(name) + "[" + std::to_string(i) + "]", label,
                           std::vector<float>(value[i].begin(), value[i].end()), sub ? "subcompartment" : "transfer");
             }
         }
@@ -116,15 +126,25 @@ val RecordTable(const Record& record) {
     return table.rows;
 }
 
+// The names of the transport processes, the columns of the process table.
+val ProcessNames() {
+    std::vector<std::string> names;
+    for (int p = 0; p < ProcessCount; ++p) names.emplace_back(ProcessName(static_cast<Process>(p)));
+    return Strings(names);
+}
+
 // The three levels' tables as one comma-separated text: level, quantity,
 // then the values as shown.
 std::string TablesCsv(const Model& m) {
-    std::string text = "Level,Quantity,Values\r\n";
-    auto add = [&text](const char* level, const auto& record) {
+    std::string text = "Level,Field,Quantity,Values\r\n";
+    auto add = [&text](int level, const char* levelName, const auto& record) {
         VisitFields(record, [&](const char* name, const auto& value) {
             using V = std::decay_t<decltype(value)>;
-            auto line = [&](const std::string& quantity, const float* v, std::size_t n) {
-                text += level;
+            const std::string label = LabelOf(level, name);
+            auto line = [&](const std::string& field, const std::string& quantity, const float* v, std::size_t n) {
+                text += levelName;
+                text += ',';
+                AppendCsvCell(text, field);
                 text += ',';
                 AppendCsvCell(text, quantity);
                 for (std::size_t i = 0; i < n; ++i) {
@@ -134,19 +154,21 @@ std::string TablesCsv(const Model& m) {
                 text += "\r\n";
             };
             if constexpr (std::is_same_v<V, float>) {
-                line(name, &value, 1);
+                line(name, label, &value, 1);
             } else if constexpr (std::is_same_v<V, std::array<float, std::tuple_size_v<V>>>) {
-                line(name, value.data(), value.size());
+                line(name, label, value.data(), value.size());
             } else if constexpr (std::is_same_v<V, std::array<std::array<float, 4>, 4>>) {
+                static constexpr const char* kFrom[4] = {"Air", "Water", "Soil", "Sediment"};
                 for (std::size_t i = 0; i < value.size(); ++i) {
-                    line(std::string(name) + "[" + std::to_string(i) + "]", value[i].data(), 4);
+                    line(std::string(name) + "[" + std::to_string(i) + "]", label + ", " + kFrom[i], value[i].data(),
+                         4);
                 }
             }
         });
     };
-    add("I", m.LevelIResult);
-    add("II", m.LevelIIResult);
-    add("III", m.LevelIIIResult);
+    add(1, "I", m.LevelIResult);
+    add(2, "II", m.LevelIIResult);
+    add(3, "III", m.LevelIIIResult);
     return text;
 }
 
@@ -155,7 +177,8 @@ std::string TablesCsv(const Model& m) {
 bool SameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     }
     return true;
 }
@@ -381,9 +404,10 @@ val Compute(const val& cells, const val& options) {
     out.set("ok", true);
     out.set("name", m.Chemical.ChemName);
     out.set("environment", EnvironmentDescription(*settings.environment));
-    out.set("levelI", RecordTable(m.LevelIResult));
-    out.set("levelII", RecordTable(m.LevelIIResult));
-    out.set("levelIII", RecordTable(m.LevelIIIResult));
+    out.set("levelI", RecordTable(m.LevelIResult, 1));
+    out.set("levelII", RecordTable(m.LevelIIResult, 2));
+    out.set("levelIII", RecordTable(m.LevelIIIResult, 3));
+    out.set("processNames", ProcessNames());
     out.set("tablesCsv", TablesCsv(m));
 
     ResultsFileInfo info;
@@ -399,6 +423,8 @@ val Compute(const val& cells, const val& options) {
         for (const ScreeningField& f : ScreeningFields(screening.result)) {
             val row = val::object();
             row.set("name", std::string(f.name));
+            const auto label = ScreeningFieldLabel(f.name);
+            row.set("label", label ? ResultLabelText(*label) : std::string(f.name));
             row.set("shown", FormatNumber(f.value));
             row.set("value", f.value);
             names.call<void>("push", row);
@@ -482,13 +508,20 @@ val References(const val& rows, const val& options) {
 }
 
 // The Monte Carlo uncertainty of one chemical: { ok, outputs: [{name, label,
-// unit, value, mean, p2_5, p50, p97_5, cf}] with the numbers shown }.
-val Uncertainty(const val& cells, const val& options) {
+// unit, value, mean, p2_5, p50, p97_5, cf}] with the numbers shown };
+// onProgress (a function, or nothing) is told the samples drawn and asked for
+// after each block of samples.
+val Uncertainty(const val& cells, const val& options, const val& onProgress) {
     batch::RowSettings settings;
     std::string field, problem;
     if (!Settings(options, settings, field, problem)) return Fail(field, problem);
     settings.uncertaintySamples = options["samples"].as<long>();
     settings.uncertaintySeed = static_cast<std::uint64_t>(options["seed"].as<double>());
+    if (onProgress.typeOf().as<std::string>() == "function") {
+        settings.uncertaintyProgress = [&onProgress](long done, long total) {
+            onProgress(static_cast<double>(done), static_cast<double>(total));
+        };
+    }
     Validation validation = Messages();
     batch::RowResult result;
     batch::RowProblem rowProblem;

@@ -28,7 +28,7 @@ sources=(
   core/uncertainty/Uncertainty.cpp core/uncertainty/UncertaintyCsv.cpp
   core/dynamics/TimeCourse.cpp core/dynamics/DynamicSystem.cpp core/dynamics/Clearance.cpp
   core/dynamics/CharacteristicTimes.cpp
-  core/results/ResultsFile.cpp core/results/Windows1252.cpp
+  core/results/ResultsFile.cpp core/results/ResultLabels.cpp core/results/Windows1252.cpp
   core/batch/InputHeader.cpp core/batch/RowCompute.cpp core/batch/SummaryColumns.cpp
   core/store/CsvReader.cpp
   web/binding.cpp

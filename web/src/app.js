@@ -134,7 +134,7 @@ function levelTables(result) {
     }
     for (const [kind, rows] of groups) {
       const width = Math.max(...rows.map((r) => r.shown.length));
-      const headers = HEADERS[kind] ?? Array.from({ length: width }, (_, i) => String(i + 1));
+      const headers = kind === "process" ? result.processNames : HEADERS[kind] ?? Array.from({ length: width }, (_, i) => String(i + 1));
       const table = make("table", { "data-level": record });
       table.append(make("caption", { text: `${title}: ${KIND_TITLES[kind]}` }));
       const head = make("tr", {}, make("th", { scope: "col", text: "Quantity" }));
@@ -142,9 +142,9 @@ function levelTables(result) {
       table.append(make("thead", {}, head));
       const body = make("tbody");
       for (const row of rows) {
-        let label = row.name;
+        let label = row.label;
         const m = /^(.*)\[(\d)\]$/.exec(row.name);
-        if (m) label = kind === "transfer" ? `${m[1]}, from ${COMPARTMENTS[m[2]]}` : `${m[1]}, ${COMPARTMENTS[m[2]]}`;
+        if (m) label = kind === "transfer" ? `${row.label}, from ${COMPARTMENTS[m[2]]}` : `${row.label}, ${COMPARTMENTS[m[2]]}`;
         const tr = make("tr", {}, make("th", { scope: "row", text: label }));
         row.shown.forEach((text, j) => tr.append(make("td", { "data-key": `${record}.${row.name}.${j}`, text })));
         body.append(tr);
@@ -416,13 +416,20 @@ async function runUncertainty() {
     box.textContent = "The seed must be a whole number of 0 or more.";
     return;
   }
-  uncCall = quarn.uncertainty(cells(), { ...options(), samples, seed });
-  $("unc-progress").hidden = false;
+  const progress = $("unc-progress");
+  progress.max = samples;
+  progress.value = 0;
+  uncCall = quarn.uncertainty(cells(), { ...options(), samples, seed }, (p) => {
+    progress.max = p.total;
+    progress.value = p.done;
+  });
+  progress.hidden = false;
   $("unc-cancel").disabled = false;
   $("unc-run").disabled = true;
   try {
     const result = await uncCall.promise;
     if (!result.ok) { box.textContent = result.message; return; }
+    box.textContent = "";
     const table = make("table");
     table.append(make("caption", { text: `Uncertainty, ${samples} samples` }));
     const head = make("tr");

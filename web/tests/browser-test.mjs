@@ -80,6 +80,36 @@ try {
     await page.waitForSelector(`body[data-computed='${computed}']`);
   }
 
+  // The persistence plot's reference chemicals, computed in the page from the
+  // shipped rows: each Pov and CTD as quarn-batch --screening gives it for
+  // that row, and the chemical's own as well.
+  async function checkReferences() {
+    await page.waitForSelector("body[data-references='1']");
+    const shown = new Map(await page.$$eval("td[data-key^='Reference.'], td[data-key^='Screening.']", (tds) => tds.map((td) => [td.dataset.key, td.textContent])));
+    const names = ["PCB 28 (2,4,4'-trichlorobiphenyl)", "PCB 101 (2,2',4,5,5'-pentachlorobiphenyl)",
+      "PCB 153 (2,2',4,4',5,5'-hexachlorobiphenyl)", "Hexachlorobenzene", "Lindane (gamma-HCH)", "Carbon tetrachloride",
+      "Benzene", "Toluene", "Phenol"];
+    const native = runBatch(["--format", "jsonl", "--screening"], `${header}\n${names.map(rowOf).join("\n")}\n`);
+    check(native.status === 0, `references: quarn-batch failed: ${native.stderr}`);
+    const out = execFileSync(expectedTool, { input: native.stdout, encoding: "utf8" });
+    let chemical = "";
+    let compared = 0;
+    for (const line of out.split("\n")) {
+      if (line.startsWith("# ")) chemical = line.slice(2);
+      const m = /^Screening\.(Pov_d|CTD_km)\t(.*)$/.exec(line);
+      if (!m) continue;
+      const key = `Reference.${chemical}.${m[1]}`;
+      check(shown.get(key) === m[2], `references: ${key} shows "${shown.get(key)}", expected "${m[2]}"`);
+      if (chemical === "Benzene") check(shown.get(`Screening.${m[1]}`) === m[2], `Benzene's own ${m[1]} shows "${shown.get(`Screening.${m[1]}`)}", expected "${m[2]}"`);
+      compared++;
+    }
+    check(compared === 2 * names.length, `references: quarn-batch gave ${compared} values`);
+    const plot = await page.getAttribute("#screening-plot svg", "aria-label");
+    check(plot !== null && plot.includes("This chemical, Benzene") && plot.includes("PCB 28 (2,4,4'-trichlorobiphenyl): Pov ") &&
+      plot.includes("POP-like"), `the reference plot says its points: "${plot}"`);
+    check(await page.$$eval("#screening-plot circle", (c) => c.length) === names.length + 1, "the plot has a point per reference and the chemical");
+  }
+
   for (const name of ["Benzene", "Cadmium", "Octamethylcyclotetrasiloxane (D4)"]) {
     await computeShipped(name);
     const shown = new Map(await page.$$eval("td[data-key^='Level']", (tds) => tds.map((td) => [td.dataset.key, td.textContent])));
@@ -99,6 +129,7 @@ try {
     check(wrong === 0, `${name}: ${wrong} numbers differ`);
     console.log(`${name}: ${expected.size - wrong} of ${expected.size} numbers as quarn-batch's`);
     if (name === "Benzene") check(shown.get("LevelIIIResult.TotalAmountKg.0") === "3.62E+05", "Benzene's Level III total");
+    if (name === "Benzene") await checkReferences();
 
     const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download-results")]);
     const ours = readFileSync(await download.path()).toString("latin1").split("\r\n");
@@ -173,8 +204,13 @@ try {
   await page.click("#unc-run");
   await page.waitForSelector("#uncertainty table", { timeout: 120000 });
   check(await page.$$eval("#uncertainty tbody tr", (trs) => trs.length) > 10, "the uncertainty table has its outputs");
-  await page.fill("#unc-samples", "10000000");
+  await page.fill("#unc-samples", "1000000");
   await page.click("#unc-run");
+  // The bar tells the samples drawn, out of those asked for, while the run goes on.
+  await page.waitForFunction(() => {
+    const bar = document.getElementById("unc-progress");
+    return !bar.hidden && bar.max === 1000000 && bar.value > 0 && bar.value < bar.max;
+  }, null, { timeout: 120000 });
   await page.click("#unc-cancel");
   await page.waitForFunction(() => document.getElementById("unc-message").textContent.includes("cancelled"));
   check(!(await page.isDisabled("#unc-run")), "Run is offered again after Cancel");
