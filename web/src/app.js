@@ -308,15 +308,34 @@ function referencePlot(box, result, refs) {
     svg.append(svgMake("text", { x: W - R - 6, y: T + 14, "font-size": "11", "text-anchor": "end", fill: "#962020" }, "POP-like"));
   }
   const itself = (p) => p.name.toLowerCase() === String(result.name).toLowerCase();
-  refs.points.forEach((p, i) => {
-    if (!inside(p)) return;
-    svg.append(svgMake("circle", { cx: sx(p.pov), cy: sy(p.ctd), r: 4, fill: "#285a96" }));
-    if (!itself(p)) svg.append(svgMake("text", { x: sx(p.pov) + 6, y: sy(p.ctd) + (i % 2 ? 12 : -5), "font-size": "10", fill: "#285a96" }, p.label));
+  // Labels are placed one by one where they stay inside the plot and clear
+  // of the points and of the labels placed before (the chemical's own first).
+  const taken = all.filter(inside).map((p) => ({ x: sx(p.pov) - 5, y: sy(p.ctd) - 5, w: 10, h: 10 }));
+  if (boundary && inside(boundary)) taken.push({ x: W - R - 62, y: T + 2, w: 58, h: 14 });
+  const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  const place = (x, y, text, size, attrs) => {
+    const w = text.length * size * 0.58, h = size + 2;
+    const spots = [[8, -h - 2], [8, 2], [-8 - w, -h - 2], [-8 - w, 2], [-w / 2, -h - 8], [-w / 2, 8]];
+    let best = null;
+    for (const [dx, dy] of spots) {
+      const b = { x: x + dx, y: y + dy, w, h };
+      const fits = b.x >= L + 1 && b.x + b.w <= W - R - 1 && b.y >= T + 1 && b.y + b.h <= H - B - 1;
+      if (fits && !taken.some((t) => overlaps(b, t))) { best = b; break; }
+      if (!best && fits) best = b;
+    }
+    best = best ?? { x: x + 8, y: y - h - 2, w, h };
+    taken.push(best);
+    svg.append(svgMake("text", { x: best.x, y: best.y + size, "font-size": String(size), ...attrs }, text));
+  };
+  refs.points.forEach((p) => {
+    if (inside(p)) svg.append(svgMake("circle", { cx: sx(p.pov), cy: sy(p.ctd), r: 4, fill: "#285a96" }));
   });
   if (inside({ pov: pov.value, ctd: ctd.value })) {
     svg.append(svgMake("circle", { cx: sx(pov.value), cy: sy(ctd.value), r: 6, fill: "#c81e1e" }));
-    const right = sx(pov.value) < W / 2;
-    svg.append(svgMake("text", { x: sx(pov.value) + (right ? 9 : -9), y: sy(ctd.value) - 8, "font-size": "11", "font-weight": "bold", "text-anchor": right ? "start" : "end" }, result.name));
+    place(sx(pov.value), sy(ctd.value), result.name, 11, { "font-weight": "bold" });
+  }
+  for (const p of refs.points) {
+    if (inside(p) && !itself(p)) place(sx(p.pov), sy(p.ctd), p.label, 10, { fill: "#285a96" });
   }
   box.replaceChildren(svg);
 }
