@@ -10,6 +10,10 @@ std::string NamedTwice(std::string_view column, int first, std::size_t second) {
 
 }  // namespace
 
+bool EveryChemicalNeeds(std::size_t column) {
+    return column < 4 || (column >= 20 && column < kRequiredChemicalColumns);
+}
+
 std::optional<std::string> ReadInputHeader(const std::vector<std::string>& fields, InputHeader& header) {
     header.where.fill(-1);
     header.emissionAt.fill(-1);
@@ -31,8 +35,8 @@ std::optional<std::string> ReadInputHeader(const std::vector<std::string>& field
     for (std::size_t c = 0; c < header.where.size(); ++c) {
         if (header.where[c] >= 0) continue;
         header.absent[c] = true;
-        const bool everyType = c < 4 || (c >= 20 && c < kRequiredChemicalColumns);
-        if (everyType) missing += (missing.empty() ? "\"" : ", \"") + std::string(kChemicalColumns[c]) + "\"";
+        if (EveryChemicalNeeds(c))
+            missing += (missing.empty() ? "\"" : ", \"") + std::string(kChemicalColumns[c]) + "\"";
     }
     if (missing.empty()) return std::nullopt;
     // A file saved by a spreadsheet set to a decimal comma has its cells

@@ -27,12 +27,15 @@ struct InputHeader {
     std::size_t cells = 0;  // the header row's cells: every data row must have as many
 };
 
+// Whether every chemical needs the column (index into kChemicalColumns):
+// its name, type, molar mass, data temperature and the four half-lives. The
+// other columns only chemicals of one type need, so a table without such
+// chemicals may leave them out.
+bool EveryChemicalNeeds(std::size_t column);
+
 // Reads the header row's cells into `header`. Column names are matched
 // without regard to letter case. Returns the problem, for the user, when the
-// header names a column twice or lacks a column every chemical needs (name,
-// type, molar mass, data temperature and the four half-lives); the other
-// columns only chemicals of one type need, so a file without such chemicals
-// may leave them out.
+// header names a column twice or lacks a column every chemical needs.
 std::optional<std::string> ReadInputHeader(const std::vector<std::string>& fields, InputHeader& header);
 
 // "1 cell", "24 cells".
