@@ -74,6 +74,17 @@ std::string LabelOf(int level, const std::string& field) {
     return label ? ResultLabelText(*label) : field;
 }
 
+// The bytes of a Uint8Array copied in at once (embind would copy a string
+// or an array character by character), or a string's UTF-8.
+std::string BytesOf(const val& given) {
+    if (given.isString()) return given.as<std::string>();
+    const auto n = given["length"].as<std::size_t>();
+    std::string bytes(n, '\0');
+    val view(emscripten::typed_memory_view(n, reinterpret_cast<std::uint8_t*>(bytes.data())));
+    view.call<void>("set", given);
+    return bytes;
+}
+
 // One row of a record's table: the field's name, its label, and its values,
 // each as the program shows it and as the number itself (for charts).
 struct TableRows {
@@ -548,7 +559,8 @@ val Uncertainty(const val& cells, const val& options, const val& onProgress) {
 // naming the columns, then one chemical a row.
 class Batch {
 public:
-    Batch(const std::string& text, const val& options) : text_(text), reader_(text_) {
+    // text: the file's bytes (a Uint8Array), or its text.
+    Batch(const val& text, const val& options) : text_(BytesOf(text)), reader_(text_) {
         validation_ = Messages();
         std::string field, problem;
         if (!Settings(options, settings_, field, problem)) {
@@ -608,8 +620,8 @@ public:
         return out;
     }
 
-    // quarn-batch's CSV output and its messages for the rows refused.
-    std::string Csv() const { return csv_; }
+    // quarn-batch's CSV output, as bytes, and its messages for the rows refused.
+    val Csv() const { return Bytes(csv_); }
     val Refused() const { return Strings(refused_); }
 
 private:
@@ -644,7 +656,7 @@ EMSCRIPTEN_BINDINGS(quarn) {
     emscripten::function("uncertainty", &Uncertainty);
     emscripten::function("references", &References);
     emscripten::class_<Batch>("Batch")
-        .constructor<std::string, val>()
+        .constructor<val, val>()
         .function("problem", &Batch::problem)
         .function("step", &Batch::Step)
         .function("csv", &Batch::Csv)

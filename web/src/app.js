@@ -481,7 +481,8 @@ async function runBatch(file) {
   $("batch-download").disabled = true;
   batchCsv = null;
   status.textContent = `Reading ${file.name}…`;
-  const text = await file.text();
+  // The file's bytes as they are, as quarn-batch reads them.
+  const text = new Uint8Array(await file.arrayBuffer());
   progress.hidden = false;
   progress.value = 0;
   $("batch-cancel").disabled = false;

@@ -55,7 +55,8 @@ onmessage = async (event) => {
     const action = actions[msg.action];
     if (!action) throw new Error(`unknown action "${msg.action}"`);
     const result = await action(core, msg);
-    const transfer = result && result.resultsFile ? [result.resultsFile.buffer] : [];
+    // Bytes made here go to the page without a copy.
+    const transfer = [result?.resultsFile, result?.csv].filter((b) => b instanceof Uint8Array).map((b) => b.buffer);
     postMessage({ id: msg.id, result }, transfer);
   } catch (e) {
     postMessage({ id: msg.id, error: String(e && e.message ? e.message : e) });
