@@ -12,6 +12,20 @@ const cancelled = new Set();
 // a cancel and tells its progress.
 const STEP_MS = 50;
 
+// Resolves after the messages waiting for the worker (a cancel) have been
+// taken: a message to itself, which, unlike a timer, is not held back by
+// the browser's 4 ms minimum for repeated timers.
+function nextTask() {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(0);
+  });
+}
+
 const actions = {
   columns: (core) => core.chemicalColumns(),
   readChemicals: (core, msg) => core.readChemicals(msg.text),
@@ -34,7 +48,7 @@ const actions = {
         if (took < STEP_MS / 2) rows *= 2;
         else if (took > STEP_MS * 2 && rows > 1) rows = Math.floor(rows / 2);
         postMessage({ id: msg.id, progress: { rows: step.rows, line: step.line, lines: step.lines } });
-        await new Promise((resolve) => setTimeout(resolve, 0)); // lets a cancel arrive
+        await nextTask(); // lets a cancel arrive
       }
       const problem = run.problem();
       return { problem, csv: run.csv(), refused: run.refused(), rows: step.rows, computed: step.computed };

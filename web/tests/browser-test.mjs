@@ -263,6 +263,17 @@ try {
   check(nativeFew.status === 0 && fewCsv === nativeFew.stdout && fewCsv.startsWith("ChemName,ChemType,Environment,"),
     `many chemicals in the preset: the page's CSV differs from quarn-batch's (${fewCsv.length} and ${nativeFew.stdout.length} bytes)`);
 
+  // Many chemicals stopped part-way: Cancel is taken between two steps.
+  const longFile = join(work, "long.csv");
+  writeFileSync(longFile, `${[header, ...Array.from({ length: 200000 }, (_, i) => body[i % body.length])].join("\n")}\n`);
+  await page.setInputFiles("#batch-file", longFile);
+  await page.waitForFunction(() => /^\d+ rows$/.test(document.getElementById("batch-status").textContent) &&
+    Number.parseInt(document.getElementById("batch-status").textContent, 10) > 0, null, { timeout: 120000 });
+  await page.click("#batch-cancel");
+  await page.waitForFunction(() => document.getElementById("batch-status").textContent.startsWith("Cancelled after"), null, { timeout: 60000 });
+  const stopped = Number((await page.textContent("#batch-status")).match(/\d+/)[0]);
+  check(stopped > 0 && stopped < 200000, `many chemicals: Cancel stops the run part-way (after ${stopped} rows)`);
+
   // Keyboard only: from the top of a fresh page, Tab to Compute, Enter, then Tab on into the results.
   const keys = await context.newPage();
   await keys.goto(url);
