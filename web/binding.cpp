@@ -462,11 +462,32 @@ val Compute(const val& cells, const val& options) {
         }
         timeCourse.set("timesH", val::array(s.timesH));
         timeCourse.set("parts", parts);
-        timeCourse.set("csv", TimeCourseCsvText(s));
     } else {
         timeCourse.set("message", course.fault.message);
     }
     out.set("timeCourse", timeCourse);
+    return out;
+}
+
+// The time course of one chemical as its CSV text, asked for only when it is
+// downloaded: writing every time's amounts in their shortest form takes
+// longer than the rest of a computation. { ok, csv } or { ok: false, field,
+// message }.
+val TimeCourseCsv(const val& cells, const val& options) {
+    batch::RowSettings settings;
+    std::string field, problem;
+    if (!Settings(options, settings, field, problem)) return Fail(field, problem);
+    Validation validation = Messages();
+    batch::RowResult result;
+    batch::RowProblem rowProblem;
+    if (!batch::ComputeRow(RowOf(cells), settings, validation, result, rowProblem)) {
+        return Fail(rowProblem.field, rowProblem.Text());
+    }
+    const TimeCourseOutcome course = ComputeTimeCourse(result.model);
+    if (!course.ok) return Fail("TimeCourse", course.fault.message);
+    val out = val::object();
+    out.set("ok", true);
+    out.set("csv", TimeCourseCsvText(course.series));
     return out;
 }
 
@@ -655,6 +676,7 @@ EMSCRIPTEN_BINDINGS(quarn) {
     emscripten::function("compute", &Compute);
     emscripten::function("uncertainty", &Uncertainty);
     emscripten::function("references", &References);
+    emscripten::function("timeCourseCsv", &TimeCourseCsv);
     emscripten::class_<Batch>("Batch")
         .constructor<val, val>()
         .function("problem", &Batch::problem)

@@ -57,6 +57,7 @@ export class Quarn {
   readChemicals(text) { return this.call("readChemicals", { text }).promise; }
   compute(cells, options) { return this.call("compute", { cells, options }).promise; }
   uncertainty(cells, options, onProgress) { return this.call("uncertainty", { cells, options }, onProgress); }
+  timeCourseCsv(cells, options) { return this.call("timeCourseCsv", { cells, options }).promise; }
   references(rows, options) { return this.call("references", { rows, options }).promise; }
   batch(text, options, onProgress) { return this.call("batch", { text, options }, onProgress); }
 }

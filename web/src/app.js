@@ -408,11 +408,14 @@ async function compute(event) {
   const started = performance.now();
   try {
     const given = options();
-    const result = await quarn.compute(cells(), given);
+    const input = cells();
+    const result = await quarn.compute(input, given);
     if (!result.ok) {
       showProblem(box, result);
       return;
     }
+    // What was computed, for the downloads made from it later.
+    result.input = { cells: input, options: given };
     show(result, given.environment);
     document.body.dataset.computeMs = String(performance.now() - started);
     document.body.dataset.computed = String(Number(document.body.dataset.computed || 0) + 1);
@@ -576,7 +579,16 @@ async function init() {
   $("inputs").addEventListener("submit", compute);
   $("download-results").addEventListener("click", () => download(`${last.name || "results"}.csv`, last.resultsFile, "text/csv;charset=windows-1252"));
   $("download-tables").addEventListener("click", () => download(`${last.name || "results"} tables.csv`, last.tablesCsv, "text/csv"));
-  $("download-timecourse").addEventListener("click", () => download(`${last.name || "results"} time course.csv`, last.timeCourse.csv ?? "", "text/csv"));
+  $("download-timecourse").addEventListener("click", async () => {
+    const shown = last;
+    try {
+      const r = await quarn.timeCourseCsv(shown.input.cells, shown.input.options);
+      if (r.ok) download(`${shown.name || "results"} time course.csv`, r.csv, "text/csv");
+      else $("message").textContent = r.message;
+    } catch (e) {
+      $("message").textContent = e.message;
+    }
+  });
   $("unc-run").addEventListener("click", runUncertainty);
   $("unc-cancel").addEventListener("click", () => quarn.restart());
   $("batch-file").addEventListener("change", () => { if ($("batch-file").files[0]) runBatch($("batch-file").files[0]); });

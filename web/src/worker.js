@@ -35,6 +35,7 @@ const actions = {
   uncertainty: (core, msg) =>
     core.uncertainty(msg.cells, msg.options, (done, total) => postMessage({ id: msg.id, progress: { done, total } })),
   references: (core, msg) => core.references(msg.rows, msg.options),
+  timeCourseCsv: (core, msg) => core.timeCourseCsv(msg.cells, msg.options),
   batch: async (core, msg) => {
     const run = new core.Batch(msg.text, msg.options);
     try {

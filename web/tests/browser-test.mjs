@@ -129,7 +129,16 @@ try {
     check(wrong === 0, `${name}: ${wrong} numbers differ`);
     console.log(`${name}: ${expected.size - wrong} of ${expected.size} numbers as quarn-batch's`);
     if (name === "Benzene") check(shown.get("LevelIIIResult.TotalAmountKg.0") === "3.62E+05", "Benzene's Level III total");
-    if (name === "Benzene") await checkReferences();
+    if (name === "Benzene") {
+      await checkReferences();
+      // The time course, written when it is downloaded: a time and the five amounts a line, in time order.
+      const [course] = await Promise.all([page.waitForEvent("download"), page.click("#download-timecourse")]);
+      const rows = readFileSync(await course.path(), "utf8").trimEnd().split("\r\n").map((l) => l.split(","));
+      check(rows[0].join(",") === "Time_h,Air_kg,Water_kg,Soil_kg,Sediment_kg,Total_kg", `time course header: ${rows[0]}`);
+      const times = rows.slice(1).map((r) => Number(r[0]));
+      check(rows.length > 10 && rows.slice(1).every((r) => r.length === 6 && r.every((c) => Number.isFinite(Number(c)))) &&
+        times.every((t, i) => i === 0 || t > times[i - 1]), "the time course CSV has a time and five amounts a line, in time order");
+    }
 
     const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download-results")]);
     const ours = readFileSync(await download.path()).toString("latin1").split("\r\n");
