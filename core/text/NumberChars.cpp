@@ -231,7 +231,7 @@ Decimal ShortestDouble(double magnitude) {
     }
 }
 
-// The shortest form of a finite, non-zero float below 2^24 in magnitude,
+// The shortest form of a finite, non-zero float below 2^64 in magnitude,
 // built in place: the same characters as Shortest below, without its
 // strings (a table of many numbers writes one per cell).
 std::to_chars_result ShortestSmallFloat(char* first, char* last, float value) {
@@ -251,10 +251,21 @@ std::to_chars_result ShortestSmallFloat(char* first, char* last, float value) {
     // Scientific: d[.ddd]e±XX.
     const int magnitude = exponent < 0 ? -exponent : exponent;
     const int scientific = n + (n > 1 ? 1 : 0) + 2 + (magnitude < 100 ? 2 : 3);
-    // Fixed: the digits with zeros after them, or a point among them, or 0.0…0 before them.
-    const int fixed = exponent >= n - 1 ? exponent + 1 : exponent >= 0 ? n + 1 : n + 1 - exponent;
+    // Fixed: the digits with zeros after them, or a point among them, or 0.0…0
+    // before them. A whole number from 2^24 on is written with the value's own
+    // digits, which the float holds exactly and a 64-bit integer too.
+    char whole[24];
+    int wholeLength = 0;
+    const bool large = exponent >= n - 1 && std::fabs(value) >= 16777216.0f;
+    if (large) {
+        wholeLength = static_cast<int>(
+            std::to_chars(whole, whole + sizeof whole, static_cast<std::uint64_t>(std::fabs(value))).ptr - whole);
+    }
+    const int fixed = large ? wholeLength : exponent >= n - 1 ? exponent + 1 : exponent >= 0 ? n + 1 : n + 1 - exponent;
     if (fixed <= scientific) {
-        if (exponent >= n - 1) {
+        if (large) {
+            for (int i = 0; i < wholeLength; ++i) out[at++] = whole[i];
+        } else if (exponent >= n - 1) {
             for (int i = 0; i < n; ++i) out[at++] = digits[i];
             for (int i = n; i <= exponent; ++i) out[at++] = '0';
         } else if (exponent >= 0) {
@@ -333,7 +344,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::to_chars_result ToChars(char* first, char* last, float value) {
-    if (std::isfinite(value) && value != 0 && std::fabs(value) < 16777216.0f)
+    if (std::isfinite(value) && value != 0 && std::fabs(value) < 18446744073709551616.0f)
         return ShortestSmallFloat(first, last, value);
     return Shortest(first, last, value, true);
 }
