@@ -31,7 +31,7 @@ sources=(
   core/results/ResultsFile.cpp core/results/ResultLabels.cpp core/results/Windows1252.cpp
   core/batch/InputHeader.cpp core/batch/RowCompute.cpp core/batch/SummaryColumns.cpp
   core/store/CsvReader.cpp
-  web/binding.cpp
+  web/binding.cpp web/BatchBinding.cpp
 )
 # WebAssembly's own exception handling: a C++ exception is caught as in the
 # native build, and a call needs no trip through JavaScript in case one is
