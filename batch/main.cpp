@@ -34,6 +34,7 @@
 #include "batch/Environments.h"
 #include "batch/HelpText.h"
 #include "batch/OutputFile.h"
+#include "core/batch/InputHeader.h"
 #include "core/rules/FieldRules.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/store/CsvStreamReader.h"
@@ -114,8 +115,6 @@ bool SplitEmissions(const std::string& text, std::array<std::string, 4>& parts) 
     return true;
 }
 
-std::string Cells(std::size_t count) { return std::to_string(count) + (count == 1 ? " cell" : " cells"); }
-
 // A row or a cell longer than this is not read: no chemical needs it, and a
 // file without line ends would otherwise be taken into memory whole.
 constexpr std::size_t kMaxRowBytes = 1 << 20;
@@ -176,56 +175,9 @@ int RunCsv(const std::string& path, const std::vector<std::string>& idColumns, b
         return Usage(shown + ": the input is empty; it needs a header row with the column names");
     }
     if (reader.overlong()) return Usage(shown + ": the header row is longer than 1 MB (1048576 bytes)");
-    // Where each table column sits in the file; other columns (a source note,
-    // for instance) are ignored.
-    std::array<int, quarn::kChemicalColumns.size()> where;
-    where.fill(-1);
-    std::array<int, quarn::batch::kEmissionColumns.size()> emissionAt;
-    emissionAt.fill(-1);
-    const std::size_t headerCells = fields.size();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (const auto e = quarn::batch::FindEmissionColumn(fields[i])) {
-            if (emissionAt[*e] >= 0) {
-                return Usage(shown + ": the header row names the column \"" +
-                             std::string(quarn::batch::kEmissionColumns[*e]) + "\" twice (cells " +
-                             std::to_string(emissionAt[*e] + 1) + " and " + std::to_string(i + 1) + ")");
-            }
-            emissionAt[*e] = static_cast<int>(i);
-            continue;
-        }
-        // Column names are matched without regard to letter case, as the store
-        // does; a column named twice would leave one of its cells unread.
-        const auto c = quarn::FindChemicalColumn(fields[i]);
-        if (!c) continue;
-        if (where[*c] >= 0) {
-            return Usage(shown + ": the header row names the column \"" + std::string(quarn::kChemicalColumns[*c]) +
-                         "\" twice (cells " + std::to_string(where[*c] + 1) + " and " + std::to_string(i + 1) + ")");
-        }
-        where[*c] = static_cast<int>(i);
-    }
-    // Every chemical needs its name, type, molar mass, temperature and
-    // half-lives; the other columns only chemicals of one type need, so a
-    // file without such chemicals may leave them out.
-    std::string missing;
-    std::array<bool, quarn::kChemicalColumns.size()> absent{};
-    for (std::size_t c = 0; c < where.size(); ++c) {
-        if (where[c] >= 0) continue;
-        absent[c] = true;
-        const bool everyType = c < 4 || (c >= 20 && c < quarn::kRequiredChemicalColumns);
-        if (everyType) {
-            missing += (missing.empty() ? "\"" : ", \"") + std::string(quarn::kChemicalColumns[c]) + "\"";
-        }
-    }
-    if (!missing.empty()) {
-        // A file saved by a spreadsheet set to a decimal comma has its cells
-        // separated by semicolons: the whole header is then one cell.
-        const bool semicolons = headerCells <= 2 && fields[0].find(';') != std::string::npos;
-        return Usage(shown + ": the header row lacks the column(s) " + missing +
-                     (semicolons ? "; its cells seem to be separated by ';': quarn-batch reads comma-separated "
-                                   "files with a decimal point (save the file as CSV with ',' between cells)"
-                                 : ""));
-    }
-    run.SetAbsentColumns(absent);
+    quarn::batch::InputHeader header;
+    if (auto problem = quarn::batch::ReadInputHeader(fields, header)) return Usage(shown + ": " + *problem);
+    run.SetAbsentColumns(header.absent);
     // The id columns, each found by its exact name, else by its name in any
     // letter case.
     std::vector<std::size_t> idAt;
@@ -255,7 +207,7 @@ int RunCsv(const std::string& path, const std::vector<std::string>& idColumns, b
 
     run.Begin();
     long rowNumber = 0;
-    const std::size_t nameAt = static_cast<std::size_t>(where[0]);
+    const std::size_t nameAt = static_cast<std::size_t>(header.where[0]);
     run.Run([&](quarn::batch::Batch& batch) {
         while (batch.count < BatchRun::kBatchRows) {
             // Rows that come slowly (typed, or piped in one at a time) are
@@ -279,32 +231,14 @@ int RunCsv(const std::string& path, const std::vector<std::string>& idColumns, b
                     work.ids[k].clear();
                 }
             }
-            auto& own = work.row.emissions;
-            if (reader.overlong() || fields.size() != headerCells) {
+            if (reader.overlong()) {
                 for (auto& cell : cells) cell.clear();
-                for (auto& cell : own) cell.clear();
+                for (auto& cell : work.row.emissions) cell.clear();
                 if (nameAt < fields.size()) cells[0].swap(fields[nameAt]);
-                // An unquoted "1,700" or a decimal comma: every cell after it
-                // would be read under the wrong column.
-                work.refusal = reader.overlong() ? "the row is longer than 1 MB (1048576 bytes); it is not read"
-                                                 : "the row has " + Cells(fields.size()) + " where the header has " +
-                                                       std::to_string(headerCells);
+                work.refusal = "the row is longer than 1 MB (1048576 bytes); it is not read";
                 continue;
             }
-            for (std::size_t c = 0; c < where.size(); ++c) {
-                if (where[c] >= 0) {
-                    cells[c].swap(fields[static_cast<std::size_t>(where[c])]);
-                } else {
-                    cells[c].clear();
-                }
-            }
-            for (std::size_t e = 0; e < own.size(); ++e) {
-                if (emissionAt[e] >= 0) {
-                    own[e].swap(fields[static_cast<std::size_t>(emissionAt[e])]);
-                } else {
-                    own[e].clear();
-                }
-            }
+            if (auto refusal = quarn::batch::TakeRowCells(fields, header, work.row)) work.refusal = std::move(*refusal);
         }
         batch.bytesRead = reader.bytesRead();
         return true;

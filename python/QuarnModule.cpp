@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/batch/InputHeader.h"
 #include "core/batch/RowCompute.h"
 #include "core/batch/SummaryColumns.h"
 #include "core/dynamics/TimeCourse.h"
@@ -305,6 +306,11 @@ PYBIND11_MODULE(_quarn, m) {
     m.doc() = "QUARN's computations over columns of chemicals";
     std::vector<std::string> columns(kChemicalColumns.begin(), kChemicalColumns.end());
     m.attr("CHEMICAL_COLUMNS") = columns;
+    std::vector<std::string> everyType;
+    for (std::size_t c = 0; c < kChemicalColumns.size(); ++c) {
+        if (batch::EveryChemicalNeeds(c)) everyType.emplace_back(kChemicalColumns[c]);
+    }
+    m.attr("EVERY_TYPE_COLUMNS") = everyType;
     m.attr("EMISSION_COLUMNS") =
         std::vector<std::string>(batch::kEmissionColumns.begin(), batch::kEmissionColumns.end());
     std::vector<std::string> summary(batch::kSummaryNumberColumns.begin(), batch::kSummaryNumberColumns.end());

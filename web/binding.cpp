@@ -8,19 +8,23 @@
 // is the text of an environment file; { name, values, halfLifeRule } gives
 // every parameter's value as text in the order of the environment table
 // (environmentTable()), which is where the page learns the names from.
+#include "web/Binding.h"
+
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "core/batch/InputHeader.h"
 #include "core/batch/RowCompute.h"
-#include "core/batch/SummaryColumns.h"
 #include "core/dynamics/TimeCourse.h"
 #include "core/engine/Engine.h"
 #include "core/engine/ModelFields.h"
@@ -28,8 +32,10 @@
 #include "core/environment/EnvironmentRules.h"
 #include "core/environment/EnvironmentTable.h"
 #include "core/environment/Temperature.h"
+#include "core/results/ResultLabels.h"
 #include "core/results/ResultsFile.h"
 #include "core/rules/Validation.h"
+#include "core/screening/References.h"
 #include "core/screening/Screening.h"
 #include "core/store/ChemicalColumns.h"
 #include "core/store/CsvReader.h"
@@ -41,7 +47,6 @@
 using emscripten::val;
 
 namespace quarn::web {
-namespace {
 
 constexpr std::size_t kColumns = kChemicalColumns.size();
 
@@ -62,13 +67,32 @@ val Bytes(const std::string& bytes) {
     return val::global("Uint8Array").new_(view);
 }
 
-// One row of a record's table: the field's name and its values, each as the
-// program shows it and as the number itself (for charts).
+// A field's words and unit as the results give them ("Fugacity (Pa)"), or
+// its name, for a field without a label.
+std::string LabelOf(int level, const std::string& field) {
+    const auto label = ResultFieldLabel(level, field);
+    return label ? ResultLabelText(*label) : field;
+}
+
+// The bytes of a Uint8Array copied in at once (embind would copy a string
+// or an array character by character), or a string's UTF-8.
+std::string BytesOf(const val& given) {
+    if (given.isString()) return given.as<std::string>();
+    const auto n = given["length"].as<std::size_t>();
+    std::string bytes(n, '\0');
+    val view(emscripten::typed_memory_view(n, reinterpret_cast<std::uint8_t*>(bytes.data())));
+    view.call<void>("set", given);
+    return bytes;
+}
+
+// One row of a record's table: the field's name, its label, and its values,
+// each as the program shows it and as the number itself (for charts).
 struct TableRows {
     val rows = val::array();
-    void Add(const std::string& name, const std::vector<float>& values, const char* kind) {
+    void Add(const std::string& name, const std::string& label, const std::vector<float>& values, const char* kind) {
         val row = val::object();
         row.set("name", name);
+        row.set("label", label);
         row.set("kind", std::string(kind));
         val shown = val::array();
         val raw = val::array();
@@ -89,22 +113,23 @@ struct TableRows {
 bool IsSubCompartmentMatrix(const std::string& name) { return name.rfind("Sub", 0) == 0; }
 
 template <class Record>
-val RecordTable(const Record& record) {
+val RecordTable(const Record& record, int level) {
     TableRows table;
     VisitFields(record, [&](const char* name, const auto& value) {
         using V = std::decay_t<decltype(value)>;
+        const std::string label = LabelOf(level, name);
         if constexpr (std::is_same_v<V, float>) {
-            table.Add(name, {value}, "single");
+            table.Add(name, label, {value}, "single");
         } else if constexpr (std::is_same_v<V, std::array<float, std::tuple_size_v<V>>>) {
             const std::size_t n = value.size();
-            table.Add(name, std::vector<float>(value.begin(), value.end()),
+            table.Add(name, label, std::vector<float>(value.begin(), value.end()),
                       n == 4   ? "compartment"
                       : n == 6 ? "phase"
                                : "process");
         } else if constexpr (std::is_same_v<V, std::array<std::array<float, 4>, 4>>) {
             const bool sub = IsSubCompartmentMatrix(name);
             for (std::size_t i = 0; i < value.size(); ++i) {
-                table.Add(std::string(name) + "[" + std::to_string(i) + "]",
+                table.Add(std::string(name) + "[" + std::to_string(i) + "]", label,
                           std::vector<float>(value[i].begin(), value[i].end()), sub ? "subcompartment" : "transfer");
             }
         }
@@ -112,15 +137,25 @@ val RecordTable(const Record& record) {
     return table.rows;
 }
 
+// The names of the transport processes, the columns of the process table.
+val ProcessNames() {
+    std::vector<std::string> names;
+    for (int p = 0; p < ProcessCount; ++p) names.emplace_back(ProcessName(static_cast<Process>(p)));
+    return Strings(names);
+}
+
 // The three levels' tables as one comma-separated text: level, quantity,
 // then the values as shown.
 std::string TablesCsv(const Model& m) {
-    std::string text = "Level,Quantity,Values\r\n";
-    auto add = [&text](const char* level, const auto& record) {
+    std::string text = "Level,Field,Quantity,Values\r\n";
+    auto add = [&text](int level, const char* levelName, const auto& record) {
         VisitFields(record, [&](const char* name, const auto& value) {
             using V = std::decay_t<decltype(value)>;
-            auto line = [&](const std::string& quantity, const float* v, std::size_t n) {
-                text += level;
+            const std::string label = LabelOf(level, name);
+            auto line = [&](const std::string& field, const std::string& quantity, const float* v, std::size_t n) {
+                text += levelName;
+                text += ',';
+                AppendCsvCell(text, field);
                 text += ',';
                 AppendCsvCell(text, quantity);
                 for (std::size_t i = 0; i < n; ++i) {
@@ -130,20 +165,33 @@ std::string TablesCsv(const Model& m) {
                 text += "\r\n";
             };
             if constexpr (std::is_same_v<V, float>) {
-                line(name, &value, 1);
+                line(name, label, &value, 1);
             } else if constexpr (std::is_same_v<V, std::array<float, std::tuple_size_v<V>>>) {
-                line(name, value.data(), value.size());
+                line(name, label, value.data(), value.size());
             } else if constexpr (std::is_same_v<V, std::array<std::array<float, 4>, 4>>) {
+                static constexpr const char* kFrom[4] = {"Air", "Water", "Soil", "Sediment"};
                 for (std::size_t i = 0; i < value.size(); ++i) {
-                    line(std::string(name) + "[" + std::to_string(i) + "]", value[i].data(), 4);
+                    line(std::string(name) + "[" + std::to_string(i) + "]", label + ", " + kFrom[i], value[i].data(),
+                         4);
                 }
             }
         });
     };
-    add("I", m.LevelIResult);
-    add("II", m.LevelIIResult);
-    add("III", m.LevelIIIResult);
+    add(1, "I", m.LevelIResult);
+    add(2, "II", m.LevelIIResult);
+    add(3, "III", m.LevelIIIResult);
     return text;
+}
+
+// The same name but for the letter case of ASCII letters, as the chemical
+// store finds a chemical by its name.
+bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
 }
 
 const Validation& Messages() {
@@ -276,8 +324,6 @@ val FormatAll(const std::vector<double>& values) {
     return out;
 }
 
-}  // namespace
-
 // The column names of a chemical, in the order the cells are passed.
 val ChemicalColumns() {
     std::vector<std::string> names;
@@ -334,18 +380,13 @@ val ReadChemicals(const std::string& text) {
     CsvReader reader(text);
     std::vector<std::string> fields;
     if (!reader.Next(fields)) return Fail("", reader.error().empty() ? "the file is empty" : reader.error());
-    std::array<int, kColumns> where;
-    where.fill(-1);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (const auto c = FindChemicalColumn(fields[i])) where[*c] = static_cast<int>(i);
-    }
+    batch::InputHeader header;
+    if (auto problem = batch::ReadInputHeader(fields, header)) return Fail("", *problem);
     val rows = val::array();
+    batch::ChemicalRow row;
     while (reader.Next(fields)) {
-        std::vector<std::string> cells(kColumns);
-        for (std::size_t c = 0; c < kColumns; ++c) {
-            if (where[c] >= 0 && static_cast<std::size_t>(where[c]) < fields.size()) cells[c] = fields[where[c]];
-        }
-        rows.call<void>("push", Strings(cells));
+        if (batch::TakeRowCells(fields, header, row)) continue;  // a row of the wrong width is no chemical
+        rows.call<void>("push", Strings(std::vector<std::string>(row.cells.begin(), row.cells.end())));
     }
     val out = val::object();
     out.set("ok", reader.error().empty());
@@ -372,9 +413,10 @@ val Compute(const val& cells, const val& options) {
     out.set("ok", true);
     out.set("name", m.Chemical.ChemName);
     out.set("environment", EnvironmentDescription(*settings.environment));
-    out.set("levelI", RecordTable(m.LevelIResult));
-    out.set("levelII", RecordTable(m.LevelIIResult));
-    out.set("levelIII", RecordTable(m.LevelIIIResult));
+    out.set("levelI", RecordTable(m.LevelIResult, 1));
+    out.set("levelII", RecordTable(m.LevelIIResult, 2));
+    out.set("levelIII", RecordTable(m.LevelIIIResult, 3));
+    out.set("processNames", ProcessNames());
     out.set("tablesCsv", TablesCsv(m));
 
     ResultsFileInfo info;
@@ -391,6 +433,8 @@ val Compute(const val& cells, const val& options) {
         for (const ScreeningField& f : ScreeningFields(screening.result)) {
             val row = val::object();
             row.set("name", std::string(f.name));
+            const auto label = ScreeningFieldLabel(f.name);
+            row.set("label", label ? ResultLabelText(*label) : std::string(f.name));
             row.set("shown", FormatNumber(f.value));
             row.set("value", f.value);
             names.call<void>("push", row);
@@ -417,7 +461,6 @@ val Compute(const val& cells, const val& options) {
         }
         timeCourse.set("timesH", val::array(s.timesH));
         timeCourse.set("parts", parts);
-        timeCourse.set("csv", TimeCourseCsvText(s));
     } else {
         timeCourse.set("message", course.fault.message);
     }
@@ -425,14 +468,91 @@ val Compute(const val& cells, const val& options) {
     return out;
 }
 
+// The time course of one chemical as its CSV text, asked for only when it is
+// downloaded: writing every time's amounts in their shortest form takes
+// longer than the rest of a computation. { ok, csv } or { ok: false, field,
+// message }.
+val TimeCourseCsv(const val& cells, const val& options) {
+    batch::RowSettings settings;
+    std::string field, problem;
+    if (!Settings(options, settings, field, problem)) return Fail(field, problem);
+    Validation validation = Messages();
+    batch::RowResult result;
+    batch::RowProblem rowProblem;
+    if (!batch::ComputeRow(RowOf(cells), settings, validation, result, rowProblem)) {
+        return Fail(rowProblem.field, rowProblem.Text());
+    }
+    const TimeCourseOutcome course = ComputeTimeCourse(result.model);
+    if (!course.ok) return Fail("TimeCourse", course.fault.message);
+    val out = val::object();
+    out.set("ok", true);
+    out.set("csv", TimeCourseCsvText(course.series));
+    return out;
+}
+
+// The reference chemicals of the persistence plot, looked up by name (letter
+// case ignored) among `rows` (the shipped chemicals, as readChemicals gives
+// them) and screened in the environment of `options`: { ok, points: [{name,
+// label, pov, ctd, povShown, ctdShown}], missing: [names], failed: [texts],
+// boundary: the label whose values are the plot's boundary lines }.
+val References(const val& rows, const val& options) {
+    batch::RowSettings settings;
+    std::string field, problem;
+    if (!Settings(options, settings, field, problem)) return Fail(field, problem);
+    const auto given = VectorOf<val>(rows);
+    const FindChemicalRow find = [&](std::string_view name) -> std::optional<ChemicalCells> {
+        for (const val& row : given) {
+            const std::string rowName = row[0].as<std::string>();
+            if (!SameLetters(rowName, name)) continue;
+            ChemicalCells cells;
+            const std::vector<std::string> texts = VectorOf<std::string>(row);
+            for (std::size_t c = 0; c < cells.size() && c < texts.size(); ++c) cells[c] = texts[c];
+            return cells;
+        }
+        return std::nullopt;
+    };
+    const ReferenceScreening screened = ScreenReferences(find, settings.environment->inputs);
+    val points = val::array();
+    for (const ReferenceResult& r : screened.points) {
+        val point = val::object();
+        point.set("name", r.name);
+        point.set("label", std::string(r.label));
+        point.set("pov", r.result.PovD);
+        point.set("ctd", r.result.CtdKm);
+        point.set("povShown", FormatNumber(r.result.PovD));
+        point.set("ctdShown", FormatNumber(r.result.CtdKm));
+        points.call<void>("push", point);
+    }
+    val out = val::object();
+    out.set("ok", true);
+    out.set("points", points);
+    out.set("missing", Strings(screened.missing));
+    out.set("failed", Strings(screened.failed));
+    out.set("boundary", std::string(ReferenceChemicals().front().label));
+    // The plot's ticks, powers of ten in the program's number format.
+    constexpr int kFirstPower = -30;
+    val powers = val::array();
+    for (int e = kFirstPower; e <= 30; ++e) powers.call<void>("push", FormatNumber(std::pow(10.0, e)));
+    out.set("firstPower", kFirstPower);
+    out.set("powers", powers);
+    return out;
+}
+
 // The Monte Carlo uncertainty of one chemical: { ok, outputs: [{name, label,
-// unit, value, mean, p2_5, p50, p97_5, cf}] with the numbers shown }.
-val Uncertainty(const val& cells, const val& options) {
+// unit, value, mean, p2_5, p50, p97_5, cf}] with the numbers shown };
+// onProgress (a function, or nothing) is told the samples drawn and asked for
+// after each block of samples.
+val Uncertainty(const val& cells, const val& options, const val& onProgress) {
     batch::RowSettings settings;
     std::string field, problem;
     if (!Settings(options, settings, field, problem)) return Fail(field, problem);
     settings.uncertaintySamples = options["samples"].as<long>();
     settings.uncertaintySeed = static_cast<std::uint64_t>(options["seed"].as<double>());
+    if (onProgress.typeOf().as<std::string>() == "function") {
+        settings.uncertaintyProgress = [&onProgress](long done, long total) {
+            onProgress(static_cast<double>(done), static_cast<double>(total));
+        };
+    }
     Validation validation = Messages();
     batch::RowResult result;
     batch::RowProblem rowProblem;
@@ -454,123 +574,6 @@ val Uncertainty(const val& cells, const val& options) {
     return out;
 }
 
-// Many chemicals, a few rows at a time so that the worker can tell its
-// progress and stop between steps. The input is quarn-batch's: a header row
-// naming the columns, then one chemical a row.
-class Batch {
-public:
-    Batch(const std::string& text, const val& options) : text_(text), reader_(text_) {
-        validation_ = Messages();
-        std::string field, problem;
-        if (!Settings(options, settings_, field, problem)) {
-            problem_ = field + ": " + problem;
-            return;
-        }
-        std::vector<std::string> fields;
-        if (!reader_.Next(fields)) {
-            problem_ = reader_.error().empty() ? "the input is empty; it needs a header row with the column names"
-                                               : reader_.error();
-            return;
-        }
-        where_.fill(-1);
-        headerCells_ = fields.size();
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const auto c = FindChemicalColumn(fields[i]);
-            if (!c) continue;
-            if (where_[*c] >= 0) {
-                problem_ = "the header row names the column \"" + std::string(kChemicalColumns[*c]) +
-                           "\" twice (cells " + std::to_string(where_[*c] + 1) + " and " + std::to_string(i + 1) + ")";
-                return;
-            }
-            where_[*c] = static_cast<int>(i);
-        }
-        std::string missing;
-        for (std::size_t c = 0; c < kColumns; ++c) {
-            if (where_[c] >= 0) continue;
-            settings_.absent[c] = true;
-            // Name, type, molar mass, temperature and the half-lives are
-            // always needed; the phase-change energies never are.
-            if (c < 4 || (c >= 20 && c < kRequiredChemicalColumns))
-                missing += (missing.empty() ? "\"" : ", \"") + std::string(kChemicalColumns[c]) + "\"";
-        }
-        if (!missing.empty()) {
-            problem_ = "the header row lacks the column(s) " + missing;
-            return;
-        }
-        // As quarn-batch: an environment asked for names itself in a column
-        // after ChemType; none (QUARN Standard by default) adds no column.
-        named_ = !options["environment"].isUndefined() && !options["environment"].isNull();
-        csv_ = batch::SummaryCsvHeader(false, false, false, named_);
-        for (char ch : text_) totalLines_ += ch == '\n';
-    }
-
-    std::string problem() const { return problem_; }
-
-    // Computes up to `rows` more rows; { done, rows, bytes, total }.
-    val Step(int rows) {
-        std::vector<std::string> fields;
-        bool done = !problem_.empty();
-        for (int n = 0; n < rows && !done; ++n) {
-            if (!reader_.Next(fields)) {
-                done = true;
-                if (!reader_.error().empty()) problem_ = reader_.error();
-                break;
-            }
-            ++rowNumber_;
-            batch::ChemicalRow row;
-            const std::size_t nameAt = static_cast<std::size_t>(where_[0]);
-            if (fields.size() != headerCells_) {
-                if (nameAt < fields.size()) row.cells[0] = fields[nameAt];
-                Refuse(row.cells[0], "the row has " + std::to_string(fields.size()) +
-                                         (fields.size() == 1 ? " cell" : " cells") + " where the header has " +
-                                         std::to_string(headerCells_));
-                continue;
-            }
-            for (std::size_t c = 0; c < kColumns; ++c) {
-                if (where_[c] >= 0) row.cells[c].swap(fields[static_cast<std::size_t>(where_[c])]);
-            }
-            batch::RowResult result;
-            batch::RowProblem problem;
-            if (!batch::ComputeRow(row, settings_, validation_, result, problem, rowNumber_)) {
-                Refuse(row.cells[0], problem.Text());
-                continue;
-            }
-            batch::AppendSummaryCsvLine(csv_, result.model, nullptr, nullptr, nullptr, named_);
-            ++computed_;
-        }
-        val out = val::object();
-        out.set("done", done);
-        out.set("rows", static_cast<double>(rowNumber_));
-        out.set("computed", static_cast<double>(computed_));
-        out.set("line", static_cast<double>(reader_.line()));
-        out.set("lines", static_cast<double>(totalLines_));
-        return out;
-    }
-
-    // quarn-batch's CSV output and its messages for the rows refused.
-    std::string Csv() const { return csv_; }
-    val Refused() const { return Strings(refused_); }
-
-private:
-    void Refuse(const std::string& name, const std::string& why) {
-        refused_.push_back(batch::RowMessage(rowNumber_, name, why));
-    }
-
-    std::string text_;
-    CsvReader reader_;
-    Validation validation_;
-    batch::RowSettings settings_;
-    std::string problem_;
-    bool named_ = false;
-    std::array<int, kColumns> where_{};
-    std::size_t headerCells_ = 0;
-    long rowNumber_ = 0;
-    long computed_ = 0;
-    long totalLines_ = 0;
-    std::string csv_;
-    std::vector<std::string> refused_;
-};
-
 }  // namespace quarn::web
 
 EMSCRIPTEN_BINDINGS(quarn) {
@@ -581,10 +584,6 @@ EMSCRIPTEN_BINDINGS(quarn) {
     emscripten::function("readEnvironment", &ReadEnvironment);
     emscripten::function("compute", &Compute);
     emscripten::function("uncertainty", &Uncertainty);
-    emscripten::class_<Batch>("Batch")
-        .constructor<std::string, val>()
-        .function("problem", &Batch::problem)
-        .function("step", &Batch::Step)
-        .function("csv", &Batch::Csv)
-        .function("refused", &Batch::Refused);
+    emscripten::function("references", &References);
+    emscripten::function("timeCourseCsv", &TimeCourseCsv);
 }

@@ -24,18 +24,27 @@ sources=(
   core/rules/EnergyRules.cpp core/rules/FieldRules.cpp core/rules/Validation.cpp
   core/environment/EnvironmentFile.cpp core/environment/EnvironmentRules.cpp core/environment/EnvironmentTable.cpp
   core/environment/Temperature.cpp
-  core/screening/Screening.cpp core/screening/ScreenChemical.cpp
+  core/screening/Screening.cpp core/screening/ScreenChemical.cpp core/screening/References.cpp
   core/uncertainty/Uncertainty.cpp core/uncertainty/UncertaintyCsv.cpp
   core/dynamics/TimeCourse.cpp core/dynamics/DynamicSystem.cpp core/dynamics/Clearance.cpp
   core/dynamics/CharacteristicTimes.cpp
-  core/results/ResultsFile.cpp core/results/Windows1252.cpp
-  core/batch/RowCompute.cpp core/batch/SummaryColumns.cpp
+  core/results/ResultsFile.cpp core/results/ResultLabels.cpp core/results/Windows1252.cpp
+  core/batch/InputHeader.cpp core/batch/RowCompute.cpp core/batch/SummaryColumns.cpp
   core/store/CsvReader.cpp
-  web/binding.cpp
+  web/binding.cpp web/BatchBinding.cpp
 )
-flags=(-std=c++20 -O2 -fexceptions -I"$root" -I/usr/include/eigen3)
+# WebAssembly's own exception handling: a C++ exception is caught as in the
+# native build, and a call needs no trip through JavaScript in case one is
+# thrown (-fexceptions would make every such call one, a third of the time of
+# a table of many chemicals).
+flags=(-std=c++20 -O2 -fwasm-exceptions -I"$root" -I/usr/include/eigen3)
 
 mkdir -p "$obj" "$out"
+# Objects compiled with other flags are compiled again.
+if [ "$(cat "$obj/flags" 2> /dev/null)" != "${flags[*]}" ]; then
+  rm -f "$obj"/*.o "$obj"/*.d
+  echo "${flags[*]}" > "$obj/flags"
+fi
 objects=()
 pids=()
 for s in "${sources[@]}"; do
@@ -65,7 +74,7 @@ for o in "${objects[@]}"; do
 done
 [ $relink -eq 0 ] || em++ "${flags[@]}" "${objects[@]}" -o "$out/quarn-core.js" -lembind \
   -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuarnCore -sENVIRONMENT=worker,node \
-  -sALLOW_MEMORY_GROWTH=1 -sDISABLE_EXCEPTION_CATCHING=0
+  -sALLOW_MEMORY_GROWTH=1
 
 cp "$root"/web/src/* "$out/"
 cp "$root/DataFile/chemicals.csv" "$out/chemicals.csv"

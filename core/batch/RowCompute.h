@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,10 +68,10 @@ std::shared_ptr<const RowEnvironment> MakeRowEnvironment(EnvironmentInputs input
 
 // What every row of a run shares.
 struct RowSettings {
-    EmissionRates emissions{};           // for rows without emissions of their own
-    bool screening = false;              // also the persistence and travel distance
-    bool timeCourse = false;             // also the characteristic times of the time course
-    bool timeCourseCompartments = true;  // and those of each compartment, not only the total's
+    EmissionRates emissions{};                           // for rows without emissions of their own
+    bool screening = false;                              // also the persistence and travel distance
+    bool timeCourse = false;                             // also the characteristic times of the time course
+    bool timeCourseCompartments = true;                  // and those of each compartment, not only the total's
     std::array<bool, kChemicalColumns.size()> absent{};  // columns the input lacks, indexed like kChemicalColumns
     // With uncertaintySamples > 0, also the Monte Carlo uncertainty and
     // sensitivity of each row, its random numbers keyed by the seed and the
@@ -84,6 +85,9 @@ struct RowSettings {
     // When set and true, a row's uncertainty sampling stops early and the row
     // fails (a user stopped the run); looked at between blocks of samples.
     const std::atomic<bool>* cancel = nullptr;
+    // When set, told a row's uncertainty samples drawn and asked for as the
+    // sampling goes on (UncertaintySettings::progress).
+    std::function<void(long done, long total)> uncertaintyProgress;
     // The environment of every row (and of its screening, uncertainty and
     // time course); null: QUARN Standard.
     std::shared_ptr<const RowEnvironment> environment;

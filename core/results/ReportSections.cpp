@@ -3,6 +3,7 @@
 #include "core/engine/EnvironmentInputs.h"
 #include "core/engine/Model.h"
 #include "core/results/ReportLines.h"
+#include "core/results/ResultLabels.h"
 
 namespace quarn::report {
 namespace {
@@ -361,21 +362,22 @@ void PrintProcessDValues(Lines& l, const Model& m) {
         float totalValue;
     };
     const Row rows[14] = {
-        {"Air-Water diffusion (air-side)", AirWaterDiffAirSide, "Air-Water diffusion", r.DAirWaterDiff},
-        {"Air-Water diffusion (water-side)", AirWaterDiffWaterSide, "Air-Water exchange", r.DTransfer[Air][Water]},
-        {"Rain dissolution to water", RainToWater, "Water-Air exchange", r.DTransfer[Water][Air]},
-        {"Rain dissolution to soil", RainToSoil, "Soil-Air diffusion", r.DSoilAirDiff},
-        {"Aerosol deposition to water", AerosolToWater, "Air-Soil exchange", r.DTransfer[Air][Soil]},
-        {"Aerosol deposition to soil", AerosolToSoil, "Soil-Air exchange", r.DTransfer[Soil][Air]},
-        {"Soil-Air diffusion (air-phase)", SoilAirDiffAirPhase, "Water-Soil exchange", r.DTransfer[Water][Soil]},
-        {"Soil-Air diffusion (water-phase)", SoilAirDiffWaterPhase, "Soil-Water exchange", r.DTransfer[Soil][Water]},
-        {"Soil-Air diffusion (boundary layer)", SoilAirBoundaryLayer, "Sediment-Water exchange",
+        {ProcessName(AirWaterDiffAirSide), AirWaterDiffAirSide, "Air-Water diffusion", r.DAirWaterDiff},
+        {ProcessName(AirWaterDiffWaterSide), AirWaterDiffWaterSide, "Air-Water exchange", r.DTransfer[Air][Water]},
+        {ProcessName(RainToWater), RainToWater, "Water-Air exchange", r.DTransfer[Water][Air]},
+        {ProcessName(RainToSoil), RainToSoil, "Soil-Air diffusion", r.DSoilAirDiff},
+        {ProcessName(AerosolToWater), AerosolToWater, "Air-Soil exchange", r.DTransfer[Air][Soil]},
+        {ProcessName(AerosolToSoil), AerosolToSoil, "Soil-Air exchange", r.DTransfer[Soil][Air]},
+        {ProcessName(SoilAirDiffAirPhase), SoilAirDiffAirPhase, "Water-Soil exchange", r.DTransfer[Water][Soil]},
+        {ProcessName(SoilAirDiffWaterPhase), SoilAirDiffWaterPhase, "Soil-Water exchange", r.DTransfer[Soil][Water]},
+        {ProcessName(SoilAirBoundaryLayer), SoilAirBoundaryLayer, "Sediment-Water exchange",
          r.DTransfer[Sediment][Water]},
-        {"Soil-Water runoff (water)", SoilWaterRunoffWater, "Water-Sediment exchange", r.DTransfer[Water][Sediment]},
-        {"Soil-Water runoff (solids)", SoilWaterRunoffSolids, nullptr, 0},
-        {"Water-Sediment diffusion", WaterSedimentDiff, nullptr, 0},
-        {"Water-Sediment deposition", WaterSedimentDeposition, nullptr, 0},
-        {"Sediment-Water resuspension", SedimentResuspension, nullptr, 0},
+        {ProcessName(SoilWaterRunoffWater), SoilWaterRunoffWater, "Water-Sediment exchange",
+         r.DTransfer[Water][Sediment]},
+        {ProcessName(SoilWaterRunoffSolids), SoilWaterRunoffSolids, nullptr, 0},
+        {ProcessName(WaterSedimentDiff), WaterSedimentDiff, nullptr, 0},
+        {ProcessName(WaterSedimentDeposition), WaterSedimentDeposition, nullptr, 0},
+        {ProcessName(SedimentResuspension), SedimentResuspension, nullptr, 0},
     };
     l.Empty();
     l.Size(10);

@@ -5,6 +5,7 @@
 #include "core/engine/EnvironmentInputs.h"
 #include "core/engine/Model.h"
 #include "core/environment/Temperature.h"
+#include "core/results/ResultLabels.h"
 #include "core/results/Windows1252.h"
 #include "core/text/FormatNumber.h"
 
@@ -412,25 +413,26 @@ void WriteLevelIII(FileText& f, const Model& m) {
     f.Line("Individual,mol/Pa.h");
     const auto& d = r.DProcess;
     const auto& x = r.DTransfer;
-    f.Line("Air-Water diffusion (air-side),", N{d[AirWaterDiffAirSide]}, ",,Totals,mol/Pa.h");
-    f.Line("Air-Water diffusion (water-side),", N{d[AirWaterDiffWaterSide]});
+    f.Line(ProcessName(AirWaterDiffAirSide), ",", N{d[AirWaterDiffAirSide]}, ",,Totals,mol/Pa.h");
+    f.Line(ProcessName(AirWaterDiffWaterSide), ",", N{d[AirWaterDiffWaterSide]});
     f.Line(",,,Air-Water diffusion,", N{r.DAirWaterDiff});
-    f.Line("Rain dissolution to water,", N{d[RainToWater]}, ",,Air-Water exchange,", N{x[Air][Water]});
-    f.Line("Rain dissolution to soil,", N{d[RainToSoil]}, ",,Water-Air exchange,", N{x[Water][Air]});
+    f.Line(ProcessName(RainToWater), ",", N{d[RainToWater]}, ",,Air-Water exchange,", N{x[Air][Water]});
+    f.Line(ProcessName(RainToSoil), ",", N{d[RainToSoil]}, ",,Water-Air exchange,", N{x[Water][Air]});
     f.Line(",,,Soil-Air diffusion,", N{r.DSoilAirDiff});
-    f.Line("Aerosol deposition to water,", N{d[AerosolToWater]}, ",,Air-Soil exchange,", N{x[Air][Soil]});
-    f.Line("Aerosol deposition to soil,", N{d[AerosolToSoil]}, ",,Soil-Air exchange,", N{x[Soil][Air]});
+    f.Line(ProcessName(AerosolToWater), ",", N{d[AerosolToWater]}, ",,Air-Soil exchange,", N{x[Air][Soil]});
+    f.Line(ProcessName(AerosolToSoil), ",", N{d[AerosolToSoil]}, ",,Soil-Air exchange,", N{x[Soil][Air]});
     f.Line(",,,Water-Soil exchange,", N{x[Water][Soil]});
-    f.Line("Soil-Air diffusion (air-phase),", N{d[SoilAirDiffAirPhase]}, ",,Soil-Water exchange,", N{x[Soil][Water]});
-    f.Line("Soil-Air diffusion (water-phase),", N{d[SoilAirDiffWaterPhase]}, ",,Sediment-Water exchange,",
+    f.Line(ProcessName(SoilAirDiffAirPhase), ",", N{d[SoilAirDiffAirPhase]}, ",,Soil-Water exchange,",
+           N{x[Soil][Water]});
+    f.Line(ProcessName(SoilAirDiffWaterPhase), ",", N{d[SoilAirDiffWaterPhase]}, ",,Sediment-Water exchange,",
            N{x[Sediment][Water]});
-    f.Line("Soil-Air diffusion (boundary layer),", N{d[SoilAirBoundaryLayer]}, ",,Water-Sediment exchange,",
+    f.Line(ProcessName(SoilAirBoundaryLayer), ",", N{d[SoilAirBoundaryLayer]}, ",,Water-Sediment exchange,",
            N{x[Water][Sediment]});
-    f.Line("Soil-Water runoff (water),", N{d[SoilWaterRunoffWater]});
-    f.Line("Soil-Water runoff (solids),", N{d[SoilWaterRunoffSolids]});
-    f.Line("Water-Sediment diffusion,", N{d[WaterSedimentDiff]});
-    f.Line("Water-Sediment deposition,", N{d[WaterSedimentDeposition]});
-    f.Line("Sediment-Water resuspension,", N{d[SedimentResuspension]});
+    f.Line(ProcessName(SoilWaterRunoffWater), ",", N{d[SoilWaterRunoffWater]});
+    f.Line(ProcessName(SoilWaterRunoffSolids), ",", N{d[SoilWaterRunoffSolids]});
+    f.Line(ProcessName(WaterSedimentDiff), ",", N{d[WaterSedimentDiff]});
+    f.Line(ProcessName(WaterSedimentDeposition), ",", N{d[WaterSedimentDeposition]});
+    f.Line(ProcessName(SedimentResuspension), ",", N{d[SedimentResuspension]});
     f.Line();
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/text/ShortestFloat.h"
@@ -230,6 +231,71 @@ Decimal ShortestDouble(double magnitude) {
     }
 }
 
+// The shortest form of a finite, non-zero float below 2^64 in magnitude,
+// built in place: the same characters as Shortest below, without its
+// strings (a table of many numbers writes one per cell).
+std::to_chars_result ShortestSmallFloat(char* first, char* last, float value) {
+    char out[64];
+    std::size_t at = 0;
+    if (std::signbit(value)) out[at++] = '-';
+    FloatDecimal d = ShortestDecimal(std::fabs(value));
+    while (d.digits % 10 == 0) {
+        d.digits /= 10;
+        ++d.exponent;
+    }
+    char digits[10];
+    int n = 0;
+    for (std::uint32_t rest = d.digits; rest != 0; rest /= 10) digits[n++] = static_cast<char>('0' + rest % 10);
+    for (int i = 0; i < n / 2; ++i) std::swap(digits[i], digits[n - 1 - i]);
+    const int exponent = d.exponent + n - 1;
+    // Scientific: d[.ddd]e±XX.
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    const int scientific = n + (n > 1 ? 1 : 0) + 2 + (magnitude < 100 ? 2 : 3);
+    // Fixed: the digits with zeros after them, or a point among them, or 0.0…0
+    // before them. A whole number from 2^24 on is written with the value's own
+    // digits, which the float holds exactly and a 64-bit integer too.
+    char whole[24];
+    int wholeLength = 0;
+    const bool large = exponent >= n - 1 && std::fabs(value) >= 16777216.0f;
+    if (large) {
+        wholeLength = static_cast<int>(
+            std::to_chars(whole, whole + sizeof whole, static_cast<std::uint64_t>(std::fabs(value))).ptr - whole);
+    }
+    const int fixed = large ? wholeLength : exponent >= n - 1 ? exponent + 1 : exponent >= 0 ? n + 1 : n + 1 - exponent;
+    if (fixed <= scientific) {
+        if (large) {
+            for (int i = 0; i < wholeLength; ++i) out[at++] = whole[i];
+        } else if (exponent >= n - 1) {
+            for (int i = 0; i < n; ++i) out[at++] = digits[i];
+            for (int i = n; i <= exponent; ++i) out[at++] = '0';
+        } else if (exponent >= 0) {
+            for (int i = 0; i < n; ++i) {
+                out[at++] = digits[i];
+                if (i == exponent) out[at++] = '.';
+            }
+        } else {
+            out[at++] = '0';
+            out[at++] = '.';
+            for (int i = -1; i > exponent; --i) out[at++] = '0';
+            for (int i = 0; i < n; ++i) out[at++] = digits[i];
+        }
+    } else {
+        out[at++] = digits[0];
+        if (n > 1) {
+            out[at++] = '.';
+            for (int i = 1; i < n; ++i) out[at++] = digits[i];
+        }
+        out[at++] = 'e';
+        out[at++] = exponent < 0 ? '-' : '+';
+        if (magnitude >= 100) out[at++] = static_cast<char>('0' + magnitude / 100);
+        out[at++] = static_cast<char>('0' + magnitude / 10 % 10);
+        out[at++] = static_cast<char>('0' + magnitude % 10);
+    }
+    if (at > static_cast<std::size_t>(last - first)) return {last, std::errc::value_too_large};
+    std::memcpy(first, out, at);
+    return {first + at, std::errc()};
+}
+
 std::to_chars_result Shortest(char* first, char* last, double value, bool isFloat) {
     std::string text;
     if (NonFinite(value, text)) return Put(first, last, text);
@@ -277,7 +343,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::to_chars_result ToChars(char* first, char* last, float value) { return Shortest(first, last, value, true); }
+std::to_chars_result ToChars(char* first, char* last, float value) {
+    if (std::isfinite(value) && value != 0 && std::fabs(value) < 18446744073709551616.0f)
+        return ShortestSmallFloat(first, last, value);
+    return Shortest(first, last, value, true);
+}
 
 std::to_chars_result ToChars(char* first, char* last, double value) { return Shortest(first, last, value, false); }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <type_traits>
@@ -373,6 +374,9 @@ struct Run {
     std::atomic<long> nextBlock{0};
     const std::atomic<bool>* cancel = nullptr;
     std::atomic<long>* samplesDone = nullptr;
+    const std::function<void(long, long)>* progress = nullptr;
+    std::mutex progressLock;
+    long drawn = 0;  // for progress, under progressLock
     std::atomic<bool> stopped{false};
 };
 
@@ -448,6 +452,11 @@ void Work(Run& run) {
         }
         run.blockRedrawn[static_cast<std::size_t>(block)] = redrawn;
         if (run.samplesDone) run.samplesDone->fetch_add(static_cast<long>(count), std::memory_order_relaxed);
+        if (run.progress) {
+            const std::lock_guard<std::mutex> lock(run.progressLock);
+            run.drawn += static_cast<long>(count);
+            (*run.progress)(run.drawn, run.samples);
+        }
     }
 }
 
@@ -667,6 +676,7 @@ UncertaintyResult RunUncertainty(const Model& computed, const UncertaintySetting
     }
     run.cancel = cancel;
     run.samplesDone = samplesDone;
+    if (settings.progress) run.progress = &settings.progress;
 
     long threads = settings.threads > 0 ? settings.threads : static_cast<long>(std::thread::hardware_concurrency());
     threads = std::clamp(threads, 1L, run.blocks);

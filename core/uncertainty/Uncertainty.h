@@ -133,6 +133,12 @@ struct UncertaintySettings {
     // re-expressed chemical. Empty: the model's chemical is varied as it is.
     const Chemical* asGiven = nullptr;
     std::function<void(Chemical&)> reexpress;
+    // When set, told the samples drawn so far and the samples asked for
+    // after each block of kUncertaintyBlock samples, one call at a time,
+    // from whichever of the run's threads drew it: for a front end that
+    // cannot look at samplesDone while the run goes on (the web page's
+    // worker runs it on its one thread).
+    std::function<void(long done, long total)> progress;
 };
 
 // The stream number of a chemical of this name (see above): the same name,

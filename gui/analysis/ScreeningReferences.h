@@ -9,17 +9,10 @@
 #include <vector>
 
 #include "core/engine/EnvironmentInputs.h"
+#include "core/screening/References.h"
 #include "core/screening/Screening.h"
 
 namespace quarn {
-
-struct ReferenceChemical {
-    const char* name;   // the row's name in the shipped database
-    const char* label;  // the short label on the plot
-};
-
-// PCB 28 first: its Pov and CTD are the plot's boundary lines.
-const std::vector<ReferenceChemical>& ReferenceChemicals();
 
 struct ReferencePoint {
     QString name;
@@ -28,7 +21,7 @@ struct ReferencePoint {
 };
 
 struct References {
-    std::vector<ReferencePoint> points;  // in the order of ReferenceChemicals(), the ones computed
+    std::vector<ReferencePoint> points;  // in the order of ReferenceChemicals() (core/screening), the ones computed
     QStringList missing;                 // names not found in the database
     QStringList failed;                  // "NAME: why" for rows that could not be computed
     QString storeProblem;                // the database could not be read

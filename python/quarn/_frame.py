@@ -16,8 +16,9 @@ EMISSION_COLUMNS = list(_quarn.EMISSION_COLUMNS)
 DEFAULT_EMISSIONS = (1000, 1000, 1000, 0)
 
 # Every chemical needs its name, type, molar mass, temperature and the four
-# half-lives; the other columns only chemicals of one type need.
-_EVERY_TYPE = [c for i, c in enumerate(CHEMICAL_COLUMNS) if i < 4 or 20 <= i < 24]
+# half-lives; the other columns only chemicals of one type need (the same
+# rule as the batch input's header).
+_EVERY_TYPE = list(_quarn.EVERY_TYPE_COLUMNS)
 
 
 class InputError(ValueError):

@@ -1,6 +1,7 @@
 // The numbers the web page must show for quarn-batch's JSON lines: every
 // value of the Level I, II and III records in the program's number format,
-// one "Record.Field.index<TAB>text" line each, as the page keys its cells.
+// one "Record.Field.index<TAB>text" line each, as the page keys its cells;
+// with --screening also "Screening.Field<TAB>text".
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,8 +15,8 @@ void Print(const std::string& key, const nlohmann::json& value) {
         if (!value.empty() && value[0].is_array()) {
             for (std::size_t i = 0; i < value.size(); ++i) {
                 for (std::size_t j = 0; j < value[i].size(); ++j) {
-                    std::cout << key << '[' << i << "]." << j << '\t'
-                              << quarn::FormatNumber(value[i][j].get<float>()) << '\n';
+                    std::cout << key << '[' << i << "]." << j << '\t' << quarn::FormatNumber(value[i][j].get<float>())
+                              << '\n';
                 }
             }
             return;
@@ -37,6 +38,13 @@ int main() {
         std::cout << "# " << row["Chemical"]["ChemName"].get<std::string>() << '\n';
         for (const char* record : {"LevelIResult", "LevelIIResult", "LevelIIIResult"}) {
             for (const auto& [name, value] : row[record].items()) Print(std::string(record) + "." + name, value);
+        }
+        // With --screening: Pov and CTD are doubles, shown as such.
+        if (row.contains("Screening")) {
+            for (const auto& [name, value] : row["Screening"].items()) {
+                if (value.is_number())
+                    std::cout << "Screening." << name << '\t' << quarn::FormatNumber(value.get<double>()) << '\n';
+            }
         }
     }
     return 0;

@@ -56,6 +56,8 @@ export class Quarn {
   readEnvironment(text) { return this.call("readEnvironment", { text }).promise; }
   readChemicals(text) { return this.call("readChemicals", { text }).promise; }
   compute(cells, options) { return this.call("compute", { cells, options }).promise; }
-  uncertainty(cells, options) { return this.call("uncertainty", { cells, options }); }
+  uncertainty(cells, options, onProgress) { return this.call("uncertainty", { cells, options }, onProgress); }
+  timeCourseCsv(cells, options) { return this.call("timeCourseCsv", { cells, options }).promise; }
+  references(rows, options) { return this.call("references", { rows, options }).promise; }
   batch(text, options, onProgress) { return this.call("batch", { text, options }, onProgress); }
 }

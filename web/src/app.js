@@ -134,7 +134,7 @@ function levelTables(result) {
     }
     for (const [kind, rows] of groups) {
       const width = Math.max(...rows.map((r) => r.shown.length));
-      const headers = HEADERS[kind] ?? Array.from({ length: width }, (_, i) => String(i + 1));
+      const headers = kind === "process" ? result.processNames : HEADERS[kind] ?? Array.from({ length: width }, (_, i) => String(i + 1));
       const table = make("table", { "data-level": record });
       table.append(make("caption", { text: `${title}: ${KIND_TITLES[kind]}` }));
       const head = make("tr", {}, make("th", { scope: "col", text: "Quantity" }));
@@ -142,9 +142,9 @@ function levelTables(result) {
       table.append(make("thead", {}, head));
       const body = make("tbody");
       for (const row of rows) {
-        let label = row.name;
+        let label = row.label;
         const m = /^(.*)\[(\d)\]$/.exec(row.name);
-        if (m) label = kind === "transfer" ? `${m[1]}, from ${COMPARTMENTS[m[2]]}` : `${m[1]}, ${COMPARTMENTS[m[2]]}`;
+        if (m) label = kind === "transfer" ? `${row.label}, from ${COMPARTMENTS[m[2]]}` : `${row.label}, ${COMPARTMENTS[m[2]]}`;
         const tr = make("tr", {}, make("th", { scope: "row", text: label }));
         row.shown.forEach((text, j) => tr.append(make("td", { "data-key": `${record}.${row.name}.${j}`, text })));
         body.append(tr);
@@ -227,7 +227,20 @@ function distribution(result) {
   }
 }
 
-function screening(result) {
+// The reference chemicals screened in an environment, by the environment
+// (they do not depend on the chemical or its emissions): asked of core once.
+const referenceCache = new Map();
+function referencesFor(environment) {
+  const key = JSON.stringify(environment ?? null);
+  if (!referenceCache.has(key)) {
+    const asked = quarn.references(shipped, { environment, emissions: ["1000", "1000", "1000", "0"] });
+    asked.catch(() => referenceCache.delete(key));
+    referenceCache.set(key, asked);
+  }
+  return referenceCache.get(key);
+}
+
+function screening(result, environment) {
   const out = $("screening");
   out.replaceChildren();
   const s = result.screening;
@@ -239,26 +252,112 @@ function screening(result) {
   table.append(make("caption", { text: "Persistence (d) and characteristic travel distance (km)" }));
   table.append(make("thead", {}, make("tr", {}, make("th", { scope: "col", text: "Quantity" }), make("th", { scope: "col", text: "Value" }))));
   const body = make("tbody");
-  for (const f of s.fields) body.append(make("tr", {}, make("th", { scope: "row", text: f.name }), make("td", { "data-key": `Screening.${f.name}`, text: f.shown })));
+  for (const f of s.fields) body.append(make("tr", {}, make("th", { scope: "row", text: f.label ?? f.name }), make("td", { "data-key": `Screening.${f.name}`, text: f.shown })));
   table.append(body);
   out.append(make("div", { class: "tablewrap" }, table));
-  // The reference plot: persistence against travel distance, both on log axes.
+  const plotBox = make("div", { id: "screening-plot" });
+  const refBox = make("div", { id: "screening-references" });
+  out.append(plotBox, refBox);
+  referencesFor(environment).then((refs) => {
+    if (last !== result) return;
+    if (!refs.ok) {
+      refBox.replaceChildren(make("p", { text: `The reference chemicals could not be computed: ${refs.message}` }));
+      return;
+    }
+    referencePlot(plotBox, result, refs);
+    referenceTable(refBox, refs);
+  }, (e) => refBox.replaceChildren(make("p", { text: `The reference chemicals could not be computed: ${e.message}` })));
+}
+
+// The reference plot: overall persistence (d) against travel distance (km),
+// both on log axes, the references in blue, the chemical in red, and dashed
+// boundary lines at the first reference's values (PCB 28): above and right
+// of both lies the POP-like quadrant.
+function referencePlot(box, result, refs) {
+  const s = result.screening;
   const pov = s.fields.find((f) => f.name === "Pov_d");
   const ctd = s.fields.find((f) => f.name === "CTD_km");
-  const W = 380, H = 260, L = 50, B = 30;
-  const sx = (v) => L + (Math.log10(Math.max(v, 1e-2)) + 2) / 7 * (W - L - 30);
-  const sy = (v) => H - B - (Math.log10(Math.max(v, 1e-2)) + 2) / 7 * (H - B - 10);
-  const svg = svgMake("svg", { viewBox: `0 0 ${W} ${H}`, width: W, role: "img", "aria-label": `Persistence against travel distance: Pov ${pov.shown} d, CTD ${ctd.shown} km` });
-  svg.append(svgMake("rect", { x: L, y: 10, width: W - L - 30, height: H - B - 10, fill: "none", stroke: "#333" }));
-  for (let e = -2; e <= 5; e++) {
-    svg.append(svgMake("text", { x: sx(10 ** e), y: H - 12, "font-size": "10", "text-anchor": "middle" }, `1E${e >= 0 ? "+" : "-"}0${Math.abs(e)}`));
-    svg.append(svgMake("text", { x: L - 4, y: sy(10 ** e) + 3, "font-size": "10", "text-anchor": "end" }, `1E${e >= 0 ? "+" : "-"}0${Math.abs(e)}`));
+  const all = [...refs.points, { pov: pov.value, ctd: ctd.value }];
+  const span = (values) => {
+    const logs = values.filter((v) => v > 0).map(Math.log10);
+    let lo = Math.floor(Math.min(...logs)), hi = Math.ceil(Math.max(...logs));
+    if (!(lo < hi)) { lo = Math.floor(lo) - 1; hi = lo + 2; }
+    return [Math.max(lo, refs.firstPower), Math.min(hi, refs.firstPower + refs.powers.length - 1)];
+  };
+  const [x0, x1] = span(all.map((p) => p.pov));
+  const [y0, y1] = span(all.map((p) => p.ctd));
+  const W = 460, H = 320, L = 64, R = 16, T = 12, B = 40;
+  const sx = (v) => L + (Math.log10(v) - x0) / (x1 - x0) * (W - L - R);
+  const sy = (v) => H - B - (Math.log10(v) - y0) / (y1 - y0) * (H - B - T);
+  const inside = (p) => p.pov > 0 && p.ctd > 0;
+  const words = [`Overall persistence Pov (d) against travel distance CTD (km), both on logarithmic scales. This chemical, ${result.name}: Pov ${pov.shown} d, CTD ${ctd.shown} km.`];
+  const boundary = refs.points.find((p) => p.label === refs.boundary);
+  if (boundary) words.push(`Dashed boundary lines at the values of ${boundary.label}: Pov ${boundary.povShown} d and CTD ${boundary.ctdShown} km; above and right of both is the POP-like quadrant.`);
+  for (const p of refs.points) words.push(`${p.name}: Pov ${p.povShown} d, CTD ${p.ctdShown} km.`);
+  const svg = svgMake("svg", { viewBox: `0 0 ${W} ${H}`, width: W, role: "img", "aria-label": words.join(" ") });
+  svg.append(svgMake("rect", { x: L, y: T, width: W - L - R, height: H - B - T, fill: "none", stroke: "#333" }));
+  const power = (e) => refs.powers[e - refs.firstPower];
+  for (let e = x0; e <= x1; e++) svg.append(svgMake("text", { x: sx(10 ** e), y: H - B + 14, "font-size": "10", "text-anchor": "middle" }, power(e)));
+  for (let e = y0; e <= y1; e++) svg.append(svgMake("text", { x: L - 4, y: sy(10 ** e) + 3, "font-size": "10", "text-anchor": "end" }, power(e)));
+  svg.append(svgMake("text", { x: (L + W - R) / 2, y: H - 6, "font-size": "11", "text-anchor": "middle" }, "Pov (d)"));
+  svg.append(svgMake("text", { x: 12, y: (T + H - B) / 2, "font-size": "11", transform: `rotate(-90 12 ${(T + H - B) / 2})`, "text-anchor": "middle" }, "CTD (km)"));
+  if (boundary && inside(boundary)) {
+    const bx = sx(boundary.pov), by = sy(boundary.ctd);
+    svg.append(svgMake("line", { x1: bx, y1: T, x2: bx, y2: H - B, stroke: "#5a5a5a", "stroke-dasharray": "5 4" }));
+    svg.append(svgMake("line", { x1: L, y1: by, x2: W - R, y2: by, stroke: "#5a5a5a", "stroke-dasharray": "5 4" }));
+    svg.append(svgMake("text", { x: W - R - 6, y: T + 14, "font-size": "11", "text-anchor": "end", fill: "#962020" }, "POP-like"));
   }
-  svg.append(svgMake("text", { x: W / 2, y: H - 1, "font-size": "11", "text-anchor": "middle" }, "CTD (km)"));
-  svg.append(svgMake("text", { x: 12, y: H / 2, "font-size": "11", transform: `rotate(-90 12 ${H / 2})`, "text-anchor": "middle" }, "Pov (d)"));
-  svg.append(svgMake("circle", { cx: sx(ctd.value), cy: sy(pov.value), r: 5, fill: "#b00" }));
-  svg.append(svgMake("text", { x: sx(ctd.value) + 7, y: sy(pov.value) - 6, "font-size": "11" }, result.name));
-  out.append(svg);
+  const itself = (p) => p.name.toLowerCase() === String(result.name).toLowerCase();
+  // Labels are placed one by one where they stay inside the plot and clear
+  // of the points and of the labels placed before (the chemical's own first).
+  const taken = all.filter(inside).map((p) => ({ x: sx(p.pov) - 5, y: sy(p.ctd) - 5, w: 10, h: 10 }));
+  if (boundary && inside(boundary)) taken.push({ x: W - R - 62, y: T + 2, w: 58, h: 14 });
+  const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  const place = (x, y, text, size, attrs) => {
+    const w = text.length * size * 0.58, h = size + 2;
+    const spots = [[8, -h - 2], [8, 2], [-8 - w, -h - 2], [-8 - w, 2], [-w / 2, -h - 8], [-w / 2, 8]];
+    let best = null;
+    for (const [dx, dy] of spots) {
+      const b = { x: x + dx, y: y + dy, w, h };
+      const fits = b.x >= L + 1 && b.x + b.w <= W - R - 1 && b.y >= T + 1 && b.y + b.h <= H - B - 1;
+      if (fits && !taken.some((t) => overlaps(b, t))) { best = b; break; }
+      if (!best && fits) best = b;
+    }
+    best = best ?? { x: x + 8, y: y - h - 2, w, h };
+    taken.push(best);
+    svg.append(svgMake("text", { x: best.x, y: best.y + size, "font-size": String(size), ...attrs }, text));
+  };
+  refs.points.forEach((p) => {
+    if (inside(p)) svg.append(svgMake("circle", { cx: sx(p.pov), cy: sy(p.ctd), r: 4, fill: "#285a96" }));
+  });
+  if (inside({ pov: pov.value, ctd: ctd.value })) {
+    svg.append(svgMake("circle", { cx: sx(pov.value), cy: sy(ctd.value), r: 6, fill: "#c81e1e" }));
+    place(sx(pov.value), sy(ctd.value), result.name, 11, { "font-weight": "bold" });
+  }
+  for (const p of refs.points) {
+    if (inside(p) && !itself(p)) place(sx(p.pov), sy(p.ctd), p.label, 10, { fill: "#285a96" });
+  }
+  box.replaceChildren(svg);
+}
+
+function referenceTable(box, refs) {
+  const table = make("table");
+  table.append(make("caption", { text: "Reference chemicals, computed in the same environment" }));
+  const head = make("tr");
+  for (const h of ["Chemical", "Pov (d)", "CTD (km)"]) head.append(make("th", { scope: "col", text: h }));
+  table.append(make("thead", {}, head));
+  const body = make("tbody");
+  for (const p of refs.points) {
+    body.append(make("tr", {}, make("th", { scope: "row", text: p.name }),
+      make("td", { "data-key": `Reference.${p.name}.Pov_d`, text: p.povShown }),
+      make("td", { "data-key": `Reference.${p.name}.CTD_km`, text: p.ctdShown })));
+  }
+  table.append(body);
+  const parts = [make("div", { class: "tablewrap" }, table)];
+  if (refs.missing.length > 0) parts.push(make("p", { text: `Not among the shipped chemicals: ${refs.missing.join(", ")}.` }));
+  for (const why of refs.failed) parts.push(make("p", { text: `Not computed: ${why}` }));
+  box.replaceChildren(...parts);
+  document.body.dataset.references = String(Number(document.body.dataset.references || 0) + 1);
 }
 
 let plot = null;
@@ -284,7 +383,7 @@ function timeCourse(result) {
   }, [t.timesH, ...t.parts.map((p) => p.amountKg)], box);
 }
 
-function show(result) {
+function show(result, environment) {
   last = result;
   $("result-name").textContent = result.name;
   const env = result.environment;
@@ -294,7 +393,7 @@ function show(result) {
   $("results").hidden = false;
   flowPicture(result);
   distribution(result);
-  screening(result);
+  screening(result, environment);
   timeCourse(result);
   levelTables(result);
   $("uncertainty").replaceChildren();
@@ -308,12 +407,16 @@ async function compute(event) {
   for (const e of document.querySelectorAll("[aria-invalid=true]")) e.removeAttribute("aria-invalid");
   const started = performance.now();
   try {
-    const result = await quarn.compute(cells(), options());
+    const given = options();
+    const input = cells();
+    const result = await quarn.compute(input, given);
     if (!result.ok) {
       showProblem(box, result);
       return;
     }
-    show(result);
+    // What was computed, for the downloads made from it later.
+    result.input = { cells: input, options: given };
+    show(result, given.environment);
     document.body.dataset.computeMs = String(performance.now() - started);
     document.body.dataset.computed = String(Number(document.body.dataset.computed || 0) + 1);
   } catch (e) {
@@ -335,13 +438,20 @@ async function runUncertainty() {
     box.textContent = "The seed must be a whole number of 0 or more.";
     return;
   }
-  uncCall = quarn.uncertainty(cells(), { ...options(), samples, seed });
-  $("unc-progress").hidden = false;
+  const progress = $("unc-progress");
+  progress.max = samples;
+  progress.value = 0;
+  uncCall = quarn.uncertainty(cells(), { ...options(), samples, seed }, (p) => {
+    progress.max = p.total;
+    progress.value = p.done;
+  });
+  progress.hidden = false;
   $("unc-cancel").disabled = false;
   $("unc-run").disabled = true;
   try {
     const result = await uncCall.promise;
     if (!result.ok) { box.textContent = result.message; return; }
+    box.textContent = "";
     const table = make("table");
     table.append(make("caption", { text: `Uncertainty, ${samples} samples` }));
     const head = make("tr");
@@ -374,7 +484,8 @@ async function runBatch(file) {
   $("batch-download").disabled = true;
   batchCsv = null;
   status.textContent = `Reading ${file.name}…`;
-  const text = await file.text();
+  // The file's bytes as they are, as quarn-batch reads them.
+  const text = new Uint8Array(await file.arrayBuffer());
   progress.hidden = false;
   progress.value = 0;
   $("batch-cancel").disabled = false;
@@ -468,7 +579,16 @@ async function init() {
   $("inputs").addEventListener("submit", compute);
   $("download-results").addEventListener("click", () => download(`${last.name || "results"}.csv`, last.resultsFile, "text/csv;charset=windows-1252"));
   $("download-tables").addEventListener("click", () => download(`${last.name || "results"} tables.csv`, last.tablesCsv, "text/csv"));
-  $("download-timecourse").addEventListener("click", () => download(`${last.name || "results"} time course.csv`, last.timeCourse.csv ?? "", "text/csv"));
+  $("download-timecourse").addEventListener("click", async () => {
+    const shown = last;
+    try {
+      const r = await quarn.timeCourseCsv(shown.input.cells, shown.input.options);
+      if (r.ok) download(`${shown.name || "results"} time course.csv`, r.csv, "text/csv");
+      else $("message").textContent = r.message;
+    } catch (e) {
+      $("message").textContent = e.message;
+    }
+  });
   $("unc-run").addEventListener("click", runUncertainty);
   $("unc-cancel").addEventListener("click", () => quarn.restart());
   $("batch-file").addEventListener("change", () => { if ($("batch-file").files[0]) runBatch($("batch-file").files[0]); });

@@ -12,13 +12,30 @@ const cancelled = new Set();
 // a cancel and tells its progress.
 const STEP_MS = 50;
 
+// Resolves after the messages waiting for the worker (a cancel) have been
+// taken: a message to itself, which, unlike a timer, is not held back by
+// the browser's 4 ms minimum for repeated timers.
+function nextTask() {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(0);
+  });
+}
+
 const actions = {
   columns: (core) => core.chemicalColumns(),
   readChemicals: (core, msg) => core.readChemicals(msg.text),
   environmentTable: (core) => core.environmentTable(),
   readEnvironment: (core, msg) => core.readEnvironment(msg.text),
   compute: (core, msg) => core.compute(msg.cells, msg.options),
-  uncertainty: (core, msg) => core.uncertainty(msg.cells, msg.options),
+  uncertainty: (core, msg) =>
+    core.uncertainty(msg.cells, msg.options, (done, total) => postMessage({ id: msg.id, progress: { done, total } })),
+  references: (core, msg) => core.references(msg.rows, msg.options),
+  timeCourseCsv: (core, msg) => core.timeCourseCsv(msg.cells, msg.options),
   batch: async (core, msg) => {
     const run = new core.Batch(msg.text, msg.options);
     try {
@@ -32,7 +49,7 @@ const actions = {
         if (took < STEP_MS / 2) rows *= 2;
         else if (took > STEP_MS * 2 && rows > 1) rows = Math.floor(rows / 2);
         postMessage({ id: msg.id, progress: { rows: step.rows, line: step.line, lines: step.lines } });
-        await new Promise((resolve) => setTimeout(resolve, 0)); // lets a cancel arrive
+        await nextTask(); // lets a cancel arrive
       }
       const problem = run.problem();
       return { problem, csv: run.csv(), refused: run.refused(), rows: step.rows, computed: step.computed };
@@ -53,7 +70,8 @@ onmessage = async (event) => {
     const action = actions[msg.action];
     if (!action) throw new Error(`unknown action "${msg.action}"`);
     const result = await action(core, msg);
-    const transfer = result && result.resultsFile ? [result.resultsFile.buffer] : [];
+    // Bytes made here go to the page without a copy.
+    const transfer = [result?.resultsFile, result?.csv].filter((b) => b instanceof Uint8Array).map((b) => b.buffer);
     postMessage({ id: msg.id, result }, transfer);
   } catch (e) {
     postMessage({ id: msg.id, error: String(e && e.message ? e.message : e) });

@@ -82,6 +82,36 @@ try {
     await page.waitForSelector(`body[data-computed='${computed}']`);
   }
 
+  // The persistence plot's reference chemicals, computed in the page from the
+  // shipped rows: each Pov and CTD as quarn-batch --screening gives it for
+  // that row, and the chemical's own as well.
+  async function checkReferences() {
+    await page.waitForSelector("body[data-references='1']");
+    const shown = new Map(await page.$$eval("td[data-key^='Reference.'], td[data-key^='Screening.']", (tds) => tds.map((td) => [td.dataset.key, td.textContent])));
+    const names = ["PCB 28 (2,4,4'-trichlorobiphenyl)", "PCB 101 (2,2',4,5,5'-pentachlorobiphenyl)",
+      "PCB 153 (2,2',4,4',5,5'-hexachlorobiphenyl)", "Hexachlorobenzene", "Lindane (gamma-HCH)", "Carbon tetrachloride",
+      "Benzene", "Toluene", "Phenol"];
+    const native = runBatch(["--format", "jsonl", "--screening"], `${header}\n${names.map(rowOf).join("\n")}\n`);
+    check(native.status === 0, `references: quarn-batch failed: ${native.stderr}`);
+    const out = execFileSync(expectedTool, { input: native.stdout, encoding: "utf8" });
+    let chemical = "";
+    let compared = 0;
+    for (const line of out.split("\n")) {
+      if (line.startsWith("# ")) chemical = line.slice(2);
+      const m = /^Screening\.(Pov_d|CTD_km)\t(.*)$/.exec(line);
+      if (!m) continue;
+      const key = `Reference.${chemical}.${m[1]}`;
+      check(shown.get(key) === m[2], `references: ${key} shows "${shown.get(key)}", expected "${m[2]}"`);
+      if (chemical === "Benzene") check(shown.get(`Screening.${m[1]}`) === m[2], `Benzene's own ${m[1]} shows "${shown.get(`Screening.${m[1]}`)}", expected "${m[2]}"`);
+      compared++;
+    }
+    check(compared === 2 * names.length, `references: quarn-batch gave ${compared} values`);
+    const plot = await page.getAttribute("#screening-plot svg", "aria-label");
+    check(plot !== null && plot.includes("This chemical, Benzene") && plot.includes("PCB 28 (2,4,4'-trichlorobiphenyl): Pov ") &&
+      plot.includes("POP-like"), `the reference plot says its points: "${plot}"`);
+    check(await page.$$eval("#screening-plot circle", (c) => c.length) === names.length + 1, "the plot has a point per reference and the chemical");
+  }
+
   for (const name of ["Benzene", "Cadmium", "Octamethylcyclotetrasiloxane (D4)"]) {
     await computeShipped(name);
     const shown = new Map(await page.$$eval("td[data-key^='Level']", (tds) => tds.map((td) => [td.dataset.key, td.textContent])));
@@ -101,6 +131,16 @@ try {
     check(wrong === 0, `${name}: ${wrong} numbers differ`);
     console.log(`${name}: ${expected.size - wrong} of ${expected.size} numbers as quarn-batch's`);
     if (name === "Benzene") check(shown.get("LevelIIIResult.TotalAmountKg.0") === "3.62E+05", "Benzene's Level III total");
+    if (name === "Benzene") {
+      await checkReferences();
+      // The time course, written when it is downloaded: a time and the five amounts a line, in time order.
+      const [course] = await Promise.all([page.waitForEvent("download"), page.click("#download-timecourse")]);
+      const rows = readFileSync(await course.path(), "utf8").trimEnd().split("\r\n").map((l) => l.split(","));
+      check(rows[0].join(",") === "Time_h,Air_kg,Water_kg,Soil_kg,Sediment_kg,Total_kg", `time course header: ${rows[0]}`);
+      const times = rows.slice(1).map((r) => Number(r[0]));
+      check(rows.length > 10 && rows.slice(1).every((r) => r.length === 6 && r.every((c) => Number.isFinite(Number(c)))) &&
+        times.every((t, i) => i === 0 || t > times[i - 1]), "the time course CSV has a time and five amounts a line, in time order");
+    }
 
     const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download-results")]);
     const ours = readFileSync(await download.path()).toString("latin1").split("\r\n");
@@ -185,8 +225,13 @@ try {
   await page.click("#unc-run");
   await page.waitForSelector("#uncertainty table", { timeout: 120000 });
   check(await page.$$eval("#uncertainty tbody tr", (trs) => trs.length) > 10, "the uncertainty table has its outputs");
-  await page.fill("#unc-samples", "10000000");
+  await page.fill("#unc-samples", "1000000");
   await page.click("#unc-run");
+  // The bar tells the samples drawn, out of those asked for, while the run goes on.
+  await page.waitForFunction(() => {
+    const bar = document.getElementById("unc-progress");
+    return !bar.hidden && bar.max === 1000000 && bar.value > 0 && bar.value < bar.max;
+  }, null, { timeout: 120000 });
   await page.click("#unc-cancel");
   await page.waitForFunction(() => document.getElementById("unc-message").textContent.includes("cancelled"));
   check(!(await page.isDisabled("#unc-run")), "Run is offered again after Cancel");
@@ -238,6 +283,17 @@ try {
   const fewCsv = readFileSync(await fewDownload.path(), "latin1");
   check(nativeFew.status === 0 && fewCsv === nativeFew.stdout && fewCsv.startsWith("ChemName,ChemType,Environment,"),
     `many chemicals in the preset: the page's CSV differs from quarn-batch's (${fewCsv.length} and ${nativeFew.stdout.length} bytes)`);
+
+  // Many chemicals stopped part-way: Cancel is taken between two steps.
+  const longFile = join(work, "long.csv");
+  writeFileSync(longFile, `${[header, ...Array.from({ length: 200000 }, (_, i) => body[i % body.length])].join("\n")}\n`);
+  await page.setInputFiles("#batch-file", longFile);
+  await page.waitForFunction(() => /^\d+ rows$/.test(document.getElementById("batch-status").textContent) &&
+    Number.parseInt(document.getElementById("batch-status").textContent, 10) > 0, null, { timeout: 120000 });
+  await page.click("#batch-cancel");
+  await page.waitForFunction(() => document.getElementById("batch-status").textContent.startsWith("Cancelled after"), null, { timeout: 60000 });
+  const stopped = Number((await page.textContent("#batch-status")).match(/\d+/)[0]);
+  check(stopped > 0 && stopped < 200000, `many chemicals: Cancel stops the run part-way (after ${stopped} rows)`);
 
   // Keyboard only: from the top of a fresh page, Tab to Compute, Enter, then Tab on into the results.
   const keys = await context.newPage();

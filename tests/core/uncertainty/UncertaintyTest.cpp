@@ -187,6 +187,33 @@ TEST(Uncertainty, SeedAndStreamFixTheResultWhateverTheThreads) {
     EXPECT_FALSE(SameBytes(one, RunUncertainty(m, s)));
 }
 
+// Progress comes block by block, never backwards, and ends at the samples
+// asked for: 3 blocks and 17 samples make 4 calls, the last one (17) the
+// only short one, with 1 thread or with 3.
+TEST(Uncertainty, ProgressIsToldPerBlockUpToTheSamplesAsked) {
+    const Model m = Computed(Liquid(), {1000, 1000, 1000, 0});
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        UncertaintySettings s;
+        s.samples = 3 * kUncertaintyBlock + 17;
+        s.threads = threads;
+        std::vector<std::pair<long, long>> told;
+        s.progress = [&told](long done, long total) { told.emplace_back(done, total); };
+        ASSERT_TRUE(RunUncertainty(m, s).ok);
+        ASSERT_EQ(told.size(), 4u);
+        long before = 0;
+        long shortSteps = 0;
+        for (const auto& [done, total] : told) {
+            EXPECT_EQ(total, s.samples);
+            EXPECT_GT(done, before);
+            shortSteps += done - before == 17;
+            before = done;
+        }
+        EXPECT_EQ(before, s.samples);
+        EXPECT_EQ(shortSteps, 1);
+    }
+}
+
 // A chemical's numbers follow its name, not its place in a run: the stream
 // is the FNV-1a hash of the trimmed name in lower case. The offset and the
 // hash of "a" are the published FNV-1a 64 test values.
