@@ -1,7 +1,8 @@
-// The analysis windows on a 1024×768 screen: each opens inside the screen's
-// available area with its buttons in view, at the desktop font it is run with
-// (the test runs twice, the second time at 125 %: QT_FONT_DPI=120), and with
-// a chemical name of 298 characters. The offscreen platform is given a
+// The analysis windows and the environment editor on a 1024×768 screen: each
+// opens inside the screen's available area with its buttons in view, at the
+// desktop font it is run with (the test runs twice, the second time at 125 %:
+// QT_FONT_DPI=120), and with a chemical or environment name of 298
+// characters. The offscreen platform is given a
 // screen of that size before the application starts.
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -191,11 +193,20 @@ private slots:
     // without scrolling sideways.
     void environmentEditorLiesInsideTheScreen_data() {
         QTest::addColumn<bool>("longName");
-        QTest::newRow("Lake district") << false;
-        QTest::newRow("long name") << true;
+        QTest::addColumn<double>("fontScale");
+        QTest::newRow("Lake district") << false << 1.0;
+        QTest::newRow("long name") << true << 1.0;
+        // A desktop font larger still: the tabs scroll down.
+        QTest::newRow("long name, larger font") << true << 1.25;
     }
     void environmentEditorLiesInsideTheScreen() {
         QFETCH(bool, longName);
+        QFETCH(double, fontScale);
+        const QFont before = QApplication::font();
+        QFont larger = before;
+        larger.setPointSizeF(before.pointSizeF() * fontScale);
+        QApplication::setFont(larger);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
         EnvironmentInputs lake = StandardEnvironmentInputs();
         lake.EnvName = longName ? LongName().toStdString() : std::string("Lake district");
         lake.Notes = "a test region";
@@ -241,14 +252,23 @@ private slots:
                 const QRect in(part->mapTo(&window, QPoint(0, 0)), part->size());
                 QVERIFY2(in.left() >= 0 && in.right() < window.width(), qPrintable(part->objectName()));
             }
-            if (auto* scroll = tabs->currentWidget()->findChild<QScrollArea*>())
+            // Down, each box of the tab can be scrolled into view.
+            if (auto* scroll = qobject_cast<QScrollArea*>(tabs->currentWidget())) {
                 QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+                for (QLineEdit* box : scroll->widget()->findChildren<QLineEdit*>()) {
+                    scroll->verticalScrollBar()->setValue(box->mapTo(scroll->widget(), QPoint(0, 0)).y());
+                    const QRect in(box->mapTo(scroll->viewport(), QPoint(0, 0)), box->size());
+                    QVERIFY2(scroll->viewport()->rect().contains(in), qPrintable(box->objectName()));
+                }
+                scroll->verticalScrollBar()->setValue(0);
+            }
             if (!shots.isEmpty()) {
                 QTest::qWait(100);
                 const bool real = QGuiApplication::platformName() != QLatin1String("offscreen");
                 (real ? window.screen()->grabWindow(0) : window.grab())
                     .save(QStringLiteral("%1/fit-envedit%2-tab%3-%4.png")
-                              .arg(shots, longName ? QStringLiteral("-long") : QString())
+                              .arg(shots, QString(longName ? QStringLiteral("-long") : QString()) +
+                                              (fontScale > 1 ? QStringLiteral("-larger") : QString()))
                               .arg(t)
                               .arg(qEnvironmentVariable("QT_FONT_DPI", QStringLiteral("96"))));
             }
