@@ -263,7 +263,6 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setFocusPolicy(Qt::NoFocus);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto* page = new QWidget(scroll);
         page->setAutoFillBackground(false);
         scroll->viewport()->setAutoFillBackground(false);
@@ -369,10 +368,10 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
         OpenHelpTopic(d->state, this, band, QStringLiteral("ENVEDIT"));
     });
 
-    // As large as the content asks, within the screen: a tab too tall for
-    // it scrolls, with room beside it for the scroll bar.
-    // A tab of two columns of parameters too wide for the screen has its
-    // captions narrowed, the descriptions wrapping on more lines.
+    // As large as the content asks, within the screen. Tabs of two columns
+    // of parameters too wide for it have their captions narrowed, the
+    // descriptions wrapping on more lines; a tab too tall for it scrolls,
+    // with room beside it for the scroll bar.
     layout()->activate();
     const QRect room = RoomForWindow(this);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
