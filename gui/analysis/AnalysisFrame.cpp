@@ -9,42 +9,17 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "gui/widgets/ElidedLabel.h"
 #include "gui/widgets/FixedView.h"
 #include "gui/widgets/General.h"
+#include "gui/widgets/ScreenFit.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
 
 namespace quarn {
 namespace {
-
-// Room left around the window for the window manager's frame: its borders
-// and its title bar. The title bar grows with the desktop font.
-QMargins FrameAllowance(const QWidget* window) {
-    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    const int line = window->fontMetrics().height();
-    return {6, std::max({title, line + 12, 30}), 6, 6};
-}
-
-// A scroll area that asks for the whole of its content, so the window is as
-// large as the content wants where the screen allows it, and asks for
-// nothing as its minimum, so it never pushes the window off the screen.
-class ContentArea : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-
-    QSize sizeHint() const override {
-        const QWidget* content = widget();
-        if (!content) return QScrollArea::sizeHint();
-        const int frame = 2 * frameWidth();
-        return content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(frame, frame);
-    }
-    QSize minimumSizeHint() const override { return {0, 0}; }
-};
 
 // A chart that asks for its preferred size and accepts less, down to its
 // minimum.

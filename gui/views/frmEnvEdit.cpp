@@ -10,12 +10,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "core/engine/Engine.h"
 #include "core/environment/EnvironmentRules.h"
@@ -30,6 +32,7 @@
 #include "gui/widgets/FailureAction.h"
 #include "gui/widgets/General.h"
 #include "gui/widgets/MessageBox.h"
+#include "gui/widgets/ScreenFit.h"
 #include "gui/widgets/ScreenParts.h"
 #include "gui/widgets/TitleBand.h"
 
@@ -39,6 +42,17 @@ namespace {
 
 const QString kTitle = QStringLiteral("Environment Editor");
 constexpr int kRowsPerBlock = 11;  // parameters in one column of a tab
+// A parameter's description wraps within its caption, as wide as this where
+// the screen allows and no narrower than the least.
+constexpr int kCaptionTwips = 3300;
+constexpr int kLeastCaptionTwips = 2100;
+constexpr int kBoxTwips = 1200;  // a parameter's box, unless its hint needs more
+
+// The width that shows a box's hint (the Standard's rule when it is empty)
+// whole.
+int HintWidth(const QLineEdit* box) {
+    return box->placeholderText().isEmpty() ? 0 : box->fontMetrics().horizontalAdvance(box->placeholderText()) + 16;
+}
 
 QString BoxName(const EnvironmentParameter& p) { return QStringLiteral("txt") + QString::fromLatin1(p.name); }
 
@@ -90,6 +104,7 @@ struct frmEnvEdit::Impl {
     QComboBox* cboHalfLifeTemperatureRule = nullptr;
     std::map<const EnvironmentParameter*, QLineEdit*> boxes;
     QTableWidget* grdDerived = nullptr;
+    QSize fitted;  // the size fixed within the screen; invalid while laying out
 
     Impl(AppState& s, EnvironmentCatalog& c, const EnvironmentInputs& start, bool n, EnvironmentNamePrompt p)
         : state(s), catalog(c), original(start), saved(start), isNew(n), prompt(std::move(p)) {}
@@ -195,7 +210,7 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
         box->setObjectName(BoxName(p));
         box->setAccessibleName(QString::fromUtf8(p.description));
         box->setToolTip(QString::fromLatin1(p.name));
-        box->setFixedWidth(Twips(1350));
+        box->setFixedWidth(Twips(kBoxTwips));
         const std::optional<float> value = ParameterValue(start, p);
         box->setText(value ? QString::fromStdString(EnvironmentValueText(*value)) : QString());
         if (p.optionalValue) box->setPlaceholderText(StandardText(p));
@@ -210,8 +225,7 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
     // The temperature and the half-life rule that goes with it.
     const EnvironmentParameter* temperature = FindEnvironmentParameter("Temperature_C");
     QLineEdit* temperatureBox = newBox(*temperature, this);
-    temperatureBox->setFixedWidth(
-        std::max(Twips(1350), temperatureBox->fontMetrics().horizontalAdvance(temperatureBox->placeholderText()) + 16));
+    temperatureBox->setFixedWidth(std::max(Twips(kBoxTwips), HintWidth(temperatureBox)));
     top->addWidget(
         NewCaption(this, BoxName(*temperature) + QStringLiteral("_caption"),
                    QStringLiteral("&Temperature (") + QString::fromUtf8(temperature->unit) + QStringLiteral(")"),
@@ -237,15 +251,28 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
     connect(d->txtEnvName, &QLineEdit::textChanged, this, [this] { SetHighlight(d->txtEnvName, false); });
 
     // One tab per group, the parameters in table order.
+    std::vector<QLabel*> captions;
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabEnvGroups"));
     tabs->setAccessibleName(QStringLiteral("Environment parameters"));
+    // Each tab scrolls down when the screen is too low for it, keeping the
+    // tabs, the derived values and the buttons in view.
     for (const char* group : {kGroupAreasDepths, kGroupProperties, kGroupTransport}) {
-        auto* page = new QWidget;
+        auto* scroll = new ContentArea;
+        scroll->setObjectName(QStringLiteral("scrEnvGroup_%1").arg(tabs->count()));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        auto* page = new QWidget(scroll);
+        page->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
+        scroll->setWidget(page);
         auto* grid = new QGridLayout(page);
+        grid->setContentsMargins(6, 4, 6, 4);
         grid->setVerticalSpacing(0);
         grid->setHorizontalSpacing(6);
         int row = 0;
+        std::vector<QLineEdit*> pageBoxes;
         for (const EnvironmentParameter& p : EnvironmentParameters()) {
             if (QLatin1String(p.group) != QLatin1String(group) || IsTemperature(p)) continue;
             const int block = row / kRowsPerBlock;
@@ -253,10 +280,12 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
             const int c = block * 5;
             const QString description = QString::fromUtf8(p.description);
             QLineEdit* box = newBox(p, page);
+            pageBoxes.push_back(box);
             // Long descriptions wrap, so two columns of parameters fit a small screen.
             QLabel* caption = NewCaption(page, BoxName(p) + QStringLiteral("_caption"), description, box);
             caption->setWordWrap(true);
-            caption->setFixedWidth(Twips(3300));
+            caption->setFixedWidth(Twips(kCaptionTwips));
+            captions.push_back(caption);
             grid->addWidget(caption, r, c);
             grid->addWidget(box, r, c + 1);
             auto* unit = new QLabel(UnitText(p), page);
@@ -276,8 +305,14 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
             head->setEnabled(false);
             grid->addWidget(head, 0, block * 5 + 3);
         }
+        // The boxes of a tab are all as wide as the widest hint among them.
+        int boxWidth = Twips(kBoxTwips);
+        for (const QLineEdit* box : pageBoxes) boxWidth = std::max(boxWidth, HintWidth(box));
+        for (QLineEdit* box : pageBoxes) box->setFixedWidth(boxWidth);
         grid->setRowStretch(kRowsPerBlock + 1, 1);
-        tabs->addTab(page, QString::fromLatin1(group));
+        // A tab of one column keeps it at the left.
+        grid->setColumnStretch(grid->columnCount(), 1);
+        tabs->addTab(scroll, QString::fromLatin1(group));
     }
     // The notes: the source of the values and any remarks, free text.
     tabs->addTab(d->txtNotes, QStringLiteral("N&otes"));
@@ -333,8 +368,31 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
         OpenHelpTopic(d->state, this, band, QStringLiteral("ENVEDIT"));
     });
 
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    adjustSize();
+    // As large as the content asks, within the screen. Tabs of two columns
+    // of parameters too wide for it have their captions narrowed, the
+    // descriptions wrapping on more lines; a tab too tall for it scrolls,
+    // with room beside it for the scroll bar.
+    layout()->activate();
+    const QRect room = RoomForWindow(this);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (!room.isEmpty() && sizeHint().width() > room.width()) {
+        const int excess = sizeHint().width() + bar - room.width();
+        const int width = std::max(Twips(kLeastCaptionTwips), Twips(kCaptionTwips) - (excess + 1) / 2);
+        for (QLabel* caption : captions) caption->setFixedWidth(width);
+        // The scroll areas learn that their content changed; every layout
+        // measures again.
+        for (ContentArea* area : findChildren<ContentArea*>()) area->updateGeometry();
+        tabs->updateGeometry();
+        for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+        layout()->activate();
+    }
+    QSize size = sizeHint();
+    if (!room.isEmpty()) {
+        if (size.height() > room.height()) size.rwidth() += bar;
+        size = size.boundedTo(room.size());
+    }
+    setFixedSize(size);
+    d->fitted = size;
     CentreOnScreen(this);
     d->txtEnvName->setFocus();
 }
@@ -342,5 +400,7 @@ frmEnvEdit::frmEnvEdit(AppState& state, EnvironmentCatalog& catalog, const Envir
 frmEnvEdit::~frmEnvEdit() { delete d; }
 
 const EnvironmentInputs& frmEnvEdit::Saved() const { return d->saved; }
+
+QSize frmEnvEdit::sizeHint() const { return d->fitted.isValid() ? d->fitted : QDialog::sizeHint(); }
 
 }  // namespace quarn

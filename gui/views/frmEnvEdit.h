@@ -33,6 +33,9 @@ public:
     // The environment as stored by the last successful Save.
     const EnvironmentInputs& Saved() const;
 
+    // The size the window fixed for itself, within its screen, once laid out.
+    QSize sizeHint() const override;
+
 private:
     struct Impl;
     Impl* d;

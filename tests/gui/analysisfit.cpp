@@ -1,19 +1,24 @@
-// The analysis windows on a 1024×768 screen: each opens inside the screen's
-// available area with its buttons in view, at the desktop font it is run with
-// (the test runs twice, the second time at 125 %: QT_FONT_DPI=120), and with
-// a chemical name of 298 characters. The offscreen platform is given a
+// The analysis windows and the environment editor on a 1024×768 screen: each
+// opens inside the screen's available area with its buttons in view, at the
+// desktop font it is run with (the test runs twice, the second time at 125 %:
+// QT_FONT_DPI=120), and with a chemical or environment name of 298
+// characters. The offscreen platform is given a
 // screen of that size before the application starts.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QChartView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsTextItem>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,7 +29,9 @@
 #include "gui/analysis/frmScreening.h"
 #include "gui/analysis/frmTimeCourse.h"
 #include "gui/analysis/frmUncertainty.h"
+#include "gui/views/frmEnvEdit.h"
 #include "gui/widgets/AppState.h"
+#include "gui/widgets/EnvironmentCatalog.h"
 #include "gui/widgets/General.h"
 #include "gui/widgets/MessageBox.h"
 
@@ -176,6 +183,93 @@ private slots:
                 (real ? window->screen()->grabWindow(0) : window->grab())
                     .save(QStringLiteral("%1/fit-uncertainty-run%2-%3.png")
                               .arg(shots, longName ? QStringLiteral("-long") : QString())
+                              .arg(qEnvironmentVariable("QT_FONT_DPI", QStringLiteral("96"))));
+            }
+        }
+    }
+
+    // The environment editor, on each of its tabs: inside the screen, Save,
+    // Save As…, Cancel and Help in view, and every box of the tab reachable
+    // without scrolling sideways.
+    void environmentEditorLiesInsideTheScreen_data() {
+        QTest::addColumn<bool>("longName");
+        QTest::addColumn<double>("fontScale");
+        QTest::newRow("Lake district") << false << 1.0;
+        QTest::newRow("long name") << true << 1.0;
+        // A desktop font larger still: the tabs scroll down.
+        QTest::newRow("long name, larger font") << true << 1.25;
+    }
+    void environmentEditorLiesInsideTheScreen() {
+        QFETCH(bool, longName);
+        QFETCH(double, fontScale);
+        const QFont before = QApplication::font();
+        QFont larger = before;
+        larger.setPointSizeF(before.pointSizeF() * fontScale);
+        QApplication::setFont(larger);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        EnvironmentInputs lake = StandardEnvironmentInputs();
+        lake.EnvName = longName ? LongName().toStdString() : std::string("Lake district");
+        lake.Notes = "a test region";
+        auto catalog = MemoryEnvironmentCatalog({{lake, false, {}}});
+        frmEnvEdit window(state, *catalog, lake, false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) QTest::qWait(300);
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtEnvName"))->text().size(), longName ? 298 : 13);
+        const QRect area = window.screen()->availableGeometry();
+        QCOMPARE(window.screen()->geometry().size() * window.devicePixelRatio(), QSize(1024, 768));
+        const QRect frame = window.frameGeometry();
+        QVERIFY2(
+            area.contains(frame),
+            qPrintable(
+                QStringLiteral("%1x%2 at %3,%4").arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y())));
+        QVERIFY(window.width() <= area.width() - 12);
+        QVERIFY(window.height() <= area.height() - 36);
+
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabEnvGroups"));
+        QVERIFY(tabs);
+        const QString shots = qEnvironmentVariable("QUARN_SCREENSHOTS");
+        for (int t = 0; t < tabs->count(); ++t) {
+            tabs->setCurrentIndex(t);
+            QTest::qWait(20);
+            for (const char* button : {"cmdSave", "cmdSaveAs", "cmdCancel", "cmdHelp"}) {
+                auto* b = window.findChild<QAbstractButton*>(QString::fromLatin1(button));
+                QVERIFY2(b && b->isVisible(), button);
+                const QRect in(b->mapTo(&window, QPoint(0, 0)), b->size());
+                QVERIFY2(window.rect().contains(in), button);
+            }
+            // Across, every box in view and its unit show whole; down, the
+            // tab scrolls when it must.
+            QList<QWidget*> parts;
+            for (QLineEdit* box : window.findChildren<QLineEdit*>())
+                if (box->isVisibleTo(&window)) parts.append(box);
+            QVERIFY(parts.size() > 2 || t == tabs->count() - 1);
+            for (QLabel* unit : window.findChildren<QLabel*>())
+                if (unit->objectName().startsWith(QLatin1String("lblUnit_")) && unit->isVisibleTo(&window))
+                    parts.append(unit);
+            parts.append(window.findChild<QComboBox*>(QStringLiteral("cboHalfLifeTemperatureRule")));
+            for (QWidget* part : parts) {
+                const QRect in(part->mapTo(&window, QPoint(0, 0)), part->size());
+                QVERIFY2(in.left() >= 0 && in.right() < window.width(), qPrintable(part->objectName()));
+            }
+            // Down, each box of the tab can be scrolled into view.
+            if (auto* scroll = qobject_cast<QScrollArea*>(tabs->currentWidget())) {
+                QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+                for (QLineEdit* box : scroll->widget()->findChildren<QLineEdit*>()) {
+                    scroll->verticalScrollBar()->setValue(box->mapTo(scroll->widget(), QPoint(0, 0)).y());
+                    const QRect in(box->mapTo(scroll->viewport(), QPoint(0, 0)), box->size());
+                    QVERIFY2(scroll->viewport()->rect().contains(in), qPrintable(box->objectName()));
+                }
+                scroll->verticalScrollBar()->setValue(0);
+            }
+            if (!shots.isEmpty()) {
+                QTest::qWait(100);
+                const bool real = QGuiApplication::platformName() != QLatin1String("offscreen");
+                (real ? window.screen()->grabWindow(0) : window.grab())
+                    .save(QStringLiteral("%1/fit-envedit%2-tab%3-%4.png")
+                              .arg(shots, QString(longName ? QStringLiteral("-long") : QString()) +
+                                              (fontScale > 1 ? QStringLiteral("-larger") : QString()))
+                              .arg(t)
                               .arg(qEnvironmentVariable("QT_FONT_DPI", QStringLiteral("96"))));
             }
         }
