@@ -2,7 +2,10 @@
 // comes from QUARN's core through the worker; this script only places them.
 import { Quarn } from "./api.js";
 
-const quarn = new Quarn();
+// Many chemicals are shared among as many workers as the machine has cores
+// (at most 8); `?workers=N` in the address sets how many.
+const quarn = new Quarn("worker.js",
+  new URLSearchParams(location.search).get("workers") ?? navigator.hardwareConcurrency ?? 1);
 // The shipped chemicals are fetched while the worker starts.
 const shippedText = fetch("chemicals.csv").then((r) => r.text());
 // The shipped environment preset, beside QUARN Standard.

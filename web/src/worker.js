@@ -37,22 +37,25 @@ const actions = {
   references: (core, msg) => core.references(msg.rows, msg.options),
   timeCourseCsv: (core, msg) => core.timeCourseCsv(msg.cells, msg.options),
   batch: async (core, msg) => {
-    const run = new core.Batch(msg.text, msg.options);
+    const run = new core.Batch(msg.text, msg.options, msg.share ?? 0, msg.shares ?? 1);
     try {
       let step = { done: false, rows: 0 };
       let rows = 64;
       while (!step.done) {
-        if (cancelled.has(msg.id)) return { cancelled: true, rows: step.rows };
+        if (cancelled.has(msg.id)) return { cancelled: true, rows: step.rows, owned: step.owned ?? 0 };
         const started = performance.now();
         step = run.step(rows);
         const took = performance.now() - started;
         if (took < STEP_MS / 2) rows *= 2;
         else if (took > STEP_MS * 2 && rows > 1) rows = Math.floor(rows / 2);
-        postMessage({ id: msg.id, progress: { rows: step.rows, line: step.line, lines: step.lines } });
+        postMessage({ id: msg.id, progress: { rows: step.rows, owned: step.owned, line: step.line, lines: step.lines } });
         await nextTask(); // lets a cancel arrive
       }
       const problem = run.problem();
-      return { problem, csv: run.csv(), refused: run.refused(), rows: step.rows, computed: step.computed };
+      return {
+        problem, csv: run.csv(), ends: run.ends(), refused: run.refused(), refusedRows: run.refusedRows(),
+        rows: step.rows, owned: step.owned, computed: step.computed,
+      };
     } finally {
       run.delete();
     }
@@ -71,7 +74,7 @@ onmessage = async (event) => {
     if (!action) throw new Error(`unknown action "${msg.action}"`);
     const result = await action(core, msg);
     // Bytes made here go to the page without a copy.
-    const transfer = [result?.resultsFile, result?.csv].filter((b) => b instanceof Uint8Array).map((b) => b.buffer);
+    const transfer = [result?.resultsFile, result?.csv, result?.ends].filter((b) => ArrayBuffer.isView(b)).map((b) => b.buffer);
     postMessage({ id: msg.id, result }, transfer);
   } catch (e) {
     postMessage({ id: msg.id, error: String(e && e.message ? e.message : e) });

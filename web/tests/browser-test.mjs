@@ -255,6 +255,7 @@ try {
   for (let i = 0; i < 1000; i++) {
     let row = body[i % body.length];
     if (i % 97 == 5) row = row.replace(/^("[^"]*"|[^,]*),(\d)/, "$1,9");  // no such chemical type
+    if (i % 89 == 7) row = row.replace(/^("[^"]*"|[^,]*),/, `"Row ${i}\nof two lines",`);  // a quoted name across lines
     rows.push(row);
   }
   const many = `${rows.join("\n")}\n`;
@@ -270,6 +271,21 @@ try {
   const nativeRefused = nativeMany.stderr.split("\n").filter((l) => l.startsWith("row "));
   console.log(`1,000 rows: ${pageCsv.split("\n").length - 2} computed, ${pageRefused.length} refused`);
   check(pageRefused.length > 0 && pageRefused.join("\n") === nativeRefused.join("\n"), `1,000 rows: refused rows differ (${pageRefused.length} and ${nativeRefused.length})`);
+  // The same rows shared among one worker, and among three (whatever this
+  // machine's cores): the same CSV and refused rows, in input order.
+  for (const workers of [1, 3]) {
+    const shared = await context.newPage();
+    await shared.goto(`${url}?workers=${workers}`);
+    await shared.waitForSelector("body[data-ready='1']");
+    await shared.setInputFiles("#batch-file", csvFile);
+    await shared.waitForSelector("body[data-batch-done='1']", { timeout: 300000 });
+    const [download] = await Promise.all([shared.waitForEvent("download"), shared.click("#batch-download")]);
+    const sharedCsv = readFileSync(await download.path(), "latin1");
+    const sharedRefused = await shared.$$eval("#batch-refused li", (lis) => lis.map((li) => li.textContent));
+    check(sharedCsv === nativeMany.stdout, `1,000 rows in ${workers} workers: the page's CSV differs from quarn-batch's (${sharedCsv.length} and ${nativeMany.stdout.length} bytes)`);
+    check(sharedRefused.join("\n") === nativeRefused.join("\n"), `1,000 rows in ${workers} workers: refused rows differ (${sharedRefused.length} and ${nativeRefused.length})`);
+    await shared.close();
+  }
 
   // Many chemicals in the preset: quarn-batch's CSV with --environment-file, its column Environment too.
   await page.selectOption("#environment", presetIndex);
