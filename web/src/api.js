@@ -105,7 +105,6 @@ export class Quarn {
   uncertainty(cells, options, onProgress) { return this.call("uncertainty", { cells, options }, onProgress); }
   timeCourseCsv(cells, options) { return this.call("timeCourseCsv", { cells, options }).promise; }
   references(rows, options) { return this.call("references", { rows, options }).promise; }
-  batch(text, options, onProgress) { return this.call("batch", { text, options }, onProgress); }
 }
 
 // The workers' results of one run of many chemicals as one: the CSV with the
