@@ -66,13 +66,18 @@ export class Quarn {
     this.start();
   }
 
+  // Starts the workers, beside the first, that share many chemicals.
+  startHelpers() {
+    while (this.helpers.length < this.workers - 1) this.helpers.push(this.listen(new Worker(this.url)));
+  }
+
   // Many chemicals: worker k computes the rows n with n % workers == k; the
   // rows come back together here in input order, each worker's output of a
   // row cut where core says it ends. One progress for the whole run:
   // { rows: rows done, line, lines: summed over the workers }.
   batch(text, options, onProgress) {
     const n = this.workers;
-    while (this.helpers.length < n - 1) this.helpers.push(this.listen(new Worker(this.url)));
+    this.startHelpers();
     const workers = [this.worker, ...this.helpers.slice(0, n - 1)];
     const progress = workers.map(() => null);
     const tell = () => {

@@ -607,6 +607,9 @@ async function init() {
   });
   document.body.dataset.readyMs = String(performance.now());
   document.body.dataset.ready = "1";
+  // The workers that share many chemicals start once the page is ready, so
+  // that a file given later waits for none of them.
+  setTimeout(() => quarn.startHelpers(), 0);
 }
 
 init().catch((e) => { $("message").textContent = `The page could not start: ${e.message}`; });

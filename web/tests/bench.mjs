@@ -2,6 +2,7 @@
 // and 390 px wide. Reports figures; asserts none.
 //   node web/tests/bench.mjs --web build/web --batch build/bin/quarn-batch
 //        --chemicals DataFile/chemicals.csv [--rows 100000] [--shots /tmp]
+//        [--workers N]   (workers sharing many chemicals; the page's own choice by default)
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -12,6 +13,7 @@ const arg = (name, fallback) => (process.argv.includes(`--${name}`) ? process.ar
 const web = arg("web", "build/web");
 const rows = Number(arg("rows", "100000"));
 const shots = arg("shots", "");
+const workers = arg("workers", "");
 const lines = readFileSync(arg("chemicals", "DataFile/chemicals.csv"), "utf8").split(/\r?\n/).filter((l) => l);
 const work = mkdtempSync(join(tmpdir(), "quarn-webbench-"));
 const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
@@ -30,7 +32,7 @@ try {
   console.log(`page ready: median ${median(ready).toFixed(0)} ms (${ready.map((t) => t.toFixed(0)).join(", ")})`);
 
   const page = await context.newPage();
-  await page.goto(url);
+  await page.goto(workers ? `${url}?workers=${workers}` : url);
   await page.waitForSelector("body[data-ready='1']");
   const times = [];
   for (let i = 1; i <= 11; i++) {
@@ -66,7 +68,7 @@ try {
     await page.waitForSelector("body[data-batch-done='1']", { timeout: 3600000 });
     const pageMs = Date.now() - before;
     console.log(`${rows} rows: quarn-batch --format csv ${(rows / nativeMs * 1000).toFixed(0)} rows/s (${nativeMs.toFixed(0)} ms, status ${native.status}); ` +
-      `page worker ${(rows / pageMs * 1000).toFixed(0)} rows/s (${pageMs} ms, file read included); ratio ${(nativeMs / pageMs).toFixed(2)}`);
+      `page (${await page.evaluate((w) => w || navigator.hardwareConcurrency, workers)} workers) ${(rows / pageMs * 1000).toFixed(0)} rows/s (${pageMs} ms, file read included); ratio ${(nativeMs / pageMs).toFixed(2)}`);
   }
 } finally {
   await close();
