@@ -396,10 +396,11 @@ private slots:
     // Eight names on nearly one point: those that find no room beside it go
     // further out, each tied to the point by a short line, none dropped.
     void crowdedNamesMoveOutWithALine() {
-        QChartView view;
-        view.resize(420, 320);
+        // Built on its chart: a chart view made empty makes a chart of its
+        // own, which setChart() would release and leave behind.
         auto* chart = new QChart;
-        view.setChart(chart);
+        QChartView view(chart);
+        view.resize(420, 320);
         auto* x = new QValueAxis(chart);
         auto* y = new QValueAxis(chart);
         x->setRange(0, 10);
