@@ -22,31 +22,12 @@
 #include "gui/analysis/frmUncertainty.h"
 #include "gui/widgets/ContextMenu.h"
 #include "gui/widgets/CsvSaveDialog.h"
+#include "tests/gui/ComputedChemicals.h"
 #include "tests/gui/mainwindow.h"
 
 using namespace quarn;
 
 namespace {
-
-void ComputeBenzene(AppState& state) {
-    Model& m = state.model;
-    m.Chemical = Chemical{};
-    m.Chemical.ChemName = "Benzene";
-    m.Chemical.ChemType = 1;
-    m.Chemical.MolMass = 78.11f;
-    m.Chemical.DataTempC = 25;
-    m.Chemical.DataTempK = 298.15f;
-    m.Chemical.WatSol_g = 1780;
-    m.Chemical.VapPress = 12700;
-    m.Chemical.LogKow = 2.13f;
-    m.Chemical.MeltPtC = 5.5f;
-    m.Chemical.HalfLifeH = {170, 170, 550, 1700};
-    SetStandardEnvironment(m);
-    m.Emissions.AmountL1Kg = 100000;
-    m.Emissions.RateL2KgH = 1000;
-    m.Emissions.RateL3KgH = {1000, 1000, 1000, 0};
-    QVERIFY(ComputeModel(m).ok);
-}
 
 template <class T>
 T* Find(const QWidget* w, const char* name) {
