@@ -10,7 +10,7 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 }  // namespace
 
-CsvReader::CsvReader(std::string_view text) : text_(text) {
+CsvReader::CsvReader(std::string_view text, EmptyLines emptyLines) : text_(text), emptyLines_(emptyLines) {
     if (text_.starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
 }
 
@@ -31,6 +31,12 @@ bool CsvReader::Next(std::vector<std::string>& fields) {
         ++currentLine_;
     };
 
+    if (emptyLines_ == EmptyLines::Keep && pos_ < text_.size() && IsLineEnd(text_[pos_])) {
+        recordLine_ = currentLine_;
+        consumeLineEnd();
+        fields.clear();
+        return true;
+    }
     while (pos_ < text_.size() && IsLineEnd(text_[pos_])) consumeLineEnd();
     if (pos_ >= text_.size()) return fail();
     recordLine_ = currentLine_;

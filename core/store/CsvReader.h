@@ -17,14 +17,18 @@ namespace quarn {
 // - CRLF, LF and a lone CR all end a record outside quotes; inside quotes they
 //   are kept as they are.
 // - An empty line is skipped rather than read as a record with one empty field,
-//   so a stray blank line in a hand-edited file does no harm.
+//   so a stray blank line in a hand-edited file does no harm; a reader made
+//   with EmptyLines::Keep reads it as a record of no fields instead (a file
+//   of several tables, one blank line between each).
 // - A quote inside an unquoted field is kept as an ordinary character.
 // - Malformed: a quoted field without its closing quote, or characters between
 //   a closing quote and the next comma or line end. Reading then stops with an
 //   error naming the line.
+enum class EmptyLines { Skip, Keep };
+
 class CsvReader {
  public:
-  explicit CsvReader(std::string_view text);
+  explicit CsvReader(std::string_view text, EmptyLines emptyLines = EmptyLines::Skip);
 
   // Reads the next record into `fields`. False at the end of the text or when
   // the record is malformed; error() tells which.
@@ -38,6 +42,7 @@ class CsvReader {
 
  private:
   std::string_view text_;
+  EmptyLines emptyLines_;
   std::size_t pos_ = 0;
   std::size_t currentLine_ = 1;
   std::size_t recordLine_ = 0;

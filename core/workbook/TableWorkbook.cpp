@@ -3,53 +3,17 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/store/CsvReader.h"
 #include "core/workbook/SheetWriter.h"
 #include "core/workbook/WorkbookFile.h"
 
 namespace quarn {
 
 std::vector<std::vector<std::string>> CsvTextCells(const std::string& text) {
-    std::size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;  // a byte order mark is no cell
     std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-    std::string cell;
-    bool quoted = false;
-    bool any = false;  // the line has begun
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                cell += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                cell += c;
-            }
-            continue;
-        }
-        if (c == '"') {
-            quoted = any = true;
-        } else if (c == ',') {
-            row.push_back(std::move(cell));
-            cell.clear();
-            any = true;
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            if (any || !cell.empty()) row.push_back(std::move(cell));
-            cell.clear();
-            rows.push_back(std::move(row));
-            row.clear();
-            any = false;
-        } else {
-            cell += c;
-            any = true;
-        }
-    }
-    if (any || !cell.empty()) {
-        row.push_back(std::move(cell));
-        rows.push_back(std::move(row));
-    }
+    CsvReader reader(text, EmptyLines::Keep);
+    std::vector<std::string> fields;
+    while (reader.Next(fields)) rows.push_back(fields);
     return rows;
 }
 

@@ -37,7 +37,8 @@ std::string WriteTableWorkbook(const std::string& path, const std::string& title
                                const std::string& csvText, const std::string& seriesSheet, const WorkbookSeries& series,
                                const WorkbookChart& chart);
 
-// The cells of a CSV text: quoted cells unquoted, line ends of either kind.
+// The cells of a CSV text as core/store/CsvReader reads them, a blank line as
+// a row of no cells.
 std::vector<std::vector<std::string>> CsvTextCells(const std::string& text);
 
 }  // namespace quarn

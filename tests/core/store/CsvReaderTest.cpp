@@ -127,6 +127,24 @@ TEST(CsvReaderTest, ReportsTheStartingLineOfEachRecord) {
     EXPECT_EQ(ReadStream("h1,h2\r\n\"two\nlines\",x\n\nlast,y\n", 4).lines, lines);
 }
 
+// A file of several tables keeps the blank lines between them as records of
+// no fields, and every line still counts.
+TEST(CsvReaderTest, KeepsEmptyLinesWhenAsked) {
+    const std::string text = "\xEF\xBB\xBFa,b\r\n\r\n\"x\ny\",\n\n\nz\n\n";
+    CsvReader reader(text, EmptyLines::Keep);
+    std::vector<std::string> fields;
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::size_t> lines;
+    while (reader.Next(fields)) {
+        records.push_back(fields);
+        lines.push_back(reader.line());
+    }
+    using Records = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(records, (Records{{"a", "b"}, {}, {"x\ny", ""}, {}, {}, {"z"}, {}}));
+    EXPECT_EQ(lines, (std::vector<std::size_t>{1, 2, 3, 5, 6, 7, 8}));
+    EXPECT_EQ(reader.error(), "");
+}
+
 // A record beyond the limit is passed over to its real end, quotes and all,
 // keeping the cells that were whole before the limit; the next record is
 // read as usual and keeps its line number.
