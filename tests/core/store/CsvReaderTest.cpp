@@ -130,7 +130,9 @@ TEST(CsvReaderTest, ReportsTheStartingLineOfEachRecord) {
 // A file of several tables keeps the blank lines between them as records of
 // no fields, and every line still counts.
 TEST(CsvReaderTest, KeepsEmptyLinesWhenAsked) {
-    const std::string text = "\xEF\xBB\xBFa,b\r\n\r\n\"x\ny\",\n\n\nz\n\n";
+    const std::string text =
+        "\xEF\xBB\xBF"
+        "a,b\r\n\r\n\"x\ny\",\n\n\nz\n\n";
     CsvReader reader(text, EmptyLines::Keep);
     std::vector<std::string> fields;
     std::vector<std::vector<std::string>> records;
