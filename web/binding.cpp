@@ -395,6 +395,16 @@ val ReadChemicals(const std::string& text) {
     return out;
 }
 
+// Computes the chemical of `cells` with `settings`; false, with `failure` the
+// page's refusal, when a rule refuses the chemical or its emissions.
+bool ComputeCells(const val& cells, const batch::RowSettings& settings, batch::RowResult& result, val& failure) {
+    Validation validation = Messages();
+    batch::RowProblem problem;
+    if (batch::ComputeRow(RowOf(cells), settings, validation, result, problem)) return true;
+    failure = Fail(problem.field, problem.Text());
+    return false;
+}
+
 // One chemical: its cells checked by the chemical properties rules, the
 // emissions by the emissions rules, then Levels I to III, persistence and
 // travel, the time course and the results file.
@@ -402,12 +412,9 @@ val Compute(const val& cells, const val& options) {
     batch::RowSettings settings;
     std::string field, problem;
     if (!Settings(options, settings, field, problem)) return Fail(field, problem);
-    Validation validation = Messages();
     batch::RowResult result;
-    batch::RowProblem rowProblem;
-    if (!batch::ComputeRow(RowOf(cells), settings, validation, result, rowProblem)) {
-        return Fail(rowProblem.field, rowProblem.Text());
-    }
+    val failure;
+    if (!ComputeCells(cells, settings, result, failure)) return failure;
     const Model& m = result.model;
     val out = val::object();
     out.set("ok", true);
@@ -476,12 +483,9 @@ val TimeCourseCsv(const val& cells, const val& options) {
     batch::RowSettings settings;
     std::string field, problem;
     if (!Settings(options, settings, field, problem)) return Fail(field, problem);
-    Validation validation = Messages();
     batch::RowResult result;
-    batch::RowProblem rowProblem;
-    if (!batch::ComputeRow(RowOf(cells), settings, validation, result, rowProblem)) {
-        return Fail(rowProblem.field, rowProblem.Text());
-    }
+    val failure;
+    if (!ComputeCells(cells, settings, result, failure)) return failure;
     const TimeCourseOutcome course = ComputeTimeCourse(result.model);
     if (!course.ok) return Fail("TimeCourse", course.fault.message);
     val out = val::object();
@@ -553,12 +557,9 @@ val Uncertainty(const val& cells, const val& options, const val& onProgress) {
             onProgress(static_cast<double>(done), static_cast<double>(total));
         };
     }
-    Validation validation = Messages();
     batch::RowResult result;
-    batch::RowProblem rowProblem;
-    if (!batch::ComputeRow(RowOf(cells), settings, validation, result, rowProblem)) {
-        return Fail(rowProblem.field, rowProblem.Text());
-    }
+    val failure;
+    if (!ComputeCells(cells, settings, result, failure)) return failure;
     val outputs = val::array();
     for (const UncertainOutput& o : result.uncertainty.outputs) {
         val row = val::object();
