@@ -413,7 +413,7 @@ val Compute(const val& cells, const val& options) {
     std::string field, problem;
     if (!Settings(options, settings, field, problem)) return Fail(field, problem);
     batch::RowResult result;
-    val failure;
+    val failure = val::undefined();
     if (!ComputeCells(cells, settings, result, failure)) return failure;
     const Model& m = result.model;
     val out = val::object();
@@ -484,7 +484,7 @@ val TimeCourseCsv(const val& cells, const val& options) {
     std::string field, problem;
     if (!Settings(options, settings, field, problem)) return Fail(field, problem);
     batch::RowResult result;
-    val failure;
+    val failure = val::undefined();
     if (!ComputeCells(cells, settings, result, failure)) return failure;
     const TimeCourseOutcome course = ComputeTimeCourse(result.model);
     if (!course.ok) return Fail("TimeCourse", course.fault.message);
@@ -558,7 +558,7 @@ val Uncertainty(const val& cells, const val& options, const val& onProgress) {
         };
     }
     batch::RowResult result;
-    val failure;
+    val failure = val::undefined();
     if (!ComputeCells(cells, settings, result, failure)) return failure;
     val outputs = val::array();
     for (const UncertainOutput& o : result.uncertainty.outputs) {
