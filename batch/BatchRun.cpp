@@ -299,12 +299,30 @@ void BatchRun::Run(const std::function<bool(Batch&)>& fill) {
                 Compute(batch.rows[i], batch.out, validation);
                 batch.rows[i].outEnd = batch.out.size();
             }
+            if (workbook_) PrepareSheetRows(batch);
         },
         [&](Batch& batch) { Emit(batch); }, [&] { return Going(); });
 }
 
+// The batch's rows of the workbook's Results sheet, made ready on the thread
+// that computed them.
+void BatchRun::PrepareSheetRows(Batch& batch) const {
+    batch.sheet.Clear();
+    for (std::size_t i = 0; i < batch.count; ++i) {
+        RowWork& work = batch.rows[i];
+        for (std::size_t k = 0; k < work.sheetCount; ++k) {
+            SummaryRow& row = work.sheetRows[k];
+            row.number = work.number;
+            row.ids = &work.ids;
+            if (row.type != 0 || keepRefused_) batch.sheet.Add(row);
+        }
+    }
+    workbook_->Prepare(batch.sheet);
+}
+
 void BatchRun::Emit(Batch& batch) {
     if (!Going()) return;
+    std::size_t sheetRows = 0;  // the batch's rows of the Results sheet that go out
     std::size_t written = 0;  // how much of batch.out has gone out
     std::size_t done = 0;     // how much of batch.out belongs to rows done
     for (std::size_t i = 0; i < batch.count; ++i) {
@@ -317,11 +335,9 @@ void BatchRun::Emit(Batch& batch) {
         }
         if (workbook_) {
             for (std::size_t k = 0; k < work.sheetCount; ++k) {
-                SummaryRow& row = batch.rows[i].sheetRows[k];
-                row.number = work.number;
-                row.ids = &work.ids;
+                const SummaryRow& row = work.sheetRows[k];
                 if (row.type == 0) workbook_->AddRefused(work.number, row.name, row.error);
-                if (row.type != 0 || keepRefused_) workbook_->AddResult(row);
+                if (row.type != 0 || keepRefused_) ++sheetRows;
             }
         }
         if (!resultsDir_.empty() && work.ok) {
@@ -337,6 +353,10 @@ void BatchRun::Emit(Batch& batch) {
         if (!OutputOk()) break;
     }
     if (OutputOk()) Write(batch.out.data() + written, done - written);
+    if (workbook_ && sheetRows > 0) {
+        workbook_->AddResults(batch.sheet, sheetRows);
+        if (!workbook_->error().empty()) workbookError_ = workbook_->error();
+    }
     if (batch.flush && writeErrno_ == 0) {
         // The reader waits for more input: whoever sends it may be waiting
         // for these results.

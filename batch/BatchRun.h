@@ -53,6 +53,7 @@ struct Batch {
     std::vector<RowWork> rows;  // the first `count` are in use; the others keep their memory
     std::size_t count = 0;
     std::string out;
+    SummaryRows sheet;            // for a workbook: the rows' rows of its Results sheet, made ready
     std::uint64_t bytesRead = 0;  // how far the reader was in its input when the batch was full
     bool flush = false;           // its results go out at once: the input has paused after it
 
@@ -206,6 +207,7 @@ public:
 private:
     void PrepareSettings();
     void Compute(RowWork& work, std::string& out, Validation& validation) const;
+    void PrepareSheetRows(Batch& batch) const;
     void Emit(Batch& batch);
     void Write(const char* data, std::size_t size);
     void WriteResultsFile(const RowWork& work);

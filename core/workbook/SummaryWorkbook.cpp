@@ -1,5 +1,6 @@
 #include "core/workbook/SummaryWorkbook.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -17,6 +18,7 @@ struct SummaryWorkbook::Parts {
     lxw_format* heading = nullptr;
     std::vector<lxw_worksheet*> results;  // "Results", "Results 2", ...
     lxw_row_t resultRow = 0;              // the last row written on the last of them
+    SheetXmlPiece scratch;  // rows made ready as they are added
     lxw_worksheet* refused = nullptr;
     lxw_row_t refusedRow = 0;
 
@@ -110,6 +112,8 @@ void SummaryWorkbook::NextResultsSheet() {
         worksheet_set_column(sheet, last, last, 60, nullptr);
     }
     Heading(sheet, p.heading, p.columns);
+    // The rows under the heading are written by this library, in pieces.
+    p.file.StreamRows(sheet);
 }
 
 void SummaryWorkbook::AddResult(const std::string& name, int type, const std::vector<double>& numbers) {
@@ -120,35 +124,85 @@ void SummaryWorkbook::AddResult(const std::string& name, int type, const std::ve
     AddResult(row);
 }
 
-void SummaryWorkbook::AddResult(const SummaryRow& r) {
-    Parts& p = *parts_;
-    if (p.file.book() == nullptr || p.results.empty()) return;
-    if (p.resultRow >= p.rowsPerSheet) {
-        NextResultsSheet();
-        if (p.file.book() == nullptr) return;
+void SummaryWorkbook::AddResult(const SummaryRow& row) {
+    SummaryRows rows;
+    rows.Add(row);
+    AddResults(rows, 1);
+}
+
+void SummaryWorkbook::Encode(SheetXmlPiece& x, const SummaryRow& r) const {
+    const Parts& p = *parts_;
+    x.RowStart();
+    std::size_t col = 0;
+    if (p.layout.rowNumbers) {
+        x.Number(static_cast<double>(r.number));
+        ++col;
     }
-    lxw_worksheet* sheet = p.results.back();
-    const lxw_row_t row = ++p.resultRow;
-    lxw_col_t col = 0;
-    if (p.layout.rowNumbers) worksheet_write_number(sheet, row, col++, static_cast<double>(r.number), nullptr);
     for (std::size_t i = 0; i < p.layout.idColumns.size(); ++i, ++col) {
-        if (r.ids != nullptr && i < r.ids->size() && !(*r.ids)[i].empty())
-            worksheet_write_string(sheet, row, col, CellText((*r.ids)[i]).c_str(), nullptr);
+        if (r.ids != nullptr && i < r.ids->size() && !(*r.ids)[i].empty()) {
+            x.Text((*r.ids)[i]);
+        } else {
+            x.Empty();
+        }
     }
-    worksheet_write_string(sheet, row, col++, CellText(r.name).c_str(), nullptr);
-    if (r.type > 0) worksheet_write_number(sheet, row, col, r.type, nullptr);
-    ++col;
+    if (r.name.empty()) {
+        x.Empty();
+    } else {
+        x.Text(r.name);
+    }
+    if (r.type > 0) {
+        x.Number(r.type);
+    } else {
+        x.Empty();
+    }
+    col += 2;
     if (p.environment) {
-        if (!r.environment.empty()) worksheet_write_string(sheet, row, col, CellText(r.environment).c_str(), nullptr);
+        if (r.environment.empty()) {
+            x.Empty();
+        } else {
+            x.Text(r.environment);
+        }
         ++col;
     }
-    for (double v : r.numbers) {
-        if (std::isfinite(v)) worksheet_write_number(sheet, row, col, v, nullptr);
-        ++col;
-    }
+    for (double v : r.numbers) x.Number(v);  // an empty cell where v is not a number
+    col += r.numbers.size();
     if (p.layout.error && !r.error.empty()) {
-        worksheet_write_string(sheet, row, static_cast<lxw_col_t>(p.columns.size() - 1), CellText(r.error).c_str(),
-                               nullptr);
+        for (; col + 1 < p.columns.size(); ++col) x.Empty();
+        x.Text(r.error);
+    }
+    x.RowEnd();
+}
+
+void SummaryWorkbook::Prepare(SummaryRows& rows) const {
+    rows.piece_.Begin();
+    for (const SummaryRow* row : rows.rows_) Encode(rows.piece_, *row);
+    rows.piece_.End();
+    rows.prepared_ = true;
+}
+
+void SummaryWorkbook::AddResults(const SummaryRows& rows, std::size_t count) {
+    Parts& p = *parts_;
+    count = std::min(count, rows.count());
+    if (p.file.book() == nullptr || p.results.empty() || count == 0) return;
+    if (rows.prepared_ && count == rows.count() && p.resultRow + count <= p.rowsPerSheet) {
+        p.file.AddRows(p.results.back(), rows.piece_, count);
+        p.resultRow += static_cast<lxw_row_t>(count);
+        return;
+    }
+    // Rows that cross into the next sheet, or only some of those prepared,
+    // are made ready again here.
+    for (std::size_t i = 0; i < count;) {
+        if (p.resultRow >= p.rowsPerSheet) {
+            NextResultsSheet();
+            if (p.file.book() == nullptr) return;
+        }
+        const std::size_t take = std::min(count - i, p.rowsPerSheet - p.resultRow);
+        p.scratch.Begin();
+        for (std::size_t k = i; k < i + take; ++k) Encode(p.scratch, *rows.rows_[k]);
+        p.scratch.End();
+        if (!p.file.AddRows(p.results.back(), p.scratch, take)) return;
+        p.resultRow += static_cast<lxw_row_t>(take);
+        i += take;
     }
 }
 

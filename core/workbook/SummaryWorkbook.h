@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/workbook/StreamedSheet.h"
+
 namespace quarn {
 
 class WorkbookFile;
@@ -31,6 +33,28 @@ struct SummaryRow {
     std::string environment;      // with a column Environment: the environment's name
     std::vector<double> numbers;  // after ChemType (and Environment), NaN for an empty cell
     std::string error;            // a refused row's problem (with error)
+};
+
+// Rows of the Results sheet made ready away from the workbook, on any thread
+// (SummaryWorkbook::Prepare), then added in their order (AddResults). The
+// rows themselves must live until then.
+class SummaryRows {
+public:
+    void Clear() {
+        rows_.clear();
+        prepared_ = false;
+    }
+    void Add(const SummaryRow& row) {
+        rows_.push_back(&row);
+        prepared_ = false;
+    }
+    std::size_t count() const { return rows_.size(); }
+
+private:
+    friend class SummaryWorkbook;
+    std::vector<const SummaryRow*> rows_;
+    SheetXmlPiece piece_;
+    bool prepared_ = false;
 };
 
 class SummaryWorkbook {
@@ -59,6 +83,12 @@ public:
     void AddResult(const std::string& name, int type, const std::vector<double>& numbers);
     // Any row of the Results sheet, a refused one that keeps its place included.
     void AddResult(const SummaryRow& row);
+    // Makes the rows ready for AddResults: their cells as the sheet's text,
+    // deflated. Safe on any thread while the workbook is being filled.
+    void Prepare(SummaryRows& rows) const;
+    // Adds the first `count` of the rows, prepared or not, to the Results
+    // sheet (continuing on the next where one is full).
+    void AddResults(const SummaryRows& rows, std::size_t count);
     // A refused row: its number in the input, its name and why.
     void AddRefused(long rowNumber, const std::string& name, const std::string& message);
 
@@ -69,6 +99,7 @@ public:
 private:
     struct Parts;
     void NextResultsSheet();
+    void Encode(SheetXmlPiece& piece, const SummaryRow& row) const;
 
     std::unique_ptr<Parts> parts_;
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -62,21 +63,12 @@ WorkbookFile::WorkbookFile(const std::string& path, bool constantMemory) : path_
     }
     // The temporary name is our own and new (O_EXCL refuses anything already
     // there, a link included); the workbook is then written into it.
-    std::random_device entropy;
-    for (int attempt = 0;; ++attempt) {
-        char buffer[40];
-        std::snprintf(buffer, sizeof buffer, ".quarn-%08x.xlsx.tmp", static_cast<unsigned>(entropy()));
-        const int fd = ::openat(folder_, buffer, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            temporary_ = buffer;
-            break;
-        }
-        if (errno != EEXIST || attempt == 100) {
-            error_ = std::strerror(errno);
-            return;
-        }
+    const int fd = NewTemporary(temporary_, O_WRONLY);
+    if (fd < 0) {
+        error_ = std::strerror(errno);
+        return;
     }
+    ::close(fd);
     const std::string temporaryPath = (dir_ == "/" ? std::string() : dir_) + "/" + temporary_;
     lxw_workbook_options options{};
     options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
@@ -89,9 +81,101 @@ WorkbookFile::WorkbookFile(const std::string& path, bool constantMemory) : path_
 
 WorkbookFile::~WorkbookFile() { Discard(); }
 
+int WorkbookFile::NewTemporary(std::string& name, int flags) {
+    std::random_device entropy;
+    for (int attempt = 0;; ++attempt) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, ".quarn-%08x.xlsx.tmp", static_cast<unsigned>(entropy()));
+        const int fd = ::openat(folder_, buffer, flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            name = buffer;
+            return fd;
+        }
+        if (errno != EEXIST || attempt == 100) return -1;
+    }
+}
+
+bool WorkbookFile::StreamRows(lxw_worksheet* sheet) {
+    if (book_ == nullptr) return false;
+    std::size_t index = 0;
+    while (index < sheets_.size() && sheets_[index] != sheet) ++index;
+    if (index == sheets_.size()) {
+        Fail("the sheet to stream is not in the workbook");
+        return false;
+    }
+    std::string name;
+    const int fd = NewTemporary(name, O_RDWR);
+    if (fd < 0) {
+        Fail(std::strerror(errno));
+        return false;
+    }
+    // Nothing else needs its name: it goes when the descriptor closes.
+    ::unlinkat(folder_, name.c_str(), 0);
+    SheetRows rows;
+    // libxlsxwriter numbers the sheets' files in the order they were added.
+    rows.entry = "xl/worksheets/sheet" + std::to_string(index + 1) + ".xml";
+    rows.fd = fd;
+    streamed_.emplace_back(sheet, std::move(rows));
+    return true;
+}
+
+bool WorkbookFile::AddRows(lxw_worksheet* sheet, const SheetXmlPiece& piece, std::uint64_t count) {
+    if (book_ == nullptr) return false;
+    for (auto& [s, rows] : streamed_) {
+        if (s != sheet) continue;
+        const std::string& bytes = piece.deflated();
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(rows.fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                Fail(std::strerror(n < 0 ? errno : EIO));
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        rows.crc = static_cast<std::uint32_t>(
+            ::crc32_combine(rows.crc, piece.crc(), static_cast<z_off_t>(piece.size())));
+        rows.size += piece.size();
+        rows.deflated += bytes.size();
+        rows.rows += count;
+        return true;
+    }
+    Fail("rows were given for a sheet that is not streamed");
+    return false;
+}
+
+// The workbook as libxlsxwriter wrote it, with each streamed sheet's rows
+// spliced in, takes the place of the temporary file.
+std::string WorkbookFile::Splice() {
+    const int in = ::openat(folder_, temporary_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return std::strerror(errno);
+    std::string spliced;
+    const int out = NewTemporary(spliced, O_WRONLY);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return std::strerror(error);
+    }
+    std::vector<SheetRows> sheets;
+    for (const auto& [sheet, rows] : streamed_) sheets.push_back(rows);
+    std::string problem = SpliceSheetRows(in, out, sheets);
+    ::close(in);
+    if (::close(out) != 0 && problem.empty()) problem = std::strerror(errno);
+    if (!problem.empty()) {
+        ::unlinkat(folder_, spliced.c_str(), 0);
+        return problem;
+    }
+    ::unlinkat(folder_, temporary_.c_str(), 0);
+    temporary_ = spliced;
+    return {};
+}
+
 void WorkbookFile::Discard() {
     if (book_ != nullptr) lxw_workbook_free(book_);
     book_ = nullptr;
+    for (auto& [sheet, rows] : streamed_) ::close(rows.fd);
+    streamed_.clear();
     if (!temporary_.empty() && folder_ >= 0) ::unlinkat(folder_, temporary_.c_str(), 0);
     temporary_.clear();
     if (folder_ >= 0) ::close(folder_);
@@ -136,6 +220,10 @@ std::string WorkbookFile::Commit() {
                                closed == LXW_ERROR_READING_TMPFILE || closed == LXW_ERROR_ZIP_FILE_OPERATION ||
                                closed == LXW_ERROR_ZIP_CLOSE || closed == LXW_ERROR_ZIP_FILE_ADD;
         return Fail(WorkbookErrorText(closed, fileError ? (closeErrno != 0 ? closeErrno : EIO) : 0));
+    }
+    if (!streamed_.empty()) {
+        const std::string problem = Splice();
+        if (!problem.empty()) return Fail(problem);
     }
     // The written file goes to the disk before it takes the name, and only
     // when it is whole.

@@ -11,7 +11,10 @@
 #include <xlsxwriter.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "core/workbook/StreamedSheet.h"
 
 namespace quarn {
 
@@ -32,6 +35,14 @@ public:
     // A sheet added in the order the user sees them.
     lxw_worksheet* AddSheet(const std::string& name);
 
+    // The rows of `sheet` after those written through libxlsxwriter come
+    // from AddRows instead, as deflated pieces kept in a temporary file of
+    // the target folder. False when that file could not be made (error()).
+    bool StreamRows(lxw_worksheet* sheet);
+    // Adds an ended piece of `rows` rows to those of a streamed sheet; false
+    // (and the workbook given up, error() saying why) when it could not be kept.
+    bool AddRows(lxw_worksheet* sheet, const SheetXmlPiece& piece, std::uint64_t rows);
+
     // Writes the workbook and gives it its name. Returns an empty text, or
     // the failure in words; on failure the temporary file is gone and an
     // earlier file of that name is unchanged.
@@ -40,6 +51,8 @@ public:
 private:
     std::string Fail(const std::string& why);
     void Discard();
+    int NewTemporary(std::string& name, int flags);
+    std::string Splice();
 
     std::string path_;
     std::string dir_;
@@ -48,6 +61,7 @@ private:
     int folder_ = -1;
     lxw_workbook* book_ = nullptr;
     std::vector<lxw_worksheet*> sheets_;
+    std::vector<std::pair<lxw_worksheet*, SheetRows>> streamed_;
     std::string error_;
 };
 

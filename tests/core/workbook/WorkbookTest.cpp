@@ -70,9 +70,11 @@ TEST_F(Workbooks, SummaryContinuesOnTheNextSheet) {
     const json read = Read(path);
     EXPECT_EQ(read["sheets"], json({"Results", "Refused", "Run", "Results 2", "Results 3"}));
     const std::vector<std::pair<std::string, json>> want = {
-        {"Results", json::array({json::array({"c1", 2, 1.5, -1e-30}), json::array({"c2", 3, 3.0, -2e-30})})},
-        {"Results 2", json::array({json::array({"c3", 1, 4.5, nullptr}), json::array({"c4", 2, 6.0, -4e-30})})},
-        {"Results 3", json::array({json::array({"c5", 3, 7.5, -5e-30})})},
+        {"Results", json::array({json::array({"c1", 2, 1.5, -1 * 1e-30}), json::array({"c2", 3, 3.0, -2 * 1e-30})})},
+        {"Results 2", json::array({json::array({"c3", 1, 4.5, nullptr}), json::array({"c4", 2, 6.0, -4 * 1e-30})})},
+        // Every cell holds the very number given (5 × 1e-30 is not the
+        // double nearest 5e-30).
+        {"Results 3", json::array({json::array({"c5", 3, 7.5, -5 * 1e-30})})},
     };
     for (const auto& [name, rows] : want) {
         const json& sheet = read["sheet"][name];
