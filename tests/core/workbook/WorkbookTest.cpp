@@ -61,9 +61,23 @@ TEST_F(Workbooks, SummaryContinuesOnTheNextSheet) {
     quarn::SummaryWorkbook book(path.string(), {"ChemName", "ChemType", "A", "B"},
                                 {{"Program", "test"}, {"Emission Air (kg/h)", "1000"}}, 2);
     ASSERT_EQ(book.error(), "");
-    for (int i = 1; i <= 5; ++i) {
-        book.AddResult("c" + std::to_string(i), i % 3 + 1, {i * 1.5, i == 3 ? std::nan("") : -i * 1e-30});
+    std::vector<quarn::SummaryRow> rows(6);
+    for (int i = 1; i <= 6; ++i) {
+        rows[i - 1].name = "c" + std::to_string(i);
+        rows[i - 1].type = i % 3 + 1;
+        rows[i - 1].numbers = {i * 1.5, i == 3 ? std::nan("") : -i * 1e-30};
     }
+    // Rows made ready together go in whole while they fit; those that
+    // cross into the next sheet are split there; a run stopped after c5
+    // adds only the rows before the stop.
+    quarn::SummaryRows first, second;
+    first.Add(rows[0]);
+    first.Add(rows[1]);
+    for (int i = 2; i < 6; ++i) second.Add(rows[i]);
+    book.Prepare(first);
+    book.Prepare(second);
+    book.AddResults(first, 2);
+    book.AddResults(second, 3);
     book.AddRefused(6, "bad\x01name", "MolMass: must be positive");
     ASSERT_EQ(book.Commit(), "");
 
