@@ -337,8 +337,9 @@ void LocalHeader(Writer& out, const Entry& e, bool zip64) {
     }
 }
 
-void CentralHeader(Writer& out, const Entry& e) {
-    const bool bigSize = e.size >= kMax32, bigDeflated = e.deflated >= kMax32, bigOffset = e.offset >= kMax32;
+void CentralHeader(Writer& out, const Entry& e, bool zip64) {
+    const bool bigSize = zip64 || e.size >= kMax32, bigDeflated = zip64 || e.deflated >= kMax32,
+               bigOffset = zip64 || e.offset >= kMax32;
     const std::uint16_t extra = static_cast<std::uint16_t>((bigSize + bigDeflated + bigOffset) * 8);
     out.U32(kCentralSignature);
     out.U16(e.madeBy);
@@ -373,7 +374,7 @@ std::string SystemText(int error, const char* otherwise) {
 
 }  // namespace
 
-std::string SpliceSheetRows(int inFd, int outFd, const std::vector<SheetRows>& sheets) {
+std::string SpliceSheetRows(int inFd, int outFd, const std::vector<SheetRows>& sheets, bool zip64) {
     Reader in(inFd);
     Writer out(outFd);
     const off_t fileSize = ::lseek(inFd, 0, SEEK_END);
@@ -392,7 +393,7 @@ std::string SpliceSheetRows(int inFd, int outFd, const std::vector<SheetRows>& s
         if (rows == nullptr) {
             const std::uint64_t from = start;
             e.offset = out.position();
-            LocalHeader(out, e, e.size >= kMax32 || e.deflated >= kMax32);
+            LocalHeader(out, e, zip64 || e.size >= kMax32 || e.deflated >= kMax32);
             if (!CopyData(in, from, e.deflated, out)) return out.error() != 0 ? SystemText(out.error(), "") : unreadable;
             continue;
         }
@@ -432,7 +433,7 @@ std::string SpliceSheetRows(int inFd, int outFd, const std::vector<SheetRows>& s
         e.size = before.size() + rows->size + after.size();
         e.deflated = head.bytes().size() + rows->deflated + tail.bytes().size() + sizeof kDeflateEnd;
         e.offset = out.position();
-        LocalHeader(out, e, e.size >= kMax32 || e.deflated >= kMax32);
+        LocalHeader(out, e, zip64 || e.size >= kMax32 || e.deflated >= kMax32);
         out.Add(head.bytes());
         Reader piece(rows->fd);
         if (!CopyData(piece, 0, rows->deflated, out)) {
@@ -442,9 +443,9 @@ std::string SpliceSheetRows(int inFd, int outFd, const std::vector<SheetRows>& s
         out.Add(kDeflateEnd, sizeof kDeflateEnd);
     }
     const std::uint64_t directory = out.position();
-    for (const Entry& e : entries) CentralHeader(out, e);
+    for (const Entry& e : entries) CentralHeader(out, e, zip64);
     const std::uint64_t directorySize = out.position() - directory;
-    const bool zip64 = entries.size() >= 0xffff || directory >= kMax32 || directorySize >= kMax32;
+    zip64 = zip64 || entries.size() >= 0xffff || directory >= kMax32 || directorySize >= kMax32;
     if (zip64) {
         const std::uint64_t end64 = out.position();
         out.U32(kEnd64Signature);

@@ -68,7 +68,8 @@ struct SheetRows {
 };
 
 // Writes to `out` the workbook archive `in` with each of `sheets` holding its
-// rows after its own. Returns an empty text, or what went wrong.
-std::string SpliceSheetRows(int in, int out, const std::vector<SheetRows>& sheets);
+// rows after its own. Returns an empty text, or what went wrong. Sizes and
+// offsets past 4 GB go into zip64 fields; with `zip64`, all of them do.
+std::string SpliceSheetRows(int in, int out, const std::vector<SheetRows>& sheets, bool zip64 = false);
 
 }  // namespace quarn

@@ -2,6 +2,7 @@
 // program would: a batch summary continued past a sheet's row limit, an
 // analysis table with its plotted series and chart, and the safe path.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -102,6 +103,33 @@ TEST_F(Workbooks, SummaryContinuesOnTheNextSheet) {
     EXPECT_EQ(read["sheet"]["Refused"]["cells"][1], json({6, "bad_name", "MolMass: must be positive"}));
     EXPECT_EQ(read["sheet"]["Run"]["cells"][2], json({"Emission Air (kg/h)", 1000}));
     EXPECT_EQ(Files(), std::vector<std::string>{"run.xlsx"});  // no temporary file left
+}
+
+// A workbook of more than 4 GB has its sizes and offsets in zip64 fields: the
+// same workbook written with all of them there reads the same, and reads
+// back in turn.
+TEST_F(Workbooks, Zip64FieldsReadTheSame) {
+    const fs::path plain = dir / "plain.xlsx", wide = dir / "wide.xlsx", again = dir / "again.xlsx";
+    quarn::SummaryWorkbook book(plain.string(), {"ChemName", "ChemType", "A"}, {{"Program", "test"}});
+    for (int i = 1; i <= 300; ++i) book.AddResult("c" + std::to_string(i), 1, {i / 3.0});
+    ASSERT_EQ(book.Commit(), "");
+    const auto splice = [](const fs::path& from, const fs::path& to, bool zip64) {
+        const int in = ::open(from.c_str(), O_RDONLY);
+        const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string problem = quarn::SpliceSheetRows(in, out, {}, zip64);
+        ::close(in);
+        ::close(out);
+        return problem;
+    };
+    ASSERT_EQ(splice(plain, wide, true), "");
+    ASSERT_EQ(splice(wide, again, false), "");
+    std::ifstream file(wide, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find(std::string("PK\x06\x06", 4)), std::string::npos) << "no zip64 end record";
+    const json want = Read(plain);
+    EXPECT_EQ(want["sheet"]["Results"]["cells"].size(), 301u);
+    EXPECT_EQ(Read(wide), want);
+    EXPECT_EQ(Read(again), want);
 }
 
 // An analysis window's workbook: the CSV file's table with its numbers as
