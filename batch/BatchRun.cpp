@@ -323,8 +323,8 @@ void BatchRun::PrepareSheetRows(Batch& batch) const {
 void BatchRun::Emit(Batch& batch) {
     if (!Going()) return;
     std::size_t sheetRows = 0;  // the batch's rows of the Results sheet that go out
-    std::size_t written = 0;  // how much of batch.out has gone out
-    std::size_t done = 0;     // how much of batch.out belongs to rows done
+    std::size_t written = 0;    // how much of batch.out has gone out
+    std::size_t done = 0;       // how much of batch.out belongs to rows done
     for (std::size_t i = 0; i < batch.count; ++i) {
         // A stop between two rows: the rows before it go out whole.
         if (Stopped()) break;

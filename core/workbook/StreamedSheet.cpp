@@ -91,10 +91,17 @@ void SheetXmlPiece::Text(std::string_view text) {
     escaped.reserve(cell.size());
     for (char c : cell) {
         switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            default: escaped += c;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            default:
+                escaped += c;
         }
     }
     // Spaces at either end are kept only when the text says so.
@@ -394,7 +401,8 @@ std::string SpliceSheetRows(int inFd, int outFd, const std::vector<SheetRows>& s
             const std::uint64_t from = start;
             e.offset = out.position();
             LocalHeader(out, e, zip64 || e.size >= kMax32 || e.deflated >= kMax32);
-            if (!CopyData(in, from, e.deflated, out)) return out.error() != 0 ? SystemText(out.error(), "") : unreadable;
+            if (!CopyData(in, from, e.deflated, out))
+                return out.error() != 0 ? SystemText(out.error(), "") : unreadable;
             continue;
         }
         // The sheet as libxlsxwriter wrote it, split where its rows end.
@@ -426,7 +434,8 @@ std::string SpliceSheetRows(int inFd, int outFd, const std::vector<SheetRows>& s
         tail.End();
         uLong crc = ::crc32(0, reinterpret_cast<const Bytef*>(before.data()), static_cast<uInt>(before.size()));
         crc = ::crc32_combine(crc, rows->crc, static_cast<z_off_t>(rows->size));
-        crc = ::crc32_combine(crc, ::crc32(0, reinterpret_cast<const Bytef*>(after.data()), static_cast<uInt>(after.size())),
+        crc = ::crc32_combine(crc,
+                              ::crc32(0, reinterpret_cast<const Bytef*>(after.data()), static_cast<uInt>(after.size())),
                               static_cast<z_off_t>(after.size()));
         e.method = 8;
         e.crc = static_cast<std::uint32_t>(crc);
@@ -437,7 +446,8 @@ std::string SpliceSheetRows(int inFd, int outFd, const std::vector<SheetRows>& s
         out.Add(head.bytes());
         Reader piece(rows->fd);
         if (!CopyData(piece, 0, rows->deflated, out)) {
-            return out.error() != 0 ? SystemText(out.error(), "") : "the rows kept for the workbook could not be read back";
+            return out.error() != 0 ? SystemText(out.error(), "")
+                                    : "the rows kept for the workbook could not be read back";
         }
         out.Add(tail.bytes());
         out.Add(kDeflateEnd, sizeof kDeflateEnd);

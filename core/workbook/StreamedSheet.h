@@ -50,7 +50,7 @@ private:
     std::string xml_;
     DeflatePiece deflate_;
     std::uint32_t crc_ = 0;
-    unsigned run_ = 0;        // the tags written since the last variable text, four bits each
+    unsigned run_ = 0;          // the tags written since the last variable text, four bits each
     std::size_t runStart_ = 0;  // where they begin in xml_
     // Where each run of tags was last written in xml_ (plus one; 0: never).
     std::array<std::uint32_t, 4096> last_{};
@@ -59,8 +59,8 @@ private:
 // A sheet's rows on their way into the workbook: their deflated pieces, one
 // after another, in a file of their own.
 struct SheetRows {
-    std::string entry;       // the sheet's name in the workbook's archive, "xl/worksheets/sheet1.xml"
-    int fd = -1;             // the pieces
+    std::string entry;           // the sheet's name in the workbook's archive, "xl/worksheets/sheet1.xml"
+    int fd = -1;                 // the pieces
     std::uint64_t deflated = 0;  // bytes in fd
     std::uint64_t size = 0;      // bytes of XML they hold
     std::uint32_t crc = 0;       // CRC-32 of that XML

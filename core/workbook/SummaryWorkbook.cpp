@@ -18,7 +18,7 @@ struct SummaryWorkbook::Parts {
     lxw_format* heading = nullptr;
     std::vector<lxw_worksheet*> results;  // "Results", "Results 2", ...
     lxw_row_t resultRow = 0;              // the last row written on the last of them
-    SheetXmlPiece scratch;  // rows made ready as they are added
+    SheetXmlPiece scratch;                // rows made ready as they are added
     lxw_worksheet* refused = nullptr;
     lxw_row_t refusedRow = 0;
 

@@ -134,8 +134,8 @@ bool WorkbookFile::AddRows(lxw_worksheet* sheet, const SheetXmlPiece& piece, std
             }
             done += static_cast<std::size_t>(n);
         }
-        rows.crc = static_cast<std::uint32_t>(
-            ::crc32_combine(rows.crc, piece.crc(), static_cast<z_off_t>(piece.size())));
+        rows.crc =
+            static_cast<std::uint32_t>(::crc32_combine(rows.crc, piece.crc(), static_cast<z_off_t>(piece.size())));
         rows.size += piece.size();
         rows.deflated += bytes.size();
         rows.rows += count;

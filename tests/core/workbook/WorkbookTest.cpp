@@ -1,8 +1,8 @@
 // The workbook writers of core/workbook, read back with openpyxl as another
 // program would: a batch summary continued past a sheet's row limit, an
 // analysis table with its plotted series and chart, and the safe path.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
