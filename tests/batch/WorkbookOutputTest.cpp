@@ -267,21 +267,41 @@ TEST_F(BatchWorkbook, TakesTheIdAndEnvironmentColumnsOfTheCsv) {
 // (its first sheet, "Results", converted to CSV).
 TEST_F(BatchWorkbook, LibreOfficeOpensIt) {
     if (std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
-    const fs::path in = Write("in.csv", kHeader + kType1 + kType2 + kType3);
+    // A refused row keeps its place with empty cells up to its Error.
+    const fs::path in = Write("in.csv", "CAS," + kHeader + "0071-43-2," + kType1 + "," + kBad + "7439-97-6," + kType2);
+    const std::string options = " --screening --row-numbers --id-column CAS";
+    const RunResult csv = Run("--input '" + in.string() + "' --format csv" + options);
     const RunResult r =
-        Run("--input '" + in.string() + "' --format xlsx --screening --output '" + (dir / "run.xlsx").string() + "'");
-    ASSERT_EQ(r.status, 0) << r.err;
+        Run("--input '" + in.string() + "' --format xlsx --output '" + (dir / "run.xlsx").string() + "'" + options);
+    ASSERT_EQ(r.status, 1) << r.err;
     const std::string convert = "soffice -env:UserInstallation=file://" + (dir / "profile").string() +
                                 " --headless --convert-to csv --outdir '" + (dir / "converted").string() + "' '" +
                                 (dir / "run.xlsx").string() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(convert.c_str()), 0);
     const auto cells = CsvCells(ReadAll(dir / "converted" / "run.csv"));
+    const auto want = CsvCells(csv.out);
     ASSERT_EQ(cells.size(), 4u);
-    EXPECT_EQ(cells[0][0], "ChemName");
-    EXPECT_EQ(cells[0].back(), "ExportAir_percent");
-    EXPECT_EQ(cells[1][0], "Test, one");
-    EXPECT_EQ(cells[3][0], "Gas");
-    EXPECT_EQ(cells[3][1], "3");
+    ASSERT_EQ(cells.size(), want.size());
+    EXPECT_EQ(cells[0].back(), "Error");
+    EXPECT_EQ(cells[1][1], "0071-43-2");
+    EXPECT_EQ(cells[2][3], "");
+    for (std::size_t row = 0; row < cells.size(); ++row) {
+        ASSERT_EQ(cells[row].size(), want[row].size()) << row;
+        for (std::size_t col = 0; col < cells[row].size(); ++col) {
+            const std::string& got = cells[row][col];
+            const std::string& csvCell = want[row][col];
+            char* end = nullptr;
+            const double number = std::strtod(csvCell.c_str(), &end);
+            // A number as LibreOffice writes it (without an exponent, to at
+            // most 15 significant digits) is the CSV's to 7.
+            if (row > 0 && col != 1 && !csvCell.empty() && *end == '\0') {
+                EXPECT_NEAR(std::strtod(got.c_str(), nullptr), number, std::abs(number) * 1e-7)
+                    << row << "," << col << ": " << got;
+            } else {
+                EXPECT_EQ(got, csvCell) << row << "," << col;
+            }
+        }
+    }
 }
 
 // --output takes the other formats too: the same bytes as standard output.
