@@ -375,21 +375,15 @@ void CentralHeader(Writer& out, const Entry& e, bool zip64) {
     }
 }
 
-std::string SystemText(int error, const char* otherwise) {
-    return error != 0 ? std::string(std::strerror(error)) : std::string(otherwise);
-}
-
 }  // namespace
 
 std::string SpliceSheetRows(int inFd, int outFd, const std::vector<SheetRows>& sheets, bool zip64) {
     Reader in(inFd);
     Writer out(outFd);
     const off_t fileSize = ::lseek(inFd, 0, SEEK_END);
-    std::vector<Entry> entries;
-    if (fileSize < 0 || !ReadDirectory(in, static_cast<std::uint64_t>(fileSize), entries)) {
-        return "the workbook as written could not be read back";
-    }
     const std::string unreadable = "the workbook as written could not be read back";
+    std::vector<Entry> entries;
+    if (fileSize < 0 || !ReadDirectory(in, static_cast<std::uint64_t>(fileSize), entries)) return unreadable;
     for (Entry& e : entries) {
         std::uint64_t start = 0;
         if (!DataStart(in, e, start)) return unreadable;
@@ -402,7 +396,7 @@ std::string SpliceSheetRows(int inFd, int outFd, const std::vector<SheetRows>& s
             e.offset = out.position();
             LocalHeader(out, e, zip64 || e.size >= kMax32 || e.deflated >= kMax32);
             if (!CopyData(in, from, e.deflated, out))
-                return out.error() != 0 ? SystemText(out.error(), "") : unreadable;
+                return out.error() != 0 ? std::string(std::strerror(out.error())) : unreadable;
             continue;
         }
         // The sheet as libxlsxwriter wrote it, split where its rows end.
@@ -446,8 +440,8 @@ std::string SpliceSheetRows(int inFd, int outFd, const std::vector<SheetRows>& s
         out.Add(head.bytes());
         Reader piece(rows->fd);
         if (!CopyData(piece, 0, rows->deflated, out)) {
-            return out.error() != 0 ? SystemText(out.error(), "")
-                                    : "the rows kept for the workbook could not be read back";
+            return out.error() != 0 ? std::string(std::strerror(out.error()))
+                                    : std::string("the rows kept for the workbook could not be read back");
         }
         out.Add(tail.bytes());
         out.Add(kDeflateEnd, sizeof kDeflateEnd);
@@ -481,7 +475,7 @@ std::string SpliceSheetRows(int inFd, int outFd, const std::vector<SheetRows>& s
     out.U32(zip64 ? kMax32 : static_cast<std::uint32_t>(directorySize));
     out.U32(zip64 ? kMax32 : static_cast<std::uint32_t>(directory));
     out.U16(0);
-    if (!out.Flush()) return SystemText(out.error(), "");
+    if (!out.Flush()) return std::strerror(out.error());
     return {};
 }
 
