@@ -26,6 +26,22 @@ function nextTask() {
   });
 }
 
+// Copies the file (a Blob, or bytes) into core as it comes, piece by piece,
+// so that no copy of the whole of it is made on the way.
+async function readInto(run, file) {
+  if (!(file instanceof Blob)) {
+    run.fill(0, file);
+    return;
+  }
+  const reader = file.stream().getReader();
+  for (let at = 0; ;) {
+    const { done, value } = await reader.read();
+    if (done) return;
+    if (!run.fill(at, value)) throw new Error("the file changed while it was read");
+    at += value.length;
+  }
+}
+
 const actions = {
   columns: (core) => core.chemicalColumns(),
   readChemicals: (core, msg) => core.readChemicals(msg.text),
@@ -36,9 +52,16 @@ const actions = {
     core.uncertainty(msg.cells, msg.options, (done, total) => postMessage({ id: msg.id, progress: { done, total } })),
   references: (core, msg) => core.references(msg.rows, msg.options),
   timeCourseCsv: (core, msg) => core.timeCourseCsv(msg.cells, msg.options),
+  // msg.text: the file (a Blob, read here, so that the page hands each
+  // worker the file without a copy of its bytes), its bytes or its text.
+  // Each step's output goes to the page with the step's progress, as
+  // `progress.csv`, moved rather than copied.
   batch: async (core, msg) => {
-    const run = new core.Batch(msg.text, msg.options, msg.share ?? 0, msg.shares ?? 1);
+    const file = typeof msg.text === "string" ? new TextEncoder().encode(msg.text) : msg.text;
+    const run = new core.Batch(file instanceof Blob ? file.size : file.length, msg.options, msg.share ?? 0, msg.shares ?? 1);
     try {
+      if (!run.problem()) await readInto(run, file);
+      run.start();
       let step = { done: false, rows: 0 };
       let rows = 64;
       while (!step.done) {
@@ -48,14 +71,11 @@ const actions = {
         const took = performance.now() - started;
         if (took < STEP_MS / 2) rows *= 2;
         else if (took > STEP_MS * 2 && rows > 1) rows = Math.floor(rows / 2);
-        postMessage({ id: msg.id, progress: { rows: step.rows, owned: step.owned, line: step.line, lines: step.lines } });
+        const { owned, at, size, csv } = step;
+        postMessage({ id: msg.id, progress: { rows: step.rows, owned, at, size, csv } }, [csv.buffer]);
         await nextTask(); // lets a cancel arrive
       }
-      const problem = run.problem();
-      return {
-        problem, csv: run.csv(), ends: run.ends(), refused: run.refused(), refusedRows: run.refusedRows(),
-        rows: step.rows, owned: step.owned, computed: step.computed,
-      };
+      return { problem: run.problem(), refused: run.refused(), rows: step.rows, owned: step.owned, computed: step.computed };
     } finally {
       run.delete();
     }
@@ -74,7 +94,7 @@ onmessage = async (event) => {
     if (!action) throw new Error(`unknown action "${msg.action}"`);
     const result = await action(core, msg);
     // Bytes made here go to the page without a copy.
-    const transfer = [result?.resultsFile, result?.csv, result?.ends].filter((b) => ArrayBuffer.isView(b)).map((b) => b.buffer);
+    const transfer = [result?.resultsFile].filter((b) => ArrayBuffer.isView(b)).map((b) => b.buffer);
     postMessage({ id: msg.id, result }, transfer);
   } catch (e) {
     postMessage({ id: msg.id, error: String(e && e.message ? e.message : e) });
