@@ -18,7 +18,29 @@ bool CsvReader::Next(std::vector<std::string>& fields) { return Read(&fields); }
 
 bool CsvReader::Skip() { return Read(nullptr); }
 
+void CsvReader::Extend(std::string_view text, bool whole) {
+    text_ = text;
+    whole_ = whole;
+    if (pos_ == 0 && text_.starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+}
+
 bool CsvReader::Read(std::vector<std::string>* fields) {
+    waiting_ = false;
+    if (whole_) return ReadRecord(fields);
+    // A record is whole once something has come after its line end; until
+    // then it is read again from where it began.
+    const std::size_t pos = pos_, currentLine = currentLine_, recordLine = recordLine_;
+    if (ReadRecord(fields) && pos_ < text_.size()) return true;
+    pos_ = pos;
+    currentLine_ = currentLine;
+    recordLine_ = recordLine;
+    error_.clear();
+    if (fields) fields->clear();
+    waiting_ = true;
+    return false;
+}
+
+bool CsvReader::ReadRecord(std::vector<std::string>* fields) {
     // The strings already in `fields` are written over, not made anew: a
     // reader of many rows keeps their memory from one row to the next.
     std::size_t n = 0;

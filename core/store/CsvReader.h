@@ -45,6 +45,19 @@ public:
     // record, so that they can share the records out by where they begin.
     std::size_t position() const { return pos_; }
 
+    // For a text still coming in (a file read as it arrives): from now on the
+    // reader sees `text`, which begins with the text it saw before, and
+    // `whole` tells whether all of it has come. Until it has, a record that
+    // reaches the end of what has come may go on in what is still to come (a
+    // field, a doubled quote, a CRLF cut in two): Next() and Skip() then
+    // return false with waiting() true and leave it to be read once more has
+    // come. A reader made for a text begins with all of it come.
+    void Extend(std::string_view text, bool whole);
+
+    // True when the last Next() or Skip() returned false to wait for more of
+    // the text.
+    bool waiting() const { return waiting_; }
+
     // Empty unless reading stopped on a malformed record.
     const std::string& error() const { return error_; }
 
@@ -55,6 +68,7 @@ public:
 private:
     // Next() with `fields`, Skip() without.
     bool Read(std::vector<std::string>* fields);
+    bool ReadRecord(std::vector<std::string>* fields);
 
     std::string_view text_;
     EmptyLines emptyLines_;
@@ -62,6 +76,8 @@ private:
     std::size_t currentLine_ = 1;
     std::size_t recordLine_ = 0;
     std::string error_;
+    bool whole_ = true;
+    bool waiting_ = false;
 };
 
 // Every record of `text`. On a malformed record returns the records before it

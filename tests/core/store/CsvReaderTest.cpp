@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -95,6 +96,39 @@ void ExpectSkipKeepsPace(const std::string& text, EmptyLines emptyLines) {
 
 TEST_P(CsvReadTest, SkipPassesOverTheRecordsNextReads) { ExpectSkipKeepsPace(GetParam().text, EmptyLines::Skip); }
 
+// A text that comes in a few bytes at a time is read as the whole of it is:
+// the same records (read or passed over), lines, places and error, whatever
+// the pieces cut through.
+void ExpectReadAsItComes(const std::string& text, EmptyLines emptyLines) {
+    for (std::size_t piece : {1, 2, 3, 5}) {
+        CsvReader whole(text, emptyLines), coming({}, emptyLines);
+        std::size_t come = 0;
+        coming.Extend({}, text.empty());
+        std::vector<std::string> expected, got;
+        for (unsigned record = 0;; ++record) {
+            const bool skip = record % 3 == 1;
+            const bool read = whole.Next(expected);
+            bool ok = skip ? coming.Skip() : coming.Next(got);
+            while (!ok && coming.waiting()) {
+                ASSERT_LT(come, text.size()) << text << " piece " << piece;
+                come = std::min(text.size(), come + piece);
+                coming.Extend(std::string_view(text).substr(0, come), come == text.size());
+                ok = skip ? coming.Skip() : coming.Next(got);
+            }
+            EXPECT_EQ(ok, read) << text << " piece " << piece << " record " << record;
+            EXPECT_EQ(coming.error(), whole.error()) << text << " piece " << piece << " record " << record;
+            EXPECT_EQ(coming.position(), whole.position()) << text << " piece " << piece << " record " << record;
+            if (!read) break;
+            EXPECT_EQ(coming.line(), whole.line()) << text << " piece " << piece << " record " << record;
+            if (!skip) {
+                EXPECT_EQ(got, expected) << text << " piece " << piece << " record " << record;
+            }
+        }
+    }
+}
+
+TEST_P(CsvReadTest, ReadsATextAsItComes) { ExpectReadAsItComes(GetParam().text, EmptyLines::Skip); }
+
 INSTANTIATE_TEST_SUITE_P(
     Rfc4180, CsvReadTest,
     testing::Values(
@@ -130,6 +164,7 @@ TEST(CsvReaderTest, StopsAtMalformedRecordNamingItsLine) {
     };
     for (const Bad& bad : cases) {
         ExpectSkipKeepsPace(bad.text, EmptyLines::Skip);
+        ExpectReadAsItComes(bad.text, EmptyLines::Skip);
         std::string error;
         const auto rows = ReadCsv(bad.text, &error);
         EXPECT_EQ(rows.size(), bad.goodRecords) << bad.text;
@@ -171,6 +206,7 @@ TEST(CsvReaderTest, KeepsEmptyLinesWhenAsked) {
     EXPECT_EQ(lines, (std::vector<std::size_t>{1, 2, 3, 5, 6, 7, 8}));
     EXPECT_EQ(reader.error(), "");
     ExpectSkipKeepsPace(text, EmptyLines::Keep);
+    ExpectReadAsItComes(text, EmptyLines::Keep);
 }
 
 // The place of the next record: past the byte order mark at first, then past
