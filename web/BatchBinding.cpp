@@ -13,7 +13,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,12 +35,13 @@ constexpr long kSkippedPerRow = 32;
 
 // Many chemicals, a few rows at a time so that the worker can tell its
 // progress and stop between steps. The input is quarn-batch's: a header row
-// naming the columns, then one chemical a row.
+// naming the columns, then one chemical a row. The file is read as it comes:
+// its pieces are appended while the rows that have all come are computed.
 class Batch {
 public:
-    // size: the file's length in bytes, which Fill() copies in piece by
-    // piece before Start(); this worker computes the records that begin in
-    // part `share` (from 0) of `shares`. Part 0 writes the CSV's header row.
+    // size: the file's length in bytes; this worker computes the records
+    // that begin in part `share` (from 0) of `shares`. Part 0 writes the
+    // CSV's header row.
     Batch(double size, const val& options, int share, int shares) : share_(share), shares_(shares) {
         if (shares_ < 1 || share_ < 0 || share_ >= shares_) {
             problem_ = "a worker's share of the rows is out of range";
@@ -53,9 +53,11 @@ public:
             problem_ = field + ": " + problem;
             return;
         }
+        // As quarn-batch: an environment asked for names itself in a column
+        // after ChemType; none (QUARN Standard by default) adds no column.
         named_ = !options["environment"].isUndefined() && !options["environment"].isNull();
         // Left uninitialised: memory is slow to touch the first time, and
-        // Fill() writes every byte.
+        // Append() writes every byte.
         try {
             if (!(size >= 0 && size < static_cast<double>(std::numeric_limits<std::size_t>::max())))
                 throw std::bad_alloc();
@@ -65,68 +67,72 @@ public:
             size_ = 0;
             problem_ = "the file is too large to be read in this page";
         }
+        reader_.Extend({}, false);
     }
 
-    // Copies `bytes` (a Uint8Array) into the file's text at `at`; false when
-    // they go beyond the size given.
-    bool Fill(double at, const val& bytes) {
+    // Appends the next piece of the file (a Uint8Array); false when it goes
+    // beyond the size given.
+    bool Append(const val& bytes) {
         const auto n = bytes["length"].as<std::size_t>();
-        if (!(at >= 0 && at <= static_cast<double>(size_)) || n > size_ - static_cast<std::size_t>(at)) return false;
-        const auto from = static_cast<std::size_t>(at);
-        val(emscripten::typed_memory_view(n, reinterpret_cast<std::uint8_t*>(text_.get() + from)))
+        if (n > size_ - filled_) return false;
+        val(emscripten::typed_memory_view(n, reinterpret_cast<std::uint8_t*>(text_.get() + filled_)))
             .call<void>("set", bytes);
-        filled_ = std::max(filled_, from + n);
+        filled_ += n;
+        reader_.Extend(std::string_view(text_.get(), filled_), false);
         return true;
     }
 
-    // Reads the header row once the text is in, and finds this worker's part.
-    void Start() {
-        reader_.emplace(std::string_view(text_.get(), filled_));
-        if (!problem_.empty()) return;
-        std::vector<std::string> fields;
-        if (!reader_->Next(fields)) {
-            problem_ = reader_->error().empty() ? "the input is empty; it needs a header row with the column names"
-                                                : reader_->error();
-            return;
-        }
-        if (auto problem = batch::ReadInputHeader(fields, header_)) {
-            problem_ = *problem;
-            return;
-        }
-        settings_.absent = header_.absent;
-        // As quarn-batch: an environment asked for names itself in a column
-        // after ChemType; none (QUARN Standard by default) adds no column.
-        if (share_ == 0) csv_ = batch::SummaryCsvHeader(false, false, false, named_);
-        // The part's bounds, in 64 bits: a size times the number of parts
-        // may not fit in wasm's 32-bit size_t.
-        const std::uint64_t rows = reader_->position();
-        const std::uint64_t size = filled_ - rows;
-        begin_ = static_cast<std::size_t>(rows + size * share_ / shares_);
-        end_ = static_cast<std::size_t>(rows + size * (share_ + 1) / shares_);
-    }
+    // All of the file has come.
+    void Finish() { reader_.Extend(std::string_view(text_.get(), filled_), true); }
 
     std::string problem() const { return problem_; }
 
     // Computes up to `rows` more rows of this worker's part, after passing
-    // over up to kSkippedPerRow times as many records before it;
-    // { done, rows, owned, computed, at, size, csv }: `rows` counts every
-    // record read or passed over so far, `at` and `size` the bytes of the
-    // part done and in all, `csv` is the output written by this step.
+    // over up to kSkippedPerRow times as many records before it, as far as
+    // the file has come; { done, waiting, rows, owned, computed, at, size,
+    // csv }: `waiting` when the step stopped for more of the file, `rows`
+    // counts every record read or passed over so far, `at` and `size` the
+    // bytes of the part done and in all, `csv` is the output of this step.
     val Step(int rows) {
         std::vector<std::string> fields;
-        bool done = !problem_.empty() || !reader_;
-        for (long n = 0; !done && reader_->position() < begin_ && n < rows * kSkippedPerRow; ++n) {
-            if (reader_->Skip()) {
-                ++rowNumber_;
+        bool done = !problem_.empty();
+        bool waiting = false;
+        // Stops the step when the next record has not all come, or ends the
+        // run at the end of the file or on a malformed record.
+        const auto stop = [&] {
+            if (reader_.waiting()) {
+                waiting = true;
             } else {
                 done = true;
-                problem_ = reader_->error();
+                problem_ = reader_.error();
+            }
+        };
+        if (!done && !started_) {
+            if (reader_.Next(fields)) {
+                Begin(fields);
+                done = !problem_.empty();
+            } else if (reader_.waiting()) {
+                waiting = true;
+            } else {
+                done = true;
+                problem_ = reader_.error().empty() ? "the input is empty; it needs a header row with the column names"
+                                                   : reader_.error();
             }
         }
-        for (int n = 0; n < rows && !done && reader_->position() >= begin_; ++n) {
-            if (reader_->position() >= end_ || !reader_->Next(fields)) {
+        for (long n = 0; !done && !waiting && reader_.position() < begin_ && n < rows * kSkippedPerRow; ++n) {
+            if (reader_.Skip()) {
+                ++rowNumber_;
+            } else {
+                stop();
+            }
+        }
+        for (int n = 0; n < rows && !done && !waiting && reader_.position() >= begin_; ++n) {
+            if (reader_.position() >= end_) {
                 done = true;
-                problem_ = reader_->error();
+                break;
+            }
+            if (!reader_.Next(fields)) {
+                stop();
                 break;
             }
             ++rowNumber_;
@@ -144,13 +150,14 @@ public:
             batch::AppendSummaryCsvLine(csv_, result.model, nullptr, nullptr, nullptr, named_);
             ++computed_;
         }
-        const std::size_t at = reader_ ? std::min(std::max(reader_->position(), begin_), end_) : end_;
+        const std::size_t at = done ? end_ : std::min(std::max(reader_.position(), begin_), end_);
         val out = val::object();
         out.set("done", done);
+        out.set("waiting", waiting);
         out.set("rows", static_cast<double>(rowNumber_));
         out.set("owned", static_cast<double>(owned_));
         out.set("computed", static_cast<double>(computed_));
-        out.set("at", static_cast<double>(done ? end_ - begin_ : at - begin_));
+        out.set("at", static_cast<double>(at - begin_));
         out.set("size", static_cast<double>(end_ - begin_));
         // The output leaves wasm's memory step by step, which keeps that
         // memory as small as one step's output.
@@ -163,6 +170,23 @@ public:
     val Refused() const { return Strings(refused_); }
 
 private:
+    // Takes the header row and finds this worker's part of the file.
+    void Begin(const std::vector<std::string>& fields) {
+        started_ = true;
+        if (auto problem = batch::ReadInputHeader(fields, header_)) {
+            problem_ = *problem;
+            return;
+        }
+        settings_.absent = header_.absent;
+        if (share_ == 0) csv_ = batch::SummaryCsvHeader(false, false, false, named_);
+        // The part's bounds, in 64 bits: a size times the number of parts
+        // may not fit in wasm's 32-bit size_t.
+        const std::uint64_t rows = reader_.position();
+        const std::uint64_t size = size_ - rows;
+        begin_ = static_cast<std::size_t>(rows + size * share_ / shares_);
+        end_ = static_cast<std::size_t>(rows + size * (share_ + 1) / shares_);
+    }
+
     void Refuse(const std::string& name, const std::string& why) {
         refused_.push_back(batch::RowMessage(rowNumber_, name, why));
     }
@@ -170,7 +194,8 @@ private:
     std::unique_ptr<char[]> text_;
     std::size_t size_ = 0;
     std::size_t filled_ = 0;
-    std::optional<CsvReader> reader_;
+    CsvReader reader_{std::string_view()};
+    bool started_ = false;
     long share_ = 0;
     long shares_ = 1;
     std::size_t begin_ = 0;
@@ -195,8 +220,8 @@ EMSCRIPTEN_BINDINGS(quarn_batch) {
     using quarn::web::Batch;
     emscripten::class_<Batch>("Batch")
         .constructor<double, val, int, int>()
-        .function("fill", &Batch::Fill)
-        .function("start", &Batch::Start)
+        .function("append", &Batch::Append)
+        .function("finish", &Batch::Finish)
         .function("problem", &Batch::problem)
         .function("step", &Batch::Step)
         .function("refused", &Batch::Refused);

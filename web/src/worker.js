@@ -26,20 +26,43 @@ function nextTask() {
   });
 }
 
-// Copies the file (a Blob, or bytes) into core as it comes, piece by piece,
-// so that no copy of the whole of it is made on the way.
-async function readInto(run, file) {
-  if (!(file instanceof Blob)) {
-    run.fill(0, file);
-    return;
-  }
-  const reader = file.stream().getReader();
-  for (let at = 0; ;) {
-    const { done, value } = await reader.read();
-    if (done) return;
-    if (!run.fill(at, value)) throw new Error("the file changed while it was read");
-    at += value.length;
-  }
+// Copies the file (a Blob, or bytes) into core piece by piece as it comes,
+// beside the computing, so that no copy of the whole of it is made and the
+// rows that have come are computed while the rest is read. `pieces` counts
+// the pieces in; `arrived(n)` resolves once more than n have come, the file
+// has ended or its reading has failed (`failure`).
+function feed(run, file) {
+  const input = { pieces: 0, ended: false, failure: null };
+  let waiting = [];
+  const tell = () => { for (const resolve of waiting.splice(0)) resolve(); };
+  const reader = file instanceof Blob ? file.stream().getReader() : null;
+  input.done = (async () => {
+    try {
+      if (reader) {
+        for (;;) {
+          const { done, value } = await reader.read();
+          if (done) break;
+          if (!run.append(value)) throw new Error("the file changed while it was read");
+          input.pieces++;
+          tell();
+        }
+      } else if (!run.append(file)) {
+        throw new Error("the file could not be read");
+      }
+      run.finish();
+    } catch (e) {
+      input.failure = e;
+    } finally {
+      input.ended = true;
+      tell();
+    }
+  })();
+  input.arrived = (n) => (input.pieces > n || input.ended ? Promise.resolve() : new Promise((resolve) => waiting.push(resolve)));
+  input.stop = async () => {
+    await reader?.cancel().catch(() => {});
+    await input.done;
+  };
+  return input;
 }
 
 const actions = {
@@ -59,24 +82,29 @@ const actions = {
   batch: async (core, msg) => {
     const file = typeof msg.text === "string" ? new TextEncoder().encode(msg.text) : msg.text;
     const run = new core.Batch(file instanceof Blob ? file.size : file.length, msg.options, msg.share ?? 0, msg.shares ?? 1);
+    const input = run.problem() ? null : feed(run, file);
     try {
-      if (!run.problem()) await readInto(run, file);
-      run.start();
-      let step = { done: false, rows: 0 };
+      let step = { done: false, waiting: false, rows: 0 };
       let rows = 64;
+      let seen = 0;
       while (!step.done) {
+        if (step.waiting) await input.arrived(seen);
+        if (input?.failure) throw input.failure;
         if (cancelled.has(msg.id)) return { cancelled: true, rows: step.rows, owned: step.owned ?? 0 };
+        seen = input?.pieces ?? 0;
         const started = performance.now();
         step = run.step(rows);
         const took = performance.now() - started;
-        if (took < STEP_MS / 2) rows *= 2;
+        // A step cut short to wait for the file says nothing of the speed.
+        if (!step.waiting && took < STEP_MS / 2) rows *= 2;
         else if (took > STEP_MS * 2 && rows > 1) rows = Math.floor(rows / 2);
         const { owned, at, size, csv } = step;
         postMessage({ id: msg.id, progress: { rows: step.rows, owned, at, size, csv } }, [csv.buffer]);
-        await nextTask(); // lets a cancel arrive
+        if (!step.waiting) await nextTask(); // lets a cancel arrive
       }
       return { problem: run.problem(), refused: run.refused(), rows: step.rows, owned: step.owned, computed: step.computed };
     } finally {
+      await input?.stop();
       run.delete();
     }
   },
