@@ -31,7 +31,7 @@ namespace {
 
 // Records passed over in one step for each row a step may compute: passing
 // over costs a small part of computing.
-constexpr long kSkippedPerRow = 32;
+constexpr std::int64_t kSkippedPerRow = 32;
 
 // Many chemicals, a few rows at a time so that the worker can tell its
 // progress and stop between steps. The input is quarn-batch's: a header row
@@ -119,7 +119,7 @@ public:
                                                    : reader_.error();
             }
         }
-        for (long n = 0; !done && !waiting && reader_.position() < begin_ && n < rows * kSkippedPerRow; ++n) {
+        for (std::int64_t n = 0; !done && !waiting && reader_.position() < begin_ && n < rows * kSkippedPerRow; ++n) {
             if (reader_.Skip()) {
                 ++rowNumber_;
             } else {
