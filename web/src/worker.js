@@ -26,6 +26,27 @@ function nextTask() {
   });
 }
 
+// A reader of a Blob's bytes: read() gives the next piece, which goes back
+// with release() once it is copied. Where the browser lets a stream fill a
+// buffer of the reader's own, every piece comes in the same memory: memory
+// is slow to touch the first time, and a piece left behind is work for the
+// garbage collector.
+function piecesOf(blob) {
+  let own = null;
+  try {
+    own = blob.stream().getReader({ mode: "byob" });
+  } catch {
+    const reader = blob.stream().getReader();
+    return { read: () => reader.read(), release: () => {}, cancel: () => reader.cancel() };
+  }
+  let buffer = new ArrayBuffer(1 << 20);
+  return {
+    read: () => own.read(new Uint8Array(buffer)),
+    release: (piece) => { buffer = piece.buffer; },
+    cancel: () => own.cancel(),
+  };
+}
+
 // Copies the file (a Blob, or bytes) into core piece by piece as it comes,
 // beside the computing, so that no copy of the whole of it is made and the
 // rows that have come are computed while the rest is read. `pieces` counts
@@ -35,7 +56,7 @@ function feed(run, file) {
   const input = { pieces: 0, ended: false, failure: null };
   let waiting = [];
   const tell = () => { for (const resolve of waiting.splice(0)) resolve(); };
-  const reader = file instanceof Blob ? file.stream().getReader() : null;
+  const reader = file instanceof Blob ? piecesOf(file) : null;
   input.done = (async () => {
     try {
       if (reader) {
@@ -43,6 +64,7 @@ function feed(run, file) {
           const { done, value } = await reader.read();
           if (done) break;
           if (!run.append(value)) throw new Error("the file changed while it was read");
+          reader.release(value);
           input.pieces++;
           tell();
         }
