@@ -36,8 +36,10 @@ sources=(
 # WebAssembly's own exception handling: a C++ exception is caught as in the
 # native build, and a call needs no trip through JavaScript in case one is
 # thrown (-fexceptions would make every such call one, a third of the time of
-# a table of many chemicals).
-flags=(-std=c++20 -O2 -fwasm-exceptions -I"$root" -I/usr/include/eigen3)
+# a table of many chemicals). -O3 with link-time optimisation lets the
+# engine's small helpers be inlined across files: a table of many chemicals
+# takes about a fifth less time than with -O2 alone.
+flags=(-std=c++20 -O3 -flto -fwasm-exceptions -I"$root" -I/usr/include/eigen3)
 
 mkdir -p "$obj" "$out"
 # Objects compiled with other flags are compiled again.

@@ -14,12 +14,38 @@ CsvReader::CsvReader(std::string_view text, EmptyLines emptyLines) : text_(text)
     if (text_.starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
 }
 
-bool CsvReader::Next(std::vector<std::string>& fields) {
+bool CsvReader::Next(std::vector<std::string>& fields) { return Read(&fields); }
+
+bool CsvReader::Skip() { return Read(nullptr); }
+
+void CsvReader::Extend(std::string_view text, bool whole) {
+    text_ = text;
+    whole_ = whole;
+    if (pos_ == 0 && text_.starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+}
+
+bool CsvReader::Read(std::vector<std::string>* fields) {
+    waiting_ = false;
+    if (whole_) return ReadRecord(fields);
+    // A record is whole once something has come after its line end; until
+    // then it is read again from where it began.
+    const std::size_t pos = pos_, currentLine = currentLine_, recordLine = recordLine_;
+    if (ReadRecord(fields) && pos_ < text_.size()) return true;
+    pos_ = pos;
+    currentLine_ = currentLine;
+    recordLine_ = recordLine;
+    error_.clear();
+    if (fields) fields->clear();
+    waiting_ = true;
+    return false;
+}
+
+bool CsvReader::ReadRecord(std::vector<std::string>* fields) {
     // The strings already in `fields` are written over, not made anew: a
     // reader of many rows keeps their memory from one row to the next.
     std::size_t n = 0;
-    const auto fail = [&fields] {
-        fields.clear();
+    const auto fail = [fields] {
+        if (fields) fields->clear();
         return false;
     };
     if (!error_.empty()) return fail();
@@ -34,7 +60,7 @@ bool CsvReader::Next(std::vector<std::string>& fields) {
     if (emptyLines_ == EmptyLines::Keep && pos_ < text_.size() && IsLineEnd(text_[pos_])) {
         recordLine_ = currentLine_;
         consumeLineEnd();
-        fields.clear();
+        if (fields) fields->clear();
         return true;
     }
     while (pos_ < text_.size() && IsLineEnd(text_[pos_])) consumeLineEnd();
@@ -42,9 +68,13 @@ bool CsvReader::Next(std::vector<std::string>& fields) {
     recordLine_ = currentLine_;
 
     for (;;) {
-        if (n == fields.size()) fields.emplace_back();
-        std::string& field = fields[n++];
-        field.clear();
+        // Where the field's text goes; none when the record is passed over.
+        std::string* field = nullptr;
+        if (fields) {
+            if (n == fields->size()) fields->emplace_back();
+            field = &(*fields)[n++];
+            field->clear();
+        }
         if (pos_ < text_.size() && text_[pos_] == '"') {
             const std::size_t fieldLine = currentLine_;
             ++pos_;
@@ -61,10 +91,10 @@ bool CsvReader::Next(std::vector<std::string>& fields) {
                     const char c = text_[i];
                     if (c == '\n' || (c == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'))) ++currentLine_;
                 }
-                field.append(text_.substr(pos_, quote - pos_));
+                if (field) field->append(text_.substr(pos_, quote - pos_));
                 pos_ = quote;
                 if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
-                    field += '"';
+                    if (field) *field += '"';
                     pos_ += 2;
                     continue;
                 }
@@ -79,7 +109,7 @@ bool CsvReader::Next(std::vector<std::string>& fields) {
         } else {
             const std::size_t start = pos_;
             while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
-            field.assign(text_.substr(start, pos_ - start));
+            if (field) field->assign(text_.substr(start, pos_ - start));
         }
 
         if (pos_ >= text_.size()) break;
@@ -90,7 +120,7 @@ bool CsvReader::Next(std::vector<std::string>& fields) {
         consumeLineEnd();
         break;
     }
-    fields.resize(n);
+    if (fields) fields->resize(n);
     return true;
 }
 

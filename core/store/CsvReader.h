@@ -27,26 +27,57 @@ namespace quarn {
 enum class EmptyLines { Skip, Keep };
 
 class CsvReader {
- public:
-  explicit CsvReader(std::string_view text, EmptyLines emptyLines = EmptyLines::Skip);
+public:
+    explicit CsvReader(std::string_view text, EmptyLines emptyLines = EmptyLines::Skip);
 
-  // Reads the next record into `fields`. False at the end of the text or when
-  // the record is malformed; error() tells which.
-  bool Next(std::vector<std::string>& fields);
+    // Reads the next record into `fields`. False at the end of the text or when
+    // the record is malformed; error() tells which.
+    bool Next(std::vector<std::string>& fields);
 
-  // Empty unless reading stopped on a malformed record.
-  const std::string& error() const { return error_; }
+    // Passes over the next record as Next() reads it, with the same line
+    // counting and the same errors, but builds none of its fields: a reader
+    // that wants only some records of a text finds the others cheaply.
+    bool Skip();
 
-  // Line (from 1) on which the record last returned by Next() starts.
-  std::size_t line() const { return recordLine_; }
+    // Offset in the text at which the next Next() or Skip() starts: just past
+    // the last record read and its line end (blank lines before the next
+    // record included). Several readers of one text agree on it record by
+    // record, so that they can share the records out by where they begin.
+    std::size_t position() const { return pos_; }
 
- private:
-  std::string_view text_;
-  EmptyLines emptyLines_;
-  std::size_t pos_ = 0;
-  std::size_t currentLine_ = 1;
-  std::size_t recordLine_ = 0;
-  std::string error_;
+    // For a text still coming in (a file read as it arrives): from now on the
+    // reader sees `text`, which begins with the text it saw before, and
+    // `whole` tells whether all of it has come. Until it has, a record that
+    // reaches the end of what has come may go on in what is still to come (a
+    // field, a doubled quote, a CRLF cut in two): Next() and Skip() then
+    // return false with waiting() true and leave it to be read once more has
+    // come. A reader made for a text begins with all of it come.
+    void Extend(std::string_view text, bool whole);
+
+    // True when the last Next() or Skip() returned false to wait for more of
+    // the text.
+    bool waiting() const { return waiting_; }
+
+    // Empty unless reading stopped on a malformed record.
+    const std::string& error() const { return error_; }
+
+    // Line (from 1) on which the record last read by Next() or passed over by
+    // Skip() starts.
+    std::size_t line() const { return recordLine_; }
+
+private:
+    // Next() with `fields`, Skip() without.
+    bool Read(std::vector<std::string>* fields);
+    bool ReadRecord(std::vector<std::string>* fields);
+
+    std::string_view text_;
+    EmptyLines emptyLines_;
+    std::size_t pos_ = 0;
+    std::size_t currentLine_ = 1;
+    std::size_t recordLine_ = 0;
+    std::string error_;
+    bool whole_ = true;
+    bool waiting_ = false;
 };
 
 // Every record of `text`. On a malformed record returns the records before it

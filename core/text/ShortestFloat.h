@@ -47,13 +47,27 @@ inline int FloorLog10Pow2(int q) { return (q * 1262611) >> 22; }
 inline int FloorLog10ThreeQuartersPow2(int q) { return (q * 1262611 - 524031) >> 22; }
 inline int FloorLog2Pow10(int e) { return (e * 1741647) >> 19; }
 
+// RoundToOdd below from two 32 × 32-bit products. WebAssembly has no 64 ×
+// 64 → 128-bit multiply: a 128-bit product there is a call, a few per
+// number written. g × cp is below 2^96, and bits 32 to 95 of it are
+// (g's high half × cp) + (g's low half × cp) / 2^32, below 2^64.
+inline std::uint32_t RoundToOddBy32(std::uint64_t g, std::uint32_t cp) {
+    const std::uint64_t low = (g & 0xFFFFFFFFu) * cp;
+    const std::uint64_t middle = (g >> 32) * cp + (low >> 32);
+    return static_cast<std::uint32_t>(middle >> 32) | (static_cast<std::uint32_t>(middle) > 1 ? 1u : 0u);
+}
+
 // The product g × cp / 2^64, its fraction folded into the last bit (rounded
 // to odd), so that comparisons with the ends of the interval stay exact.
 inline std::uint32_t RoundToOdd(std::uint64_t g, std::uint32_t cp) {
+#if defined(__wasm__)
+    return RoundToOddBy32(g, cp);
+#else
     const unsigned __int128 p = static_cast<unsigned __int128>(g) * cp;
     const auto high = static_cast<std::uint32_t>(p >> 64);
     const auto low = static_cast<std::uint32_t>(p >> 32);
     return high | (low > 1 ? 1u : 0u);
+#endif
 }
 
 }  // namespace shortest_float

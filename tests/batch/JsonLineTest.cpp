@@ -99,6 +99,23 @@ TEST(JsonLine, ShortestDigitsAreThoseOfTheStandardLibrary) {
     }
 }
 
+// The rounding to odd of the WebAssembly build, from 32-bit products, gives
+// the 128-bit product's bits: for every power of ten the method uses and its
+// complement, times the widest factors and twenty thousand random ones.
+TEST(JsonLine, RoundToOddBy32IsTheWideProducts) {
+    using namespace quarn::shortest_float;
+    std::mt19937 random(2026);
+    for (std::uint64_t g : kPow10) {
+        for (int i = 0; i < 20000; ++i) {
+            const std::uint32_t cp =
+                i < 4 ? std::uint32_t{0xFFFFFFFFu} >> (i * 8) : static_cast<std::uint32_t>(random());
+            ASSERT_EQ(RoundToOddBy32(g, cp), RoundToOdd(g, cp)) << g << " " << cp;
+            ASSERT_EQ(RoundToOddBy32(~std::uint64_t{0} - g, cp), RoundToOdd(~std::uint64_t{0} - g, cp))
+                << g << " " << cp;
+        }
+    }
+}
+
 TEST(JsonLine, TextsEscapedAndInvalidUtf8Replaced) {
     const std::string r = "\xEF\xBF\xBD";  // U+FFFD
     const struct {

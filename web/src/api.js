@@ -71,32 +71,34 @@ export class Quarn {
     while (this.helpers.length < this.workers - 1) this.helpers.push(this.listen(new Worker(this.url)));
   }
 
-  // Many chemicals: worker k computes the rows n with n % workers == k; the
-  // rows come back together here in input order, each worker's output of a
-  // row cut where core says it ends. One progress for the whole run:
-  // { rows: rows done, line, lines: summed over the workers }.
+  // Many chemicals: the file (a Blob, or its bytes or text) goes to every
+  // worker, and worker k computes the records that begin in the k-th of n
+  // equal parts of it, where core cuts it; the parts' outputs put end to end
+  // are the whole. One progress for the whole run: { rows: rows done, at,
+  // size: bytes done and in all, summed over the workers }.
   batch(text, options, onProgress) {
     const n = this.workers;
     this.startHelpers();
     const workers = [this.worker, ...this.helpers.slice(0, n - 1)];
     const progress = workers.map(() => null);
+    const csv = workers.map(() => []);
     const tell = () => {
       if (!onProgress) return;
-      const lines = Math.max(...progress.map((p) => p?.lines ?? 0));
-      onProgress({
-        rows: progress.reduce((sum, p) => sum + (p?.owned ?? 0), 0),
-        line: progress.reduce((sum, p) => sum + (p?.line ?? 0), 0),
-        lines: lines * n,
-      });
+      const sum = (key) => progress.reduce((total, p) => total + (p?.[key] ?? 0), 0);
+      onProgress({ rows: sum("owned"), at: sum("at"), size: sum("size") });
     };
     const parts = workers.map((worker, share) => {
-      const onPart = (p) => { progress[share] = p; tell(); };
+      const onPart = (p) => {
+        if (p.csv.length > 0) csv[share].push(p.csv);
+        progress[share] = p;
+        tell();
+      };
       return { worker, ...this.call("batch", { text, options, share, shares: n }, onPart, worker) };
     });
     const id = this.nextId++;
     this.groups.set(id, parts);
     const promise = Promise.all(parts.map((p) => p.promise))
-      .then(joinBatch)
+      .then((results) => joinBatch(results.map((r, share) => ({ ...r, csv: csv[share] }))))
       .catch((e) => { if (this.groups.has(id)) this.cancel(id); throw e; })
       .finally(() => this.groups.delete(id));
     return { id, promise };
@@ -112,32 +114,22 @@ export class Quarn {
   references(rows, options) { return this.call("references", { rows, options }).promise; }
 }
 
-// The workers' results of one run of many chemicals as one: the CSV with the
-// first worker's header and every row in input order, the refused rows'
-// messages in input order.
+// The workers' results of one run of many chemicals as one, in part order:
+// the CSV as the pieces of its bytes in order (the first begins with the
+// header; a Blob is made of them when it is saved) and the refused rows'
+// messages. A part that stopped on a problem ends the run there, as reading
+// one file would: the parts after it began past the problem.
 function joinBatch(results) {
-  const n = results.length;
   const rowsDone = results.reduce((sum, r) => sum + (r.owned ?? 0), 0);
   if (results.some((r) => r.cancelled)) return { cancelled: true, rows: rowsDone };
-  const first = results[0];
-  const problem = results.find((r) => r.problem)?.problem ?? "";
-  const computed = results.reduce((sum, r) => sum + r.computed, 0);
-  const refusals = results.flatMap((r) => r.refused.map((text, i) => [r.refusedRows[i], text]));
-  refusals.sort((a, b) => a[0] - b[0]);
-  const refused = refusals.map((pair) => pair[1]);
-  if (first.ends.length === 0) return { problem, csv: first.csv, refused, rows: first.rows, computed };
-  let size = first.ends[0];
-  for (const r of results) size += r.ends[r.ends.length - 1] - r.ends[0];
-  const csv = new Uint8Array(size);
-  csv.set(first.csv.subarray(0, first.ends[0]));
-  let at = first.ends[0];
-  for (let row = 0; row < rowsDone; row++) {
-    const r = results[row % n];
-    const j = Math.floor(row / n);
-    const begin = r.ends[j];
-    const end = r.ends[j + 1];
-    if (end > begin) csv.set(r.csv.subarray(begin, end), at);
-    at += end - begin;
-  }
-  return { problem, csv, refused, rows: first.rows, computed };
+  const stop = results.findIndex((r) => r.problem);
+  const used = stop < 0 ? results : results.slice(0, stop + 1);
+  const last = used[used.length - 1];
+  return {
+    problem: last.problem ?? "",
+    csv: used.flatMap((r) => r.csv),
+    refused: used.flatMap((r) => r.refused),
+    rows: last.rows,
+    computed: used.reduce((sum, r) => sum + r.computed, 0),
+  };
 }

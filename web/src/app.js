@@ -60,8 +60,9 @@ function svgMake(tag, attrs = {}, text) {
   return e;
 }
 
+// data: the bytes or text, or a list of their pieces.
 function download(name, data, type) {
-  const url = URL.createObjectURL(new Blob([data], { type }));
+  const url = URL.createObjectURL(new Blob(Array.isArray(data) ? data : [data], { type }));
   const a = make("a", { href: url, download: name });
   document.body.append(a);
   a.click();
@@ -487,13 +488,12 @@ async function runBatch(file) {
   $("batch-download").disabled = true;
   batchCsv = null;
   status.textContent = `Reading ${file.name}…`;
-  // The file's bytes as they are, as quarn-batch reads them.
-  const text = new Uint8Array(await file.arrayBuffer());
   progress.hidden = false;
   progress.value = 0;
   $("batch-cancel").disabled = false;
-  batchCall = quarn.batch(text, options(), (p) => {
-    progress.value = p.lines > 0 ? Math.min(1, p.line / p.lines) : 0;
+  // The file as it is: the workers read its bytes, as quarn-batch reads them.
+  batchCall = quarn.batch(file, options(), (p) => {
+    progress.value = p.size > 0 ? Math.min(1, p.at / p.size) : 0;
     status.textContent = `${p.rows} rows`;
   });
   try {

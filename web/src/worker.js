@@ -26,6 +26,67 @@ function nextTask() {
   });
 }
 
+// A reader of a Blob's bytes: read() gives the next piece, which goes back
+// with release() once it is copied. Where the browser lets a stream fill a
+// buffer of the reader's own, every piece comes in the same memory: memory
+// is slow to touch the first time, and a piece left behind is work for the
+// garbage collector.
+function piecesOf(blob) {
+  let own = null;
+  try {
+    own = blob.stream().getReader({ mode: "byob" });
+  } catch {
+    const reader = blob.stream().getReader();
+    return { read: () => reader.read(), release: () => {}, cancel: () => reader.cancel() };
+  }
+  let buffer = new ArrayBuffer(1 << 20);
+  return {
+    read: () => own.read(new Uint8Array(buffer)),
+    release: (piece) => { buffer = piece.buffer; },
+    cancel: () => own.cancel(),
+  };
+}
+
+// Copies the file (a Blob, or bytes) into core piece by piece as it comes,
+// beside the computing, so that no copy of the whole of it is made and the
+// rows that have come are computed while the rest is read. `pieces` counts
+// the pieces in; `arrived(n)` resolves once more than n have come, the file
+// has ended or its reading has failed (`failure`).
+function feed(run, file) {
+  const input = { pieces: 0, ended: false, failure: null };
+  let waiting = [];
+  const tell = () => { for (const resolve of waiting.splice(0)) resolve(); };
+  const reader = file instanceof Blob ? piecesOf(file) : null;
+  input.done = (async () => {
+    try {
+      if (reader) {
+        for (;;) {
+          const { done, value } = await reader.read();
+          if (done) break;
+          if (!run.append(value)) throw new Error("the file changed while it was read");
+          reader.release(value);
+          input.pieces++;
+          tell();
+        }
+      } else if (!run.append(file)) {
+        throw new Error("the file could not be read");
+      }
+      run.finish();
+    } catch (e) {
+      input.failure = e;
+    } finally {
+      input.ended = true;
+      tell();
+    }
+  })();
+  input.arrived = (n) => (input.pieces > n || input.ended ? Promise.resolve() : new Promise((resolve) => waiting.push(resolve)));
+  input.stop = async () => {
+    await reader?.cancel().catch(() => {});
+    await input.done;
+  };
+  return input;
+}
+
 const actions = {
   columns: (core) => core.chemicalColumns(),
   readChemicals: (core, msg) => core.readChemicals(msg.text),
@@ -36,27 +97,36 @@ const actions = {
     core.uncertainty(msg.cells, msg.options, (done, total) => postMessage({ id: msg.id, progress: { done, total } })),
   references: (core, msg) => core.references(msg.rows, msg.options),
   timeCourseCsv: (core, msg) => core.timeCourseCsv(msg.cells, msg.options),
+  // msg.text: the file (a Blob, read here, so that the page hands each
+  // worker the file without a copy of its bytes), its bytes or its text.
+  // Each step's output goes to the page with the step's progress, as
+  // `progress.csv`, moved rather than copied.
   batch: async (core, msg) => {
-    const run = new core.Batch(msg.text, msg.options, msg.share ?? 0, msg.shares ?? 1);
+    const file = typeof msg.text === "string" ? new TextEncoder().encode(msg.text) : msg.text;
+    const run = new core.Batch(file instanceof Blob ? file.size : file.length, msg.options, msg.share ?? 0, msg.shares ?? 1);
+    const input = run.problem() ? null : feed(run, file);
     try {
-      let step = { done: false, rows: 0 };
+      let step = { done: false, waiting: false, rows: 0 };
       let rows = 64;
+      let seen = 0;
       while (!step.done) {
+        if (step.waiting) await input.arrived(seen);
+        if (input?.failure) throw input.failure;
         if (cancelled.has(msg.id)) return { cancelled: true, rows: step.rows, owned: step.owned ?? 0 };
+        seen = input?.pieces ?? 0;
         const started = performance.now();
         step = run.step(rows);
         const took = performance.now() - started;
-        if (took < STEP_MS / 2) rows *= 2;
+        // A step cut short to wait for the file says nothing of the speed.
+        if (!step.waiting && took < STEP_MS / 2) rows *= 2;
         else if (took > STEP_MS * 2 && rows > 1) rows = Math.floor(rows / 2);
-        postMessage({ id: msg.id, progress: { rows: step.rows, owned: step.owned, line: step.line, lines: step.lines } });
-        await nextTask(); // lets a cancel arrive
+        const { owned, at, size, csv } = step;
+        postMessage({ id: msg.id, progress: { rows: step.rows, owned, at, size, csv } }, [csv.buffer]);
+        if (!step.waiting) await nextTask(); // lets a cancel arrive
       }
-      const problem = run.problem();
-      return {
-        problem, csv: run.csv(), ends: run.ends(), refused: run.refused(), refusedRows: run.refusedRows(),
-        rows: step.rows, owned: step.owned, computed: step.computed,
-      };
+      return { problem: run.problem(), refused: run.refused(), rows: step.rows, owned: step.owned, computed: step.computed };
     } finally {
+      await input?.stop();
       run.delete();
     }
   },
@@ -74,7 +144,7 @@ onmessage = async (event) => {
     if (!action) throw new Error(`unknown action "${msg.action}"`);
     const result = await action(core, msg);
     // Bytes made here go to the page without a copy.
-    const transfer = [result?.resultsFile, result?.csv, result?.ends].filter((b) => ArrayBuffer.isView(b)).map((b) => b.buffer);
+    const transfer = [result?.resultsFile].filter((b) => ArrayBuffer.isView(b)).map((b) => b.buffer);
     postMessage({ id: msg.id, result }, transfer);
   } catch (e) {
     postMessage({ id: msg.id, error: String(e && e.message ? e.message : e) });

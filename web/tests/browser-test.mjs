@@ -287,6 +287,36 @@ try {
     await shared.close();
   }
 
+  // A malformed record part-way, with refused rows before and after it: the
+  // rows before it as quarn-batch writes them, and its message, however many
+  // workers share the file.
+  const brokenRows = Array.from({ length: 200 }, (_, i) => body[i % body.length]);
+  for (const i of [30, 170]) brokenRows[i] = brokenRows[i].replace(/^("[^"]*"|[^,]*),(\d)/, "$1,9");
+  brokenRows.splice(120, 0, '"Broken"name,1');
+  const broken = `${[header, ...brokenRows].join("\n")}\n`;
+  const brokenFile = join(work, "broken.csv");
+  writeFileSync(brokenFile, broken);
+  const nativeBroken = runBatch(["--format", "csv"], broken);
+  const brokenMessage = nativeBroken.stderr.match(/line \d+: .*/)?.[0];
+  const brokenRefused = nativeBroken.stderr.split("\n").filter((l) => l.startsWith("row "));
+  check(nativeBroken.status !== 0 && brokenMessage === "line 122: unexpected text after the closing quote of a field" &&
+    brokenRefused.length === 1, `a malformed record: quarn-batch says ${nativeBroken.stderr}`);
+  for (const workers of [1, 3]) {
+    const shared = await context.newPage();
+    await shared.goto(`${url}?workers=${workers}`);
+    await shared.waitForSelector("body[data-ready='1']");
+    await shared.setInputFiles("#batch-file", brokenFile);
+    await shared.waitForSelector("body[data-batch-done='1']", { timeout: 300000 });
+    const status = await shared.textContent("#batch-status");
+    const [download] = await Promise.all([shared.waitForEvent("download"), shared.click("#batch-download")]);
+    const sharedCsv = readFileSync(await download.path(), "latin1");
+    const sharedRefused = await shared.$$eval("#batch-refused li", (lis) => lis.map((li) => li.textContent));
+    check(status === `broken.csv: ${brokenMessage}`, `a malformed record in ${workers} workers: the page says "${status}"`);
+    check(sharedCsv === nativeBroken.stdout, `a malformed record in ${workers} workers: the page's CSV differs from quarn-batch's (${sharedCsv.length} and ${nativeBroken.stdout.length} bytes)`);
+    check(sharedRefused.join("\n") === brokenRefused.join("\n"), `a malformed record in ${workers} workers: refused rows differ (${sharedRefused.length} and ${brokenRefused.length})`);
+    await shared.close();
+  }
+
   // Many chemicals in the preset: quarn-batch's CSV with --environment-file, its column Environment too.
   await page.selectOption("#environment", presetIndex);
   const few = `${[header, ...body.slice(0, 12)].join("\n")}\n`;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -71,6 +72,63 @@ TEST_P(CsvReadTest, StreamReadsTheSameInPiecesOfAnySize) {
     }
 }
 
+// Every pattern of records passed over and read: the records read are the
+// same as a full reading gives, and a reader that passes over records stays
+// with one that reads them (same place, same line, same end).
+void ExpectSkipKeepsPace(const std::string& text, EmptyLines emptyLines) {
+    for (unsigned pattern : {0u, 1u, 2u, 5u, ~0u}) {
+        CsvReader reading(text, emptyLines), skipping(text, emptyLines);
+        std::vector<std::string> all, some;
+        for (unsigned record = 0;; ++record) {
+            const bool skip = (pattern >> (record % 32)) & 1u;
+            const bool read = reading.Next(all);
+            EXPECT_EQ(skip ? skipping.Skip() : skipping.Next(some), read) << text << " record " << record;
+            EXPECT_EQ(skipping.position(), reading.position()) << text << " record " << record;
+            EXPECT_EQ(skipping.error(), reading.error()) << text << " record " << record;
+            if (!read) break;
+            EXPECT_EQ(skipping.line(), reading.line()) << text << " record " << record;
+            if (!skip) {
+                EXPECT_EQ(some, all) << text << " record " << record;
+            }
+        }
+    }
+}
+
+TEST_P(CsvReadTest, SkipPassesOverTheRecordsNextReads) { ExpectSkipKeepsPace(GetParam().text, EmptyLines::Skip); }
+
+// A text that comes in a few bytes at a time is read as the whole of it is:
+// the same records (read or passed over), lines, places and error, whatever
+// the pieces cut through.
+void ExpectReadAsItComes(const std::string& text, EmptyLines emptyLines) {
+    for (std::size_t piece : {1, 2, 3, 5}) {
+        CsvReader whole(text, emptyLines), coming({}, emptyLines);
+        std::size_t come = 0;
+        coming.Extend({}, text.empty());
+        std::vector<std::string> expected, got;
+        for (unsigned record = 0;; ++record) {
+            const bool skip = record % 3 == 1;
+            const bool read = whole.Next(expected);
+            bool ok = skip ? coming.Skip() : coming.Next(got);
+            while (!ok && coming.waiting()) {
+                ASSERT_LT(come, text.size()) << text << " piece " << piece;
+                come = std::min(text.size(), come + piece);
+                coming.Extend(std::string_view(text).substr(0, come), come == text.size());
+                ok = skip ? coming.Skip() : coming.Next(got);
+            }
+            EXPECT_EQ(ok, read) << text << " piece " << piece << " record " << record;
+            EXPECT_EQ(coming.error(), whole.error()) << text << " piece " << piece << " record " << record;
+            EXPECT_EQ(coming.position(), whole.position()) << text << " piece " << piece << " record " << record;
+            if (!read) break;
+            EXPECT_EQ(coming.line(), whole.line()) << text << " piece " << piece << " record " << record;
+            if (!skip) {
+                EXPECT_EQ(got, expected) << text << " piece " << piece << " record " << record;
+            }
+        }
+    }
+}
+
+TEST_P(CsvReadTest, ReadsATextAsItComes) { ExpectReadAsItComes(GetParam().text, EmptyLines::Skip); }
+
 INSTANTIATE_TEST_SUITE_P(
     Rfc4180, CsvReadTest,
     testing::Values(
@@ -105,6 +163,8 @@ TEST(CsvReaderTest, StopsAtMalformedRecordNamingItsLine) {
         {"h\n\"multi\nline\"\n\"q\" ,1\n", 2, "line 4: unexpected text after the closing quote of a field"},
     };
     for (const Bad& bad : cases) {
+        ExpectSkipKeepsPace(bad.text, EmptyLines::Skip);
+        ExpectReadAsItComes(bad.text, EmptyLines::Skip);
         std::string error;
         const auto rows = ReadCsv(bad.text, &error);
         EXPECT_EQ(rows.size(), bad.goodRecords) << bad.text;
@@ -145,6 +205,21 @@ TEST(CsvReaderTest, KeepsEmptyLinesWhenAsked) {
     EXPECT_EQ(records, (Records{{"a", "b"}, {}, {"x\ny", ""}, {}, {}, {"z"}, {}}));
     EXPECT_EQ(lines, (std::vector<std::size_t>{1, 2, 3, 5, 6, 7, 8}));
     EXPECT_EQ(reader.error(), "");
+    ExpectSkipKeepsPace(text, EmptyLines::Keep);
+    ExpectReadAsItComes(text, EmptyLines::Keep);
+}
+
+// The place of the next record: past the byte order mark at first, then past
+// each record's line end; blank lines go with the record after them.
+TEST(CsvReaderTest, PositionIsJustPastTheLastRecordRead) {
+    const std::string text =
+        "\xEF\xBB\xBF"
+        "h\r\n\"a\nb\",c\n\nd";
+    CsvReader reader(text);
+    std::vector<std::size_t> positions{reader.position()};
+    while (reader.Skip()) positions.push_back(reader.position());
+    EXPECT_EQ(positions, (std::vector<std::size_t>{3, 6, 14, 16}));
+    EXPECT_EQ(text.size(), 16u);
 }
 
 // A record beyond the limit is passed over to its real end, quotes and all,
